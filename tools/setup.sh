@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian packages, the game font) when it is missing, then configures
+# and builds one preset. Usage: tools/setup.sh [debug|release]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-release}"
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libepoxy-dev
+  libstb-dev libbullet-dev libenet-dev libboost-dev libopenal-dev libsndfile1-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core libtinygltf-dev nlohmann-json3-dev libglm-dev
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The game font comes from npm (OFL-1.1); without it the system font serves.
+if [ ! -f assets/fonts/LilitaOne-Regular.woff ] && command -v npm >/dev/null 2>&1; then
+  tmp=$(mktemp -d)
+  if (cd "$tmp" && npm pack --silent @fontsource/lilita-one >/dev/null 2>&1); then
+    tar -xzf "$tmp"/*.tgz -C "$tmp"
+    src=$(ls "$tmp"/package/files/lilita-one-latin-400-normal.woff 2>/dev/null | head -1 || true)
+    if [ -n "$src" ]; then
+      mkdir -p assets/fonts
+      cp "$src" assets/fonts/LilitaOne-Regular.woff
+      cp "$tmp"/package/LICENSE assets/fonts/LilitaOne-LICENSE.txt 2>/dev/null || true
+    fi
+  else
+    echo "setup: game font not available, the system font serves"
+  fi
+  rm -rf "$tmp"
+fi
+
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"
