@@ -1,5 +1,6 @@
 #include "engine/core/variant.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -229,18 +230,10 @@ namespace {
 std::string real_text(double d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", d);
-    // Shortest form that reads back exactly.
-    for (int prec = 1; prec <= 17; ++prec) {
-        char tmp[40];
-        std::snprintf(tmp, sizeof tmp, "%.*g", prec, d);
-        if (std::strtod(tmp, nullptr) == d) {
-            std::snprintf(buf, sizeof buf, "%s", tmp);
-            break;
-        }
-    }
-    std::string s = buf;
+    // Shortest form that reads back exactly; to_chars ignores the C locale, so files never get "0,5".
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    std::string s(buf, r.ptr);
     if (s.find_first_of(".eE") == std::string::npos) s += ".0";
     return s;
 }

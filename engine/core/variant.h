@@ -34,9 +34,10 @@ public:
     Variant& operator[](std::string_view key);  // inserts null when missing
     void set(std::string_view key, Variant value);
     bool erase(std::string_view key);
-    void clear() { entries_.clear(); }
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    // These few are defined below Variant: clang needs the complete element type for them.
+    void clear();
+    size_t size() const;
+    bool empty() const;
     std::vector<std::string> keys() const;
 
     // Typed reads with a default: the default also answers for a value of the wrong type.
@@ -47,10 +48,12 @@ public:
     Array get_array(std::string_view key) const;
     Dictionary get_dict(std::string_view key) const;
 
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+    const_iterator begin() const;
+    const_iterator end() const;
+    iterator begin();
+    iterator end();
 
     bool operator==(const Dictionary& o) const;
 
@@ -132,6 +135,14 @@ private:
                  Box<Dictionary>, Box<PackedFloat32Array>>
         v_;
 };
+
+inline void Dictionary::clear() { entries_.clear(); }
+inline size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
+inline Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
+inline Dictionary::iterator Dictionary::begin() { return entries_.begin(); }
+inline Dictionary::iterator Dictionary::end() { return entries_.end(); }
 
 std::string escape_text(std::string_view s);  // C-style escapes, UTF-8 kept as is
 

@@ -1,0 +1,56 @@
+#include "engine/core/paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+constexpr const char* APP_DIR_NAME = "plofrand";
+
+std::filesystem::path home_dir() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+}  // namespace
+
+std::filesystem::path Paths::user_data_dir() {
+    std::filesystem::path base;
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and would depend on the working folder.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') {
+        base = x;
+    } else {
+        std::filesystem::path home = home_dir();
+        if (home.empty()) return {};
+        base = home / ".local" / "share";
+    }
+    std::filesystem::path dir = base / APP_DIR_NAME;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) return {};
+    return dir;
+}
+
+std::filesystem::path Paths::user_file(std::string_view name) {
+    std::filesystem::path dir = user_data_dir();
+    if (dir.empty()) return {};
+    return dir / std::string(name);
+}
+
+std::filesystem::path Paths::executable_dir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path();
+}
+
+bool Paths::is_plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+}  // namespace eng

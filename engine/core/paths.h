@@ -1,0 +1,22 @@
+// Where the program's own files live on this machine.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace eng {
+
+class Paths {
+  public:
+    // $XDG_DATA_HOME/plofrand, else ~/.local/share/plofrand; created when missing (empty path if impossible).
+    static std::filesystem::path user_data_dir();
+    // A file in the user data folder, e.g. user_file("settings.cfg").
+    static std::filesystem::path user_file(std::string_view name);
+    // The folder of the running program, empty when it cannot be found.
+    static std::filesystem::path executable_dir();
+    // A file name with no folder parts, no "." or "..", no NUL: safe to join onto a folder.
+    static bool is_plain_file_name(std::string_view name);
+};
+
+}  // namespace eng
