@@ -17,6 +17,7 @@ namespace {
 struct RoundTrip {
     const char* name;
     Variant value;
+    friend void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.value.to_text(); }
 };
 
 class VariantTextRoundTrip : public ::testing::TestWithParam<RoundTrip> {};

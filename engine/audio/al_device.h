@@ -1,0 +1,39 @@
+// The OpenAL device and context behind the mixer: a real output, or a loopback that renders into memory
+// on request (deterministic, for tests). Failure to open leaves it closed; the mixer then runs silent.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace eng {
+
+class AlDevice {
+  public:
+    enum class Kind { Output, Loopback };
+    explicit AlDevice(Kind kind, int mix_rate = 44100);
+    ~AlDevice();
+    AlDevice(const AlDevice&) = delete;
+    AlDevice& operator=(const AlDevice&) = delete;
+
+    bool is_open() const { return context_ != nullptr; }
+    Kind kind() const { return kind_; }
+    int mix_rate() const { return mix_rate_; }
+    bool has_loop_points() const { return loop_points_; }
+    // Loopback only: renders stereo 16-bit frames (interleaved L, R) and returns them.
+    std::vector<int16_t> render(int frames);
+    // Makes this device's context current (one mixer per process is the normal case).
+    void make_current() const;
+
+  private:
+    Kind kind_;
+    int mix_rate_;
+    ALCdevice_struct* device_ = nullptr;
+    ALCcontext_struct* context_ = nullptr;
+    bool loop_points_ = false;
+    void* render_fn_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "engine/audio/audio_loader.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace eng {
+
+namespace {
+struct SndFileCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+}  // namespace
+
+AudioStreamPtr AudioLoader::decode_file(const std::string& path) {
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file || info.channels < 1 || info.samplerate <= 0 || info.frames <= 0) return nullptr;
+    if (double(info.frames) / info.samplerate > MAX_SECONDS) return nullptr;
+    // Read as float so every source format (and MP3) converts the same way; mix down past stereo.
+    std::vector<float> raw(size_t(info.frames) * size_t(info.channels));
+    sf_count_t got = sf_readf_float(file.get(), raw.data(), info.frames);
+    if (got <= 0) return nullptr;
+    auto stream = std::make_shared<AudioStream>();
+    stream->sample_rate = info.samplerate;
+    stream->channels = info.channels >= 2 ? 2 : 1;
+    stream->path = path;
+    stream->samples.reserve(size_t(got) * size_t(stream->channels));
+    auto to16 = [](float v) {
+        if (!std::isfinite(v)) v = 0.0f;
+        return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    };
+    for (sf_count_t f = 0; f < got; ++f) {
+        const float* frame = &raw[size_t(f) * size_t(info.channels)];
+        if (stream->channels == 1) {
+            stream->samples.push_back(to16(frame[0]));
+        } else {
+            stream->samples.push_back(to16(frame[0]));
+            stream->samples.push_back(to16(frame[1]));
+        }
+    }
+    return stream;
+}
+
+AudioStreamPtr AudioLoader::load(const std::string& path) {
+    auto it = cache_.find(path);
+    if (it != cache_.end()) return it->second;
+    AudioStreamPtr s = decode_file(path);
+    cache_[path] = s;
+    return s;
+}
+
+AudioStreamPtr AudioLoader::load_looped(const std::string& path) {
+    const std::string key = path + "#loop";
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    AudioStreamPtr plain = load(path);
+    AudioStreamPtr looped;
+    if (plain) {
+        auto copy = std::make_shared<AudioStream>(*plain);
+        copy->loop = true;
+        copy->loop_begin = 0;
+        copy->loop_end = copy->frame_count();
+        looped = copy;
+    }
+    cache_[key] = looped;
+    return looped;
+}
+
+}  // namespace eng
