@@ -106,7 +106,9 @@ class Node {
     bool is_processing() const { return process_enabled_; }
     bool is_physics_processing() const { return physics_process_enabled_; }
 
-    // Expires as soon as destruction of the node begins (signals, timers and tweens watch it).
+    // Watched by signals, timers and tweens. A node freed by the tree (queue_free, change of screen) expires
+    // with its whole subtree before any of their destructors runs; a node destroyed directly expires when
+    // its base destructor starts.
     std::weak_ptr<void> lifetime() const { return life_; }
     // Given by the tree on every entry, never reused within that tree: tells a node from a later one that
     // happens to sit at the same address.

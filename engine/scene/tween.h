@@ -36,7 +36,7 @@ inline Color lerp(const Color& a, const Color& b, double t) {
 }
 }  // namespace tween_detail
 
-// One piece of work inside a step. Advances with the tween's clock.
+// One unit of work inside a step. Advances with the tween's clock.
 class Tweener {
   public:
     virtual ~Tweener() = default;

@@ -17,7 +17,9 @@ class Chaos : public Node {
   protected:
     void _ready() override {
         add_to_group("chaos");
-        bus_->connect(this, [this](int v) { act(v); });
+        bus_->connect(this, [this](int v) {
+            if (v % 5 == 0) act(v / 5);
+        });
     }
     void _process(double) override { act(int((*rng_)() % 1000)); }
     void _physics_process(double) override {
@@ -37,7 +39,9 @@ class Chaos : public Node {
         SceneTree& t = *tree();
         switch (v % 9) {
             case 0:
-                if (t.nodes_in_group("chaos").size() < 60) add<Chaos>(rng_, bus_);
+            case 6:
+            case 7:
+                if (t.nodes_in_group("chaos").size() < 60) t.root()->add<Chaos>(rng_, bus_);
                 break;
             case 1:
                 if (Node* n = random_node()) n->queue_free();
@@ -47,7 +51,7 @@ class Chaos : public Node {
                     n->parent()->remove_child(n);  // destroyed at once
                 break;
             case 3:
-                t.create_timer(random_node(), 0.05 * (v % 4), SceneTree::TimerKind(v % 3), [this, &t] {
+                t.create_timer(this, 0.05 * (v % 4), SceneTree::TimerKind(v % 3), [this, &t] {
                     if (Node* n = random_node()) n->queue_free();
                     t.paused = !t.paused;
                 });
@@ -85,10 +89,11 @@ TEST(SceneStress, RandomDamageStaysConsistentAndDeterministic) {
         Signal<int> bus;
         HeadlessRunner r;
         for (int i = 0; i < 10; ++i) r.tree.root()->add<Chaos>(&rng, &bus);
-        for (int f = 0; f < 400; ++f) {
+        for (int f = 0; f < 1500; ++f) {
             r.step(1, (f % 3 + 1) / 60.0);
             check_consistent(r.tree);
             if (r.tree.nodes_in_group("chaos").empty()) r.tree.root()->add<Chaos>(&rng, &bus);
+            if (f % 10 == 0) r.tree.paused = false;
         }
         counts.push_back(r.tree.nodes_in_group("chaos").size() * 1000 + size_t(r.tree.timer_count()));
     }
