@@ -17,30 +17,39 @@ struct SndFileCloser {
 AudioStreamPtr AudioLoader::decode_file(const std::string& path) {
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file || info.channels < 1 || info.samplerate <= 0 || info.frames <= 0) return nullptr;
+    if (!file || info.channels < 1 || info.samplerate <= 0 || info.samplerate > MAX_SAMPLE_RATE ||
+        info.frames <= 0)
+        return nullptr;
     if (double(info.frames) / info.samplerate > MAX_SECONDS) return nullptr;
-    // Read as float so every source format (and MP3) converts the same way; mix down past stereo.
-    std::vector<float> raw(size_t(info.frames) * size_t(info.channels));
-    sf_count_t got = sf_readf_float(file.get(), raw.data(), info.frames);
-    if (got <= 0) return nullptr;
     auto stream = std::make_shared<AudioStream>();
     stream->sample_rate = info.samplerate;
     stream->channels = info.channels >= 2 ? 2 : 1;
     stream->path = path;
-    stream->samples.reserve(size_t(got) * size_t(stream->channels));
+    // The header's length is a claim, not a promise: read in pieces up to the limit rather than trusting
+    // it with one allocation of every channel as float.
+    const auto max_frames = sf_count_t(MAX_SECONDS * info.samplerate);
+    stream->samples.reserve(size_t(std::min(info.frames, max_frames)) * size_t(stream->channels));
     auto to16 = [](float v) {
         if (!std::isfinite(v)) v = 0.0f;
         return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
     };
-    for (sf_count_t f = 0; f < got; ++f) {
-        const float* frame = &raw[size_t(f) * size_t(info.channels)];
-        if (stream->channels == 1) {
+    // Read as float so every source format (and MP3) converts the same way; past stereo the first two
+    // channels are kept.
+    constexpr sf_count_t CHUNK_FRAMES = 4096;
+    std::vector<float> raw(size_t(CHUNK_FRAMES) * size_t(info.channels));
+    sf_count_t total = 0;
+    while (total < max_frames) {
+        const sf_count_t got =
+            sf_readf_float(file.get(), raw.data(), std::min(CHUNK_FRAMES, max_frames - total));
+        if (got <= 0) break;
+        for (sf_count_t f = 0; f < got; ++f) {
+            const float* frame = &raw[size_t(f) * size_t(info.channels)];
             stream->samples.push_back(to16(frame[0]));
-        } else {
-            stream->samples.push_back(to16(frame[0]));
-            stream->samples.push_back(to16(frame[1]));
+            if (stream->channels == 2) stream->samples.push_back(to16(frame[1]));
         }
+        total += got;
     }
+    if (total == 0) return nullptr;
     return stream;
 }
 

@@ -5,65 +5,30 @@
 namespace eng {
 
 void AudioPlayer::_enter_tree() {
-    server_ = &AudioServer::of(*tree());
+    voices_.attach(AudioServer::of(*tree()));
     if (autoplay) play();
 }
 
-void AudioPlayer::_exit_tree() {
-    if (server_) voices_.stop_all(*server_);
-    server_ = nullptr;
-    was_playing_ = false;
-}
+void AudioPlayer::_exit_tree() { voices_.detach(); }
 
 void AudioPlayer::play(double from_position) {
-    if (!server_) return;
     VoiceParams p;
     p.stream = stream;
-    p.volume_db = volume_db_;
-    p.pitch = pitch_;
     p.bus = bus;
     p.from = from_position;
     p.loop = loop;
-    p.paused = paused_;
-    if (voices_.start(*server_, p, max_polyphony)) was_playing_ = true;
+    voices_.play(p, max_polyphony);
 }
 
-void AudioPlayer::stop() {
-    if (server_) voices_.stop_all(*server_);
-    was_playing_ = false;
-}
-
-bool AudioPlayer::is_playing() const {
-    return server_ && voices_.any_playing(*server_);
-}
-
-double AudioPlayer::get_playback_position() const {
-    return server_ ? server_->playback_position(voices_.newest(*server_)) : 0.0;
-}
-
-void AudioPlayer::set_stream_paused(bool paused) {
-    paused_ = paused;
-    if (server_) voices_.each([&](VoiceId id) { server_->set_paused(id, paused); });
-}
-
-void AudioPlayer::set_volume_db(float db) {
-    volume_db_ = db;
-    if (server_) voices_.each([&](VoiceId id) { server_->set_volume_db(id, db); });
-}
-
-void AudioPlayer::set_pitch_scale(float pitch) {
-    pitch_ = pitch;
-    if (server_) voices_.each([&](VoiceId id) { server_->set_pitch(id, pitch); });
-}
+void AudioPlayer::stop() { voices_.stop(); }
+bool AudioPlayer::is_playing() const { return voices_.is_playing(); }
+double AudioPlayer::get_playback_position() const { return voices_.playback_position(); }
+void AudioPlayer::set_stream_paused(bool paused) { voices_.set_paused(paused); }
+void AudioPlayer::set_volume_db(float db) { voices_.set_volume_db(db); }
+void AudioPlayer::set_pitch_scale(float pitch) { voices_.set_pitch(pitch); }
 
 void AudioPlayer::_process(double) {
-    if (!server_) return;
-    voices_.prune(*server_);
-    bool now = voices_.any_playing(*server_);
-    if (was_playing_ && !now) {
-        was_playing_ = false;
-        finished.emit();
-    }
+    if (voices_.update_finished()) finished.emit();
 }
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio/audio_stream.h"
-#include "engine/audio/voice_set.h"
+#include "engine/audio/player_voices.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 
@@ -26,13 +26,13 @@ class AudioPlayer : public Node {
     bool is_playing() const;
     double get_playback_position() const;  // of the newest voice
     void set_stream_paused(bool paused);
-    bool is_stream_paused() const { return paused_; }
+    bool is_stream_paused() const { return voices_.paused(); }
     void set_volume_db(float db);
-    float volume_db() const { return volume_db_; }
+    float volume_db() const { return voices_.volume_db(); }
     void set_pitch_scale(float pitch);
-    float pitch_scale() const { return pitch_; }
-    const VoiceSet& voices() const { return voices_; }
-    AudioServer* server() const { return server_; }
+    float pitch_scale() const { return voices_.pitch(); }
+    const VoiceSet& voices() const { return voices_.voices(); }
+    AudioServer* server() const { return voices_.server(); }
 
     Signal<> finished;
 
@@ -42,12 +42,7 @@ class AudioPlayer : public Node {
     void _process(double dt) override;
 
   private:
-    VoiceSet voices_;
-    AudioServer* server_ = nullptr;
-    float volume_db_ = 0.0f;
-    float pitch_ = 1.0f;
-    bool paused_ = false;
-    bool was_playing_ = false;
+    PlayerVoices voices_;
 };
 
 }  // namespace eng

@@ -5,72 +5,41 @@
 namespace eng {
 
 void AudioPlayer3D::_enter_tree() {
-    server_ = &AudioServer::of(*tree());
+    voices_.attach(AudioServer::of(*tree()));
     if (autoplay) play();
 }
 
-void AudioPlayer3D::_exit_tree() {
-    if (server_) voices_.stop_all(*server_);
-    server_ = nullptr;
-    was_playing_ = false;
-}
+void AudioPlayer3D::_exit_tree() { voices_.detach(); }
 
 void AudioPlayer3D::play(double from_position) {
-    if (!server_) return;
     VoiceParams p;
     p.stream = stream;
-    p.volume_db = volume_db_;
-    p.pitch = pitch_;
     p.bus = bus;
     p.from = from_position;
     p.loop = loop;
-    p.paused = paused_;
     p.positional = true;
     p.position = global_position();
     p.unit_size = unit_size;
     p.max_distance = max_distance;
     p.panning_strength = panning_strength;
-    if (voices_.start(*server_, p, max_polyphony)) was_playing_ = true;
+    voices_.play(p, max_polyphony);
 }
 
-void AudioPlayer3D::stop() {
-    if (server_) voices_.stop_all(*server_);
-    was_playing_ = false;
-}
-
-bool AudioPlayer3D::is_playing() const {
-    return server_ && voices_.any_playing(*server_);
-}
-
-double AudioPlayer3D::get_playback_position() const {
-    return server_ ? server_->playback_position(voices_.newest(*server_)) : 0.0;
-}
-
-void AudioPlayer3D::set_stream_paused(bool paused) {
-    paused_ = paused;
-    if (server_) voices_.each([&](VoiceId id) { server_->set_paused(id, paused); });
-}
-
-void AudioPlayer3D::set_volume_db(float db) {
-    volume_db_ = db;
-    if (server_) voices_.each([&](VoiceId id) { server_->set_volume_db(id, db); });
-}
-
-void AudioPlayer3D::set_pitch_scale(float pitch) {
-    pitch_ = pitch;
-    if (server_) voices_.each([&](VoiceId id) { server_->set_pitch(id, pitch); });
-}
+void AudioPlayer3D::stop() { voices_.stop(); }
+bool AudioPlayer3D::is_playing() const { return voices_.is_playing(); }
+double AudioPlayer3D::get_playback_position() const { return voices_.playback_position(); }
+void AudioPlayer3D::set_stream_paused(bool paused) { voices_.set_paused(paused); }
+void AudioPlayer3D::set_volume_db(float db) { voices_.set_volume_db(db); }
+void AudioPlayer3D::set_pitch_scale(float pitch) { voices_.set_pitch(pitch); }
 
 void AudioPlayer3D::_process(double) {
-    if (!server_) return;
-    voices_.prune(*server_);
-    const Vec3 pos = global_position();
-    voices_.each([&](VoiceId id) { server_->set_position(id, pos); });
-    bool now = voices_.any_playing(*server_);
-    if (was_playing_ && !now) {
-        was_playing_ = false;
-        finished.emit();
+    const bool ended = voices_.update_finished();
+    // The voices still playing follow the node.
+    if (AudioServer* s = voices_.server()) {
+        const Vec3 pos = global_position();
+        voices_.voices().each([&](VoiceId id) { s->set_position(id, pos); });
     }
+    if (ended) finished.emit();
 }
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/audio/audio_stream.h"
-#include "engine/audio/voice_set.h"
+#include "engine/audio/player_voices.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
 
@@ -30,13 +30,13 @@ class AudioPlayer3D : public Node3D {
     bool is_playing() const;
     double get_playback_position() const;
     void set_stream_paused(bool paused);
-    bool is_stream_paused() const { return paused_; }
+    bool is_stream_paused() const { return voices_.paused(); }
     void set_volume_db(float db);
-    float volume_db() const { return volume_db_; }
+    float volume_db() const { return voices_.volume_db(); }
     void set_pitch_scale(float pitch);
-    float pitch_scale() const { return pitch_; }
-    const VoiceSet& voices() const { return voices_; }
-    AudioServer* server() const { return server_; }
+    float pitch_scale() const { return voices_.pitch(); }
+    const VoiceSet& voices() const { return voices_.voices(); }
+    AudioServer* server() const { return voices_.server(); }
 
     Signal<> finished;
 
@@ -46,12 +46,7 @@ class AudioPlayer3D : public Node3D {
     void _process(double dt) override;
 
   private:
-    VoiceSet voices_;
-    AudioServer* server_ = nullptr;
-    float volume_db_ = 0.0f;
-    float pitch_ = 1.0f;
-    bool paused_ = false;
-    bool was_playing_ = false;
+    PlayerVoices voices_;
 };
 
 }  // namespace eng

@@ -54,12 +54,8 @@ AudioServer& AudioServer::of(SceneTree& tree) {
     return a;
 }
 
-void AudioServer::ensure_open() {
-    if (auto_open_pending_) open(Backend::Auto, mix_rate_);
-}
-
-void AudioServer::open(Backend backend, int mix_rate) {
-    auto_open_pending_ = false;
+// Every voice and every sound buffer goes back to the device that made them.
+void AudioServer::release_all() {
     for (auto& v : voices_) release(*v);
     voices_.clear();
     if (device_) {
@@ -67,6 +63,15 @@ void AudioServer::open(Backend backend, int mix_rate) {
         for (auto& [key, buf] : buffers_) alDeleteBuffers(1, &buf.id);
     }
     buffers_.clear();
+}
+
+void AudioServer::ensure_open() {
+    if (auto_open_pending_) open(Backend::Auto, mix_rate_);
+}
+
+void AudioServer::open(Backend backend, int mix_rate) {
+    auto_open_pending_ = false;
+    release_all();
     device_.reset();
     backend_ = Backend::Null;
     mix_rate_ = mix_rate;
@@ -86,13 +91,7 @@ void AudioServer::listen_to(const Node3D* node) {
 
 AudioServer::~AudioServer() {
     if (tree_ && hook_id_) tree_->remove_hook(hook_id_);
-    for (auto& v : voices_) release(*v);
-    voices_.clear();
-    if (device_) {
-        device_->make_current();
-        for (auto& [key, buf] : buffers_) alDeleteBuffers(1, &buf.id);
-    }
-    buffers_.clear();
+    release_all();
 }
 
 // ---- buses

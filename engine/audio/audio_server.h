@@ -115,6 +115,7 @@ class AudioServer {
     void apply(Voice& v);
     void start(Voice& v);
     void release(Voice& v);
+    void release_all();
     unsigned buffer_for(const AudioStreamPtr& stream);
     void purge_buffers();
 

@@ -56,6 +56,24 @@ bool holds_nothing(const std::string& data) {
                        [](char c) { return c == '\0' || c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
 }
 
+bool is_valid_text(const std::string& data) {
+    ConfigFile probe;
+    std::string err;
+    return probe.parse(data, err);
+}
+
+// True when the file at path does not load and nothing else holds its contents: writing over it would
+// lose what the player had (a save that follows a load_or_backup that could not set the file aside).
+bool holds_unsaved_wreck(const std::filesystem::path& path) {
+    FileRead old = read_file(path);
+    if (old.status == FileRead::Status::Missing) return false;
+    if (old.ok() && (holds_nothing(old.data) || is_valid_text(old.data))) return false;
+    std::filesystem::path bad = path;
+    bad += ".bad";
+    FileRead backup = read_file(bad);
+    return !(old.ok() && backup.ok() && backup.data == old.data);
+}
+
 }  // namespace
 
 void ConfigFile::Section::set(std::string_view key, Variant value) {
@@ -198,7 +216,7 @@ bool ConfigFile::parse(std::string_view text, std::string& err) {
         if (!parse_variant(line.substr(pos + 1), value, &why)) return failed(why);
         current->set(key, std::move(value));
     }
-    *this = std::move(result);
+    sections_ = std::move(result.sections_);
     return true;
 }
 
@@ -238,16 +256,26 @@ ConfigFile::LoadResult ConfigFile::load_or_backup(const std::filesystem::path& p
         return res;
     }
     std::filesystem::rename(path, bad, ec);
-    if (ec) {
-        Log::warning(path.string() + ": unreadable (" + why +
-                     ") and could not be set aside: " + ec.message());
-    } else {
+    if (!ec) {
         Log::warning(path.string() + ": unreadable (" + why + "), kept as " + bad.string());
+        return res;
     }
+    // Renaming can fail where writing still works (the backup name is taken by a folder, say): a copy
+    // keeps the contents just as well.
+    if (r.ok() && write_file_atomic(bad, r.data)) {
+        Log::warning(path.string() + ": unreadable (" + why + "), copied to " + bad.string());
+        return res;
+    }
+    Log::warning(path.string() + ": unreadable (" + why + ") and could not be set aside (" + ec.message() +
+                 "); it will not be saved over");
     return res;
 }
 
 bool ConfigFile::save(const std::filesystem::path& path) const {
+    if (holds_unsaved_wreck(path)) {
+        Log::warning(path.string() + ": not saved, it holds a broken file that has no backup yet");
+        return false;
+    }
     std::string text = to_text();
     // Never replace a good file with one that would not load again (a value nested beyond the limit).
     ConfigFile check;

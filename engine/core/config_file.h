@@ -33,9 +33,11 @@ class ConfigFile {
     // On Corrupt the contents are left empty and err (when given) says where and why.
     LoadResult load(const std::filesystem::path& path, std::string* err = nullptr);
     // Like load, but a file that exists and cannot be read is renamed aside to "<name>.bad" (with a warning
-    // line), so the caller can write defaults without destroying what the player had.
+    // line), so the caller can write defaults without destroying what the player had. When it can be
+    // neither renamed nor copied there, it stays where it is and save refuses to write over it.
     LoadResult load_or_backup(const std::filesystem::path& path);
-    // False, with the old file left as it was, when writing fails or the contents would not read back.
+    // False, with the old file left as it was, when writing fails, the contents would not read back, or
+    // the path holds a broken file with no copy in "<name>.bad" (the player's only copy of it).
     bool save(const std::filesystem::path& path) const;
 
     std::string to_text() const;

@@ -36,6 +36,8 @@ std::filesystem::path Paths::user_data_dir() {
 }
 
 std::filesystem::path Paths::user_file(std::string_view name) {
+    // Joining "/etc/passwd" or "../x" would leave the folder: such a name gets no file at all.
+    if (!is_plain_file_name(name)) return {};
     std::filesystem::path dir = user_data_dir();
     if (dir.empty()) return {};
     return dir / std::string(name);

@@ -11,7 +11,8 @@ class Paths {
   public:
     // $XDG_DATA_HOME/plofrand, else ~/.local/share/plofrand; created when missing (empty path if impossible).
     static std::filesystem::path user_data_dir();
-    // A file in the user data folder, e.g. user_file("settings.cfg").
+    // A file in the user data folder, e.g. user_file("settings.cfg"); empty for a name that is not a
+    // plain file name (see is_plain_file_name).
     static std::filesystem::path user_file(std::string_view name);
     // The folder of the running program, empty when it cannot be found.
     static std::filesystem::path executable_dir();

@@ -227,10 +227,13 @@ std::string escape_text(std::string_view s) {
 }
 
 namespace {
-std::string real_text(double d) {
+// Shortest form that reads back exactly; to_chars ignores the C locale, so files never get "0,5".
+// Float-based values go through the float overload, so 0.1f is written "0.1" and not the digits of the
+// nearest double; the reader parses those numbers as floats again.
+template <class T>
+std::string real_text(T d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-    // Shortest form that reads back exactly; to_chars ignores the C locale, so files never get "0,5".
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, d);
     std::string s(buf, r.ptr);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace eng {
 
@@ -22,6 +23,19 @@ int hex_digit(char c) {
     return -1;
 }
 
+// A number inside a float-based value, read straight from its text as a float: going through a double
+// first rounds twice and can land one step off the float the writer meant, and the largest float written
+// shortest ("3.4028235e+38") is a little above FLT_MAX as a double. Words (nan, inf) and underflow keep
+// the double's value. Empty when the number does not fit in a float.
+std::optional<float> as_float(std::string_view tok, double d) {
+    if (!tok.empty() && tok[0] == '+') tok.remove_prefix(1);
+    float f = 0;
+    auto r = std::from_chars(tok.data(), tok.data() + tok.size(), f);
+    if (r.ec == std::errc() && r.ptr == tok.data() + tok.size()) return f;
+    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
+    return float(d);
+}
+
 class Reader {
   public:
     Reader(std::string_view text, size_t& pos, std::string& err) : s_(text), pos_(pos), err_(err) {}
@@ -39,7 +53,7 @@ class Reader {
         }
         if (c == '[') return array(out, depth);
         if (c == '{') return dictionary(out, depth);
-        if (c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9')) return number(out);
+        if (c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9')) return number(out, depth);
         if (is_word_char(c)) return word(out, depth);
         return fail(std::string("unexpected character '") + c + "'");
     }
@@ -114,7 +128,7 @@ class Reader {
         return pos_ < s_.size() && s_[pos_] == c;
     }
 
-    bool number(Variant& out) {
+    bool number(Variant& out, int depth) {
         size_t start = pos_;
         bool is_real = false;
         while (pos_ < s_.size()) {
@@ -128,9 +142,9 @@ class Reader {
         }
         std::string_view tok = s_.substr(start, pos_ - start);
         if (tok == "-" && pos_ < s_.size() && is_word_char(s_[pos_])) {
-            // -inf
+            // -inf; the word keeps the depth, so "-Vector2(-Vector2(..." cannot nest without limit
             Variant w;
-            if (!word(w, 0) || !w.is(Variant::Type::Real)) return fail("number expected");
+            if (!word(w, depth) || !w.is(Variant::Type::Real)) return fail("number expected");
             out = -w.as_real();
             return true;
         }
@@ -162,14 +176,14 @@ class Reader {
         if (w == "false") return out = false, true;
         if (w == "nan") return out = std::numeric_limits<double>::quiet_NaN(), true;
         if (w == "inf") return out = std::numeric_limits<double>::infinity(), true;
-        std::vector<double> args;
+        std::vector<float> args;
         if (w == "Vector2" || w == "Vector3" || w == "Color" || w == "PackedFloat32Array") {
             if (!real_list(args, depth)) return false;
         } else {
             pos_ = start;
             return fail("unknown word '" + std::string(w) + "'");
         }
-        auto f = [&](size_t i) { return float(args[i]); };
+        auto f = [&](size_t i) { return args[i]; };
         if (w == "Vector2") {
             if (args.size() != 2) return fail("Vector2 takes 2 numbers");
             out = Vec2(f(0), f(1));
@@ -181,25 +195,24 @@ class Reader {
             out = Color(f(0), f(1), f(2), args.size() == 4 ? f(3) : 1.0f);
         } else {
             PackedFloat32Array a;
-            a.reserve(args.size());
-            for (double d : args) a.push_back(float(d));
+            a.assign(args.begin(), args.end());
             out = std::move(a);
         }
         return true;
     }
 
-    bool real_list(std::vector<double>& args, int depth) {
+    bool real_list(std::vector<float>& args, int depth) {
         if (!expect('(')) return false;
         if (peek(')')) return ++pos_, true;
         while (true) {
+            skip_blanks();
+            size_t start = pos_;
             Variant v;
             if (!value(v, depth + 1)) return false;
             if (!v.is_number()) return fail("number expected");
-            double d = v.as_real();
-            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
-                return fail("number too large for a float");
-            }
-            args.push_back(d);
+            std::optional<float> f = as_float(s_.substr(start, pos_ - start), v.as_real());
+            if (!f) return fail("number too large for a float");
+            args.push_back(*f);
             if (peek(',')) {
                 ++pos_;
                 continue;

@@ -5,8 +5,9 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
+
+#include "engine/core/file_io.h"
 
 // stb's implementation comes from Debian's libstb (shared with tinygltf), so it is not compiled here.
 
@@ -27,10 +28,12 @@ Image load_image_from_memory(std::span<const uint8_t> bytes) {
 }
 
 Image load_image(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return load_image_from_memory(bytes);
+    // Bounded read: a runaway or hostile file must not fill the memory before the size check.
+    constexpr size_t MAX_PICTURE_FILE_BYTES = 4 * MAX_READ_BYTES;
+    const FileRead r = read_file(path, MAX_PICTURE_FILE_BYTES);
+    if (!r.ok()) return {};
+    return load_image_from_memory(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size()));
 }
 
 std::vector<uint8_t> encode_png(const Image& image) {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <limits>
 
+#include "engine/core/file_io.h"
 #include "engine/image/image_io.h"
 #include "engine/mesh/gltf_accessor.h"
 
@@ -251,6 +251,50 @@ bool decode_picture(tinygltf::Image* image, const int, std::string*, std::string
     return true;
 }
 
+// Side files of a .gltf text are read only from inside its own folder: a model names its buffers and
+// pictures, and a downloaded one must not make the game read "/etc/passwd", "../../save.cfg" or a file
+// from the working folder. No folder given means no side files at all; nothing is ever written.
+struct SideFiles {
+    std::filesystem::path root;  // canonical; empty = none allowed
+
+    bool allows(const std::string& file) const {
+        if (root.empty() || file.empty()) return false;
+        std::error_code ec;
+        const std::filesystem::path p = std::filesystem::weakly_canonical(file, ec);
+        if (ec) return false;
+        const std::filesystem::path rel = p.lexically_relative(root);
+        return !rel.empty() && !rel.is_absolute() && *rel.begin() != "..";
+    }
+};
+
+constexpr size_t MAX_SIDE_FILE_BYTES = 256u * 1024u * 1024u;
+
+bool side_file_exists(const std::string& file, void* user) {
+    std::error_code ec;
+    return static_cast<const SideFiles*>(user)->allows(file) && std::filesystem::is_regular_file(file, ec);
+}
+
+std::string side_file_path(const std::string& file, void*) { return file; }
+
+bool read_side_file(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
+    if (!static_cast<const SideFiles*>(user)->allows(file)) {
+        if (err) *err = "outside the model's folder";
+        return false;
+    }
+    FileRead r = read_file(file, MAX_SIDE_FILE_BYTES);
+    if (!r.ok()) {
+        if (err) *err = r.status == FileRead::Status::TooLarge ? "file too large" : "cannot be read";
+        return false;
+    }
+    out->assign(r.data.begin(), r.data.end());
+    return true;
+}
+
+bool refuse_write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err = "models are never written";
+    return false;
+}
+
 bool is_binary(std::span<const uint8_t> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
 }
@@ -265,6 +309,14 @@ std::shared_ptr<ModelData> load_gltf_from_memory(std::span<const uint8_t> bytes,
     }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(decode_picture, nullptr);
+    SideFiles side;
+    if (!base_dir.empty()) {
+        std::error_code ec;
+        side.root = std::filesystem::weakly_canonical(base_dir, ec);
+        if (ec) side.root.clear();
+    }
+    loader.SetFsCallbacks(
+        tinygltf::FsCallbacks{side_file_exists, side_file_path, read_side_file, refuse_write, &side});
     tinygltf::Model model;
     std::string err, warn;
     const auto len = static_cast<unsigned int>(bytes.size());
@@ -281,12 +333,14 @@ std::shared_ptr<ModelData> load_gltf_from_memory(std::span<const uint8_t> bytes,
 }
 
 std::shared_ptr<ModelData> load_gltf(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
+    // Bounded like the side files, so a runaway file cannot eat the memory.
+    FileRead r = read_file(path, MAX_SIDE_FILE_BYTES);
+    if (!r.ok()) {
+        if (error)
+            *error = (r.status == FileRead::Status::TooLarge ? "too large: " : "cannot open ") + path;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size());
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     auto model = load_gltf_from_memory(bytes, dir, error);

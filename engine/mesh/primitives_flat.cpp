@@ -5,18 +5,6 @@
 #include "engine/mesh/surface_builder.h"
 
 namespace eng {
-namespace {
-
-MeshData one_surface(const char* name, SurfaceData s) {
-    MeshData m;
-    m.name = name;
-    s.name = name;
-    m.surfaces.push_back(std::move(s));
-    return m;
-}
-
-}  // namespace
-
 MeshData box_mesh(const Vec3& size) {
     SurfaceData s;
     SurfaceBuilder b(s);
@@ -37,7 +25,7 @@ MeshData box_mesh(const Vec3& size) {
         const uint32_t i3 = b.add_vertex(c - du + dv, f.n, {0, 0});
         b.add_quad_facing(i0, i1, i2, i3);
     }
-    return one_surface("box", std::move(s));
+    return single_surface_mesh("box", std::move(s));
 }
 
 MeshData plane_mesh(const Vec2& size, int subdivide_width, int subdivide_depth) {
@@ -54,7 +42,7 @@ MeshData plane_mesh(const Vec2& size, int subdivide_width, int subdivide_depth) 
             const uint32_t a = j * (nx + 1) + i;
             b.add_quad_facing(a, a + 1, a + nx + 2, a + nx + 1);
         }
-    return one_surface("plane", std::move(s));
+    return single_surface_mesh("plane", std::move(s));
 }
 
 MeshData quad_mesh(const Vec2& size) {
@@ -66,7 +54,7 @@ MeshData quad_mesh(const Vec2& size) {
     const uint32_t i2 = b.add_vertex({h.x, h.y, 0}, {0, 0, 1}, {1, 0});
     const uint32_t i3 = b.add_vertex({-h.x, h.y, 0}, {0, 0, 1}, {0, 0});
     b.add_quad_facing(i0, i1, i2, i3);
-    return one_surface("quad", std::move(s));
+    return single_surface_mesh("quad", std::move(s));
 }
 
 MeshData prism_mesh(const Vec3& size, float left_to_right) {
@@ -92,7 +80,7 @@ MeshData prism_mesh(const Vec3& size, float left_to_right) {
         if (glm::dot(n, (e[0] + e[1]) * 0.5f - centroid) < 0.0f) n = -n;
         b.add_flat_quad(e[0] + front, e[1] + front, e[1] + back, e[0] + back, n);
     }
-    return one_surface("prism", std::move(s));
+    return single_surface_mesh("prism", std::move(s));
 }
 
 }  // namespace eng

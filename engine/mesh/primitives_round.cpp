@@ -59,14 +59,6 @@ void cap(SurfaceBuilder& b, float y, float radius, bool up, int segments) {
     for (int i = 0; i < segments; ++i) b.add_triangle_facing(centre, rim[i], rim[i + 1]);
 }
 
-MeshData one_surface(const char* name, SurfaceData s) {
-    MeshData m;
-    m.name = name;
-    s.name = name;
-    m.surfaces.push_back(std::move(s));
-    return m;
-}
-
 }  // namespace
 
 MeshData cylinder_mesh(const CylinderShape& shape) {
@@ -85,7 +77,7 @@ MeshData cylinder_mesh(const CylinderShape& shape) {
     revolve(b, rows, segments);
     if (shape.cap_top) cap(b, h * 0.5f, rt, true, segments);
     if (shape.cap_bottom) cap(b, -h * 0.5f, rb, false, segments);
-    return one_surface("cylinder", std::move(s));
+    return single_surface_mesh("cylinder", std::move(s));
 }
 
 MeshData cylinder_mesh(float top_radius, float bottom_radius, float height, int radial_segments) {
@@ -119,7 +111,7 @@ MeshData sphere_mesh(const SphereShape& shape) {
     }
     revolve(b, rows, segments);
     if (shape.hemisphere) cap(b, 0.0f, r, false, segments);
-    return one_surface(shape.hemisphere ? "hemisphere" : "sphere", std::move(s));
+    return single_surface_mesh(shape.hemisphere ? "hemisphere" : "sphere", std::move(s));
 }
 
 MeshData sphere_mesh(float radius, int radial_segments, int rings) {
@@ -149,7 +141,7 @@ MeshData capsule_mesh(float radius, float height, int radial_segments, int rings
             {-half_core + radius * std::cos(th), radius * std::sin(th), {std::sin(th), std::cos(th)}});
     }
     revolve(b, rows, segments);
-    return one_surface("capsule", std::move(s));
+    return single_surface_mesh("capsule", std::move(s));
 }
 
 MeshData torus_mesh(float inner_radius, float outer_radius, int rings, int ring_segments) {
@@ -171,7 +163,7 @@ MeshData torus_mesh(float inner_radius, float outer_radius, int rings, int ring_
             const uint32_t a = i * (ns + 1) + j, c = a + ns + 1;
             b.add_quad_facing(a, a + 1, c + 1, c);
         }
-    return one_surface("torus", std::move(s));
+    return single_surface_mesh("torus", std::move(s));
 }
 
 }  // namespace eng

@@ -35,4 +35,12 @@ void SurfaceBuilder::add_flat_quad(const Vec3& a, const Vec3& b, const Vec3& c, 
     add_quad_facing(i0, i1, i2, i3);
 }
 
+MeshData single_surface_mesh(const char* name, SurfaceData s) {
+    MeshData m;
+    m.name = name;
+    s.name = name;
+    m.surfaces.push_back(std::move(s));
+    return m;
+}
+
 }  // namespace eng

@@ -23,4 +23,7 @@ class SurfaceBuilder {
     SurfaceData& s_;
 };
 
+// A mesh of just this surface, both named name (what the shape generators return).
+MeshData single_surface_mesh(const char* name, SurfaceData s);
+
 }  // namespace eng

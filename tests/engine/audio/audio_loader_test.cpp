@@ -76,6 +76,42 @@ TEST_F(Loader, MissingEmptyOrGarbageFilesGiveNoStream) {
     EXPECT_EQ(l.load(dir.string()), nullptr) << "a folder is not a sound";
 }
 
+TEST_F(Loader, KeepsTwoChannelsOfManyAndReadsPastOneChunk) {
+    fs::path p = dir / "four.wav";
+    ASSERT_TRUE(write(p, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 22050, 0.5));
+    AudioStreamPtr s = AudioLoader::decode_file(p.string());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->channels, 2);
+    EXPECT_EQ(s->frame_count(), 11025);
+    EXPECT_EQ(s->samples.size(), 2u * 11025u);
+    // Both kept channels hold the same sine, frame for frame.
+    EXPECT_EQ(s->samples[2 * 5000], s->samples[2 * 5000 + 1]);
+    EXPECT_NE(s->samples[2 * 5000], 0);
+}
+
+TEST_F(Loader, CutShortFileGivesWhatItHolds) {
+    fs::path p = dir / "cut.wav";
+    ASSERT_TRUE(write(p, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 1.0));
+    fs::resize_file(p, fs::file_size(p) / 2);  // the header still claims the whole second
+    AudioStreamPtr s = AudioLoader::decode_file(p.string());
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->length_seconds(), 0.4);
+    EXPECT_LT(s->length_seconds(), 0.6);
+}
+
+TEST_F(Loader, AbsurdSampleRateIsRefused) {
+    fs::path p = dir / "fast.wav";
+    ASSERT_TRUE(write(p, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 0.1));
+    // Patch the rate in the header (bytes 24..31: rate, then bytes per second) to 2 GHz.
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    const uint32_t rate = 2000000000u, bytes = rate * 2u;
+    f.seekp(24);
+    f.write(reinterpret_cast<const char*>(&rate), 4);
+    f.write(reinterpret_cast<const char*>(&bytes), 4);
+    f.close();
+    EXPECT_EQ(AudioLoader::decode_file(p.string()), nullptr);
+}
+
 TEST(Synth, EnvelopeAndLength) {
     SynthSpec s;
     s.duration = 0.5;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
@@ -270,6 +271,65 @@ TEST(ConfigFile, SaveRefusesWhatWouldNotLoadAndKeepsTheOldFile) {
     ConfigFile loaded;
     EXPECT_EQ(loaded.load(path), ConfigFile::LoadResult::Ok);
     EXPECT_EQ(loaded, good);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConfigFile, BrokenFileThatCannotBeSetAsideIsNeverSavedOver) {
+    eng::test::TempDir dir;
+    auto path = dir / "progress.cfg";
+    auto bad = dir / "progress.cfg.bad";
+    const std::string broken = "[progress]\nplayer_name=\"JAN\n";
+    write_raw(path, broken);
+    // A folder holding the backup name: the file can be neither renamed nor copied there.
+    std::filesystem::create_directories(bad / "something");
+
+    eng::Log::Capture log;
+    ConfigFile c;
+    EXPECT_EQ(c.load_or_backup(path), ConfigFile::LoadResult::Corrupt);
+    EXPECT_EQ(read_raw(path), broken);
+    EXPECT_TRUE(log.contains("not be saved over"));
+
+    // The caller writes defaults, as after any failed load: the only copy of the player's file stays.
+    c.set_value("progress", "player_name", "SPELER");
+    EXPECT_FALSE(c.save(path));
+    EXPECT_FALSE(ConfigFile().save(path)) << "a fresh object must refuse too";
+    EXPECT_EQ(read_raw(path), broken);
+
+    // Once the backup name is free again, the next start sets the file aside and saves work.
+    std::filesystem::remove_all(bad);
+    EXPECT_EQ(c.load_or_backup(path), ConfigFile::LoadResult::Corrupt);
+    EXPECT_EQ(read_raw(bad), broken);
+    EXPECT_TRUE(c.save(path));
+}
+
+TEST(ConfigFile, SaveOverABrokenFileNeedsABackupOfExactlyIt) {
+    struct Case {
+        const char* name;
+        std::string old_file;
+        std::optional<std::string> backup;
+        bool saved;
+    } cases[] = {
+        {"valid old file", "[s]\nx=1\n", std::nullopt, true},
+        {"nothing but NULs", std::string(32, '\0'), std::nullopt, true},
+        {"broken, no backup", "[s]\nx=\n", std::nullopt, false},
+        {"broken, other backup", "[s]\nx=\n", "[s]\ny=\n", false},
+        {"broken, same backup", "[s]\nx=\n", "[s]\nx=\n", true},
+    };
+    for (const auto& k : cases) {
+        eng::test::TempDir dir;
+        auto path = dir / "settings.cfg";
+        write_raw(path, k.old_file);
+        if (k.backup) write_raw(dir / "settings.cfg.bad", *k.backup);
+        eng::Log::Capture log;
+        ConfigFile c = sample();
+        EXPECT_EQ(c.save(path), k.saved) << k.name;
+        if (!k.saved) {
+            EXPECT_EQ(read_raw(path), k.old_file) << k.name;
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ TEST(Paths, UserDataFolderIsMadeWhereXdgSays) {
         EXPECT_EQ(eng::Paths::user_data_dir(), dir / "xdg" / "plofrand");
         EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg" / "plofrand"));
         EXPECT_EQ(eng::Paths::user_file("settings.cfg"), dir / "xdg" / "plofrand" / "settings.cfg");
+        for (const char* outside : {"/etc/passwd", "../settings.cfg", "", "a/b"})
+            EXPECT_TRUE(eng::Paths::user_file(outside).empty()) << outside;
     }
     {
         ScopedEnv x("XDG_DATA_HOME", "relative/ignored");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 using eng::Array;
 using eng::Color;
@@ -139,6 +141,9 @@ TEST(VariantText, MalformedTextFailsCleanly) {
     EXPECT_TRUE(eng::parse_variant(deep_ok, v));
     EXPECT_FALSE(eng::parse_variant(too_deep, v));
     EXPECT_FALSE(eng::parse_variant(very_deep, v));
+    std::string minus_deep;
+    for (int i = 0; i < 200000; ++i) minus_deep += "-Vector2(";
+    EXPECT_FALSE(eng::parse_variant(minus_deep, v)) << "a minus sign before a word must not reset the depth";
 }
 
 TEST(VariantText, ReadVariantStopsAfterTheValue) {
@@ -149,6 +154,54 @@ TEST(VariantText, ReadVariantStopsAfterTheValue) {
     ASSERT_TRUE(eng::read_variant(text, pos, v, err));
     EXPECT_EQ(v, Variant(Array{1, 2}));
     EXPECT_EQ(text.substr(pos), " rest");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VariantText, FloatValuesAreWrittenShortAndReadBackBitForBit) {
+    struct Case {
+        Variant value;
+        const char* text;
+    } cases[] = {
+        {Vec2(0.1f, -2.5f), "Vector2(0.1, -2.5)"},
+        {Vec3(0.3f, 1.0f, 1e-7f), "Vector3(0.3, 1.0, 1e-07)"},
+        {Color(0.1f, 0.2f, 0.7f, 1.0f), "Color(0.1, 0.2, 0.7, 1.0)"},
+        {eng::PackedFloat32Array{0.1f, 3.4028235e38f}, "PackedFloat32Array(0.1, 3.4028235e+38)"},
+        {0.1, "0.1"},
+        {0.1f, "0.10000000149011612"},  // a real is a double: a float stored in it keeps its exact value
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.to_text(), c.text);
+        Variant back;
+        ASSERT_TRUE(eng::parse_variant(c.value.to_text(), back)) << c.text;
+        EXPECT_EQ(back, c.value) << c.text;
+    }
+}
+
+TEST(VariantText, EveryKindOfFloatSurvivesTheTextForm) {
+    // Spread over all exponents, with the edges: the largest float, the smallest subnormal, negative zero.
+    std::vector<float> floats = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
+                                 -0.0f, 16777217.0f, 0.333333343f};
+    uint32_t bits = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f)) floats.push_back(f);
+    }
+    Variant packed(eng::PackedFloat32Array(floats.begin(), floats.end()));
+    Variant back;
+    std::string err;
+    ASSERT_TRUE(eng::parse_variant(packed.to_text(), back, &err)) << err;
+    const auto& got = back.as_packed();
+    ASSERT_EQ(got.size(), floats.size());
+    for (size_t i = 0; i < floats.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&got[i], &floats[i], sizeof(float)), 0)
+            << floats[i] << " came back as " << got[i];
+    }
 }
 
 }  // namespace

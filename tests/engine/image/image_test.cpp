@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -67,7 +68,8 @@ class ImageFile : public ::testing::Test {
   protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("pf_image_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+        // The process id keeps two builds running the same test at once apart.
+        ("pf_image_test_" + std::to_string(::getpid()) + "_" +
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }

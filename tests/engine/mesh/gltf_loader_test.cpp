@@ -1,6 +1,7 @@
 #include "engine/mesh/gltf_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -92,7 +93,7 @@ class GltfFiles : public ::testing::Test {
   protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("pf_gltf_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("pf_gltf_test_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string write(const std::string& name, const std::string& text) {
@@ -217,6 +218,36 @@ TEST_F(GltfFiles, DamagedFilesGiveNothingOrSkipTheBadPart) {
         }
     }
     EXPECT_FALSE(load_gltf((dir / "missing.glb").string()));
+}
+
+TEST_F(GltfFiles, SideFilesAreReadOnlyFromTheModelsOwnFolder) {
+    const auto buf = triangle_buffer();
+    const std::string bin(buf.begin(), buf.end());
+    std::filesystem::create_directories(dir / "model");
+    write("model/tri.bin", bin);
+    write("outside.bin", bin);
+    struct Case {
+        const char* name;
+        std::string uri;
+        bool loads;
+    } cases[] = {
+        {"beside the model", "tri.bin", true},
+        {"in the folder above", "../outside.bin", false},
+        {"by absolute path", (dir / "outside.bin").string(), false},
+        {"through the folder and back", "../model/tri.bin", true},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto model = load_gltf(write("model/car.gltf", gltf_json(c.uri, buf.size(), png_uri())), &error);
+        EXPECT_EQ(model != nullptr, c.loads) << c.name << ": " << error;
+    }
+    // From memory without a folder no side file is read, not even one in the working folder.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "model");
+    const std::string text = gltf_json("tri.bin", buf.size(), png_uri());
+    auto model = load_gltf_from_memory(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(model);
 }
 
 TEST_F(GltfFiles, CacheKeepsOneSharedCopyPerFile) {

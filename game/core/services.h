@@ -1,0 +1,53 @@
+// What Game asks of the services built in other rooms. Each is looked up by its node name under the
+// root (or installed, for the static challenge catalogue) and skipped when absent, so Game runs alone.
+#pragma once
+
+#include <string>
+
+#include "engine/core/variant.h"
+
+namespace pf {
+
+// The long-term progress record, a node named "Progress" under the root.
+class ProgressService {
+  public:
+    virtual ~ProgressService() = default;
+    virtual void on_match_end(const eng::Dictionary& report) = 0;
+    virtual void on_event(const std::string& name, const eng::Dictionary& data) = 0;
+};
+
+// The static catalogue of challenges; its room installs one into Game when it exists.
+class ChallengeCatalog {
+  public:
+    virtual ~ChallengeCatalog() = default;
+    virtual eng::Dictionary get_data(const std::string& id) const = 0;       // empty when unknown
+    virtual int table_index(const eng::Dictionary& info) const = 0;          // 0 when the table is unknown
+    virtual eng::Dictionary reward(const std::string& reward_id) const = 0;  // {"id","stars","name"} or empty
+};
+
+// The host object of a LAN game.
+class NetHostApi {
+  public:
+    virtual ~NetHostApi() = default;
+    virtual void on_match_end() = 0;
+};
+
+// The LAN service, a node named "Net" under the root.
+class NetService {
+  public:
+    virtual ~NetService() = default;
+    virtual bool is_host() const = 0;
+    virtual NetHostApi* host() = 0;
+    // Ends the LAN game in either role (the pause menu's "STOPPEN"); harmless when none runs.
+    virtual void leave() {}
+};
+
+// The phone-controller service, a node named "Remote" under the root.
+class RemoteService {
+  public:
+    virtual ~RemoteService() = default;
+    virtual bool is_remote_device(int device) const = 0;
+    virtual void buzz(int device, int ms) = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,229 @@
+#include "game/core/ui_kit.h"
+
+#include <cmath>
+
+#include "engine/core/assets.h"
+#include "engine/core/translation.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/button.h"
+#include "engine/ui/container.h"
+#include "engine/ui/font.h"
+#include "engine/ui/label.h"
+#include "engine/ui/style_box.h"
+#include "engine/ui/ui_root.h"
+
+namespace pf {
+
+using eng::Color;
+using eng::Vec2;
+namespace ui = eng::ui;
+
+namespace {
+
+eng::SceneTree* attached_tree = nullptr;
+
+// Lives in the attached tree as an extension: when the tree goes, `t` stops reaching into it.
+struct TreeLink {
+    eng::SceneTree* tree = nullptr;
+    ~TreeLink() {
+        if (attached_tree == tree) attached_tree = nullptr;
+    }
+};
+
+std::shared_ptr<ui::Font> load_game_font() {
+    if (auto path = eng::Assets::find(UiKit::FONT_PATH))
+        if (auto f = ui::Font::load(path->string())) return f;
+    if (auto dir = eng::Assets::find("fonts"))
+        if (auto f = ui::Font::load_default(dir->string()); f && !f->is_system_font()) return f;
+    // The heaviest face the system has. fontconfig answers every name with its nearest match, so a face
+    // counts only when its family is the one asked for; the bold sans of every Linux install ends the list.
+    for (const char* family : {"Arial Black", "Impact", "Roboto"}) {
+        auto f = ui::Font::load_system(std::string(family) + ":weight=210");
+        if (f && f->family_name() == family) return f;
+    }
+    return ui::Font::load_system();
+}
+
+Color darkened(Color c, float factor) {
+    return Color(c.r * factor, c.g * factor, c.b * factor, c.a);
+}
+
+void style_button(ui::Button& b, Color rest_bg, Color rest_accent, bool focused) {
+    b.style_normal = focused ? UiKit::box(COLOR_YELLOW, UiKit::NONE, COLOR_CYAN) : UiKit::box(rest_bg, UiKit::NONE, rest_accent);
+    b.font_color = focused ? COLOR_NAVY : COLOR_CREAM;
+    b.queue_redraw();
+}
+
+}  // namespace
+
+// ---------------- fonts and texts ----------------
+
+std::shared_ptr<ui::Font> UiKit::font() {
+    static std::shared_ptr<ui::Font> made = load_game_font();
+    return made;
+}
+
+std::shared_ptr<ui::Font> UiKit::font_italic() {
+    static std::shared_ptr<ui::Font> made = font() ? font()->slanted(SKEW) : nullptr;
+    return made;
+}
+
+void UiKit::attach(eng::SceneTree& tree) {
+    attached_tree = &tree;
+    tree.ext<TreeLink>().tree = &tree;
+    ui::UiRoot& root = tree.ext<ui::UiRoot>();
+    root.bind(&tree);
+    if (!root.translate) {
+        eng::SceneTree* tp = &tree;
+        root.translate = [tp](const std::string& s) {
+            const eng::Translation* tr = tp->find_ext<eng::Translation>();
+            return tr ? tr->translate(s) : s;
+        };
+    }
+}
+
+std::string UiKit::t(const std::string& text) {
+    if (!attached_tree || text.empty()) return text;
+    const eng::Translation* tr = attached_tree->find_ext<eng::Translation>();
+    return tr ? tr->translate(text) : text;
+}
+
+std::string UiKit::t_pad(const std::string& text) {
+    size_t blanks = 0;
+    while (blanks < text.size() && text[blanks] == ' ') ++blanks;
+    return text.substr(0, blanks) + t(text.substr(blanks));
+}
+
+// ---------------- labels, panels, buttons, banners ----------------
+
+std::unique_ptr<ui::Label> UiKit::label(const std::string& text, int size, Color color, int outline) {
+    auto l = std::make_unique<ui::Label>(text);
+    l->font = font_italic();
+    l->font_size = size;
+    l->font_color = color;
+    l->shadow_color = SHADOW;
+    l->shadow_offset = Vec2(0, 4);
+    if (outline > 0) {
+        l->outline_size = outline;
+        l->outline_color = COLOR_NAVY_DARK;
+    }
+    l->mouse_filter = ui::MouseFilter::Ignore;
+    return l;
+}
+
+std::shared_ptr<ui::StyleBoxFlat> UiKit::box(Color bg, Color border, Color accent, float radius, float skew) {
+    auto s = std::make_shared<ui::StyleBoxFlat>();
+    s->bg_color = bg;
+    s->skew = Vec2(skew, 0.0f);
+    s->set_corner_radius_all(radius);
+    const bool has_border = border.a > 0.0f;
+    const bool has_accent = accent.a > 0.0f;
+    if (has_border) {
+        s->set_border_width_all(5);
+        s->border_color = border;
+    }
+    if (has_accent) {
+        s->border_width[ui::SIDE_RIGHT] = 10;
+        if (!has_border) s->border_color = accent;
+    }
+    s->shadow_color = SHADOW;
+    s->shadow_size = 6;
+    s->shadow_offset = Vec2(0, 6);
+    s->content_margin = {34, 14, 34, 14};
+    return s;
+}
+
+void UiKit::set_button_rest(ui::Button& b, Color bg, Color accent) {
+    b.set_meta("kit_rest_bg", bg);
+    b.set_meta("kit_rest_accent", accent);
+    style_button(b, bg, accent, b.has_focus());
+}
+
+std::unique_ptr<ui::Button> UiKit::button(const std::string& text, int size, float min_width) {
+    auto b = std::make_unique<ui::Button>(!text.empty() && text[0] == ' ' ? t_pad(text) : text);
+    ui::Button* raw = b.get();
+    b->focus_mode = ui::FocusMode::All;
+    b->focus_on_hover = true;
+    b->custom_minimum_size = Vec2(min_width, 1.9f * float(size));
+    b->alignment = ui::HAlign::Left;
+    b->font = font_italic();
+    b->font_size = size;
+    b->style_normal = box(COLOR_NAVY, NONE, COLOR_CYAN);
+    b->style_hover = box(COLOR_YELLOW, NONE, COLOR_CYAN);
+    b->style_pressed = box(darkened(COLOR_YELLOW, 0.85f), NONE, COLOR_CYAN);
+    b->style_focus = std::make_shared<ui::StyleBoxEmpty>();
+    b->font_color = COLOR_CREAM;
+    b->font_hover_color = COLOR_NAVY;
+    b->font_pressed_color = COLOR_NAVY;
+    b->font_hover_pressed_color = COLOR_NAVY;
+    b->font_focus_color = COLOR_NAVY;
+    b->set_meta("kit_rest_bg", COLOR_NAVY);
+    b->set_meta("kit_rest_accent", COLOR_CYAN);
+    auto restyle = [raw](bool focused) {
+        style_button(*raw, raw->get_meta("kit_rest_bg").as_color(COLOR_NAVY),
+                     raw->get_meta("kit_rest_accent").as_color(COLOR_CYAN), focused);
+    };
+    b->focus_entered.connect(raw, [restyle] { restyle(true); });
+    b->focus_exited.connect(raw, [restyle] { restyle(false); });
+    return b;
+}
+
+std::unique_ptr<ui::Button> UiKit::pad_button(const std::string& badge, Color badge_color, const std::string& text,
+                                              int size) {
+    auto b = button("      " + text, size, 0.0f);
+    b->focus_mode = ui::FocusMode::None;
+    b->focus_on_hover = false;
+    const float d = 1.2f * float(size);
+    const float top = (1.9f * float(size) - d) / 2.0f;
+    auto* disc = b->add<ui::Panel>("Badge");
+    auto style = std::make_shared<ui::StyleBoxFlat>();
+    style->bg_color = badge_color;
+    style->set_corner_radius_all(100);
+    style->set_border_width_all(4);
+    style->border_color = Color(1, 1, 1, 0.85f);
+    style->corner_detail = 16;
+    disc->style = style;
+    disc->offset = {18, top, 18 + d, top + d};
+    disc->mouse_filter = ui::MouseFilter::Ignore;
+    auto* mark = disc->add<ui::Label>(badge, "BadgeText");
+    mark->font = font();
+    mark->font_size = int(std::floor(0.8f * float(size)));
+    mark->font_color = Color(1, 1, 1);
+    mark->horizontal_alignment = ui::HAlign::Center;
+    mark->vertical_alignment = ui::VAlign::Center;
+    mark->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    mark->mouse_filter = ui::MouseFilter::Ignore;
+    return b;
+}
+
+std::unique_ptr<ui::PanelContainer> UiKit::banner(const std::string& text, int size, const std::string& accent) {
+    auto panel = std::make_unique<ui::PanelContainer>("Banner");
+    auto style = box(COLOR_NAVY, NONE, NONE, 16);
+    style->border_width = {0, 0, 0, 10};
+    style->border_color = COLOR_CYAN;
+    style->content_margin = {40, 6, 40, 10};
+    panel->style = style;
+    panel->mouse_filter = ui::MouseFilter::Ignore;
+    auto* row = panel->add<ui::HBoxContainer>("Row");
+    row->separation = 26;
+    row->alignment = ui::BoxContainer::Alignment::Center;
+    row->mouse_filter = ui::MouseFilter::Ignore;
+    const float flag = 0.55f * float(size);
+    auto place = [](ui::Control* parent, auto child) {
+        auto* raw = child.get();
+        raw->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
+        parent->add_child(std::move(child));
+        return raw;
+    };
+    place(row, checker(flag));
+    place(row, label(text, size, COLOR_CREAM))->set_name("Text");
+    if (!accent.empty()) place(row, label(accent, size, COLOR_YELLOW))->set_name("Accent");
+    place(row, checker(flag));
+    return panel;
+}
+
+ui::Label* UiKit::banner_label(ui::Control& banner) {
+    return banner.find_child_of_type<ui::Label>();
+}
+
+}  // namespace pf

@@ -1,0 +1,228 @@
+#include "game/match/ai_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/scene/node3d.h"
+#include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
+#include "game/match/car.h"
+
+namespace pf {
+
+namespace {
+eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
+float flat_dist(const eng::Vec3& a, const eng::Vec3& b) { return glm::length(flat(a - b)); }
+}  // namespace
+
+AiDriver::AiDriver(Car* car, int difficulty, double table_scale, uint64_t seed)
+    : eng::Node("AiDriver"),
+      car_(car),
+      profile_(ai_profile(difficulty)),
+      edge_x_(AI_EDGE_X * table_scale),
+      edge_z_(AI_EDGE_Z * table_scale),
+      rng_(seed) {
+    aggression_ = rng_.randf_range(profile_.aggression_min, profile_.aggression_max);
+}
+
+Game* AiDriver::game() const { return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr; }
+
+Car* AiDriver::target() const { return target_life_.expired() ? nullptr : target_; }
+eng::Node* AiDriver::goal_pickup() const { return goal_pu_life_.expired() ? nullptr : goal_pu_; }
+
+void AiDriver::_physics_process(double dt) { think(dt); }
+
+void AiDriver::pick_target() {
+    target_ = nullptr;
+    target_life_.reset();
+    if (!tree()) return;
+    Game* g = game();
+    auto cars = tree()->nodes_in_group("cars");
+    auto same_team = [&](const Car* a, const Car* b) {
+        return g ? g->same_team(a->car_id, b->car_id) : (a->team >= 0 && a->team == b->team);
+    };
+    if (g && g->mode == "challenge" && g->challenge_mod("hunt_player", false).as_bool()) {
+        for (eng::Node* n : cars) {
+            auto* c = dynamic_cast<Car*>(n);
+            if (c && c != car_ && c->alive && c->is_player) {
+                target_ = c;
+                target_life_ = c->lifetime();
+                return;
+            }
+        }
+    }
+    const eng::Vec3 pos = car_->global_position();
+    double best = std::numeric_limits<double>::infinity();
+    for (eng::Node* n : cars) {
+        auto* c = dynamic_cast<Car*>(n);
+        if (!c || c == car_ || !c->alive || same_team(car_, c)) continue;
+        bool near_mate = false;
+        if (car_->team >= 0) {
+            for (eng::Node* m : cars) {
+                auto* mate = dynamic_cast<Car*>(m);
+                if (mate && mate != car_ && mate != c && mate->alive && same_team(car_, mate) &&
+                    flat_dist(mate->global_position(), c->global_position()) < 4.0f) {
+                    near_mate = true;
+                    break;
+                }
+            }
+        }
+        double score = ai_target_score(glm::length(c->global_position() - pos), c->global_position(), edge_x_,
+                                       edge_z_, c->is_player, near_mate);
+        if (score < best) {
+            best = score;
+            target_ = c;
+        }
+    }
+    if (target_) target_life_ = target_->lifetime();
+}
+
+void AiDriver::pick_powerup() {
+    goal_pu_ = nullptr;
+    goal_pu_life_.reset();
+    if (rng_.randf() >= profile_.pickup_chance || !tree()) return;
+    const eng::Vec3 pos = car_->global_position();
+    float best = 7.0f;
+    for (eng::Node* n : tree()->nodes_in_group("powerup")) {
+        auto* p = dynamic_cast<eng::Node3D*>(n);
+        if (!p) continue;
+        eng::Vec3 pp = p->global_position();
+        if (std::fabs(pp.x) > 0.85 * edge_x_ || std::fabs(pp.z) > 0.85 * edge_z_) continue;
+        if (p->get_meta("kind").as_string() == "battery" && car_->boost > 0.8) continue;
+        float d = glm::length(pp - pos);
+        if (d < best) {
+            best = d;
+            goal_pu_ = p;
+        }
+    }
+    if (goal_pu_) goal_pu_life_ = goal_pu_->lifetime();
+}
+
+eng::Vec3 AiDriver::king_goal(const eng::Vec3& pos) const {
+    Game* g = game();
+    eng::Vec3 hp = g->hill_pos;
+    float r = float(g->hill_radius);
+    Car* rival = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (eng::Node* n : tree()->nodes_in_group("cars")) {
+        auto* c = dynamic_cast<Car*>(n);
+        if (!c || c == car_ || !c->alive) continue;
+        if (flat_dist(c->global_position(), hp) >= r) continue;
+        float d = glm::length(c->global_position() - pos);
+        if (d < nearest) {
+            nearest = d;
+            rival = c;
+        }
+    }
+    if (rival) {
+        eng::Vec3 away = flat(rival->global_position() - hp);
+        eng::Vec3 dir = glm::length(away) < 0.1f ? eng::Vec3(1, 0, 0) : eng::safe_normalize(away);
+        return rival->global_position() + dir * 0.8f;
+    }
+    if (flat_dist(pos, hp) < 0.8f * r) {
+        double t = tree()->monotonic_seconds() * 1000.0;
+        return hp + eng::Vec3(float(std::sin(0.002 * t)), 0, float(std::cos(0.002 * t))) * (0.35f * r);
+    }
+    return hp;
+}
+
+void AiDriver::think(double dt) {
+    if (!car_ || !car_->alive || !car_->controls_enabled || !tree()) return;
+    Game* g = game();
+    const eng::Vec3 pos = car_->global_position();
+    const eng::Transform& xf = car_->global_transform();
+    const eng::Vec3 fwd = eng::safe_normalize(flat(-xf.basis[2]));
+    const eng::Vec3 vel = car_->linear_velocity();
+    const eng::Vec3 hvel = flat(vel);
+    const double ts = edge_x_ / AI_EDGE_X;
+
+    retarget_ -= dt;
+    Car* tgt = target();
+    if (retarget_ <= 0 || !tgt || !tgt->alive) {
+        retarget_ = rng_.randf_range(profile_.retarget_min, profile_.retarget_max);
+        pick_target();
+        wander_ = eng::Vec3(float(rng_.randf_range(-4, 4)), 0, float(rng_.randf_range(-2.5, 2.5))) * float(ts);
+        pick_powerup();
+        tgt = target();
+    }
+
+    eng::Vec3 goal = wander_;
+    eng::Node* pu = goal_pickup();
+    auto* pu3d = dynamic_cast<eng::Node3D*>(pu);
+    if (pu3d && pu3d->is_inside_tree() && !pu3d->is_queued_for_deletion()) {
+        goal = pu3d->global_position();
+    } else if (tgt) {
+        eng::Vec3 out = eng::safe_normalize(flat(tgt->global_position()));
+        goal = tgt->global_position() + out * float(0.6 * aggression_);
+    }
+    if (g && g->is_king() && g->hill_active) goal = king_goal(pos);
+    const bool has_mode_goal = car_->has_meta("mode_goal");
+    if (has_mode_goal) goal = car_->get_meta("mode_goal").as_vec3();
+    const bool no_edge = car_->get_meta("no_edge", false).as_bool();
+
+    eng::Vec3 desired = flat(goal - pos);
+    double danger = no_edge ? 0.0 : ai_edge_danger(pos, fwd, edge_x_, edge_z_);
+    desired = ai_blend_to_centre(desired, pos, danger);
+
+    const eng::Vec3 look = flat(pos + 0.6f * hvel + 0.8f * fwd);
+    for (eng::Node* n : tree()->nodes_in_group("pocket")) {
+        auto* p = dynamic_cast<eng::Node3D*>(n);
+        if (!p) continue;
+        eng::Vec3 away = look - flat(p->global_position());
+        float d = glm::length(away);
+        if (d >= 2.6f) continue;
+        desired = eng::safe_normalize(eng::safe_normalize(desired) + eng::safe_normalize(away) * (2.6f - d) * 1.6f);
+        if (d < 1.6f) danger = std::max(danger, 0.7);
+    }
+    for (eng::Node* n : tree()->nodes_in_group("surface_zone")) {
+        auto* z = dynamic_cast<eng::Node3D*>(n);
+        if (!z || z->get_meta("owner").as_string() == car_->name()) continue;
+        float r = z->get_meta("radius", 1.0).as_float() + 1.0f;
+        eng::Vec3 away = look - flat(z->global_position());
+        float dz = glm::length(away);
+        if (dz < r)
+            desired = eng::safe_normalize(eng::safe_normalize(desired) + eng::safe_normalize(away) * (r - dz) * 0.8f);
+    }
+
+    AiSteer st = ai_steer_towards(fwd, desired);
+    double steer = st.steer;
+    double throttle = 1.0;
+    if (danger > 0.6 && st.dot < 0.3) throttle = 0.3;
+    if (!no_edge && ai_edge_brake(pos, vel, edge_x_, edge_z_)) {
+        throttle = glm::dot(vel, fwd) > 0 ? -1.0 : 1.0;
+        if (throttle < 0) steer = -steer;
+    }
+    double cap = profile_.speed_cap * aggression_ * (car_->sudden_death ? 1.3 : 1.0) *
+                 car_->get_meta("mode_speed", 1.0).as_real();
+    if (glm::length(hvel) > cap && reverse_time_ <= 0) throttle = std::min(throttle, 0.2);
+
+    if (reverse_time_ > 0) {
+        reverse_time_ -= dt;
+        throttle = -1.0;
+        steer = -steer;
+    } else if (glm::length(vel) < 0.6f) {
+        stuck_time_ += dt;
+        if (stuck_time_ > 1.2) {
+            stuck_time_ = 0.0;
+            reverse_time_ = 0.8;
+        }
+    } else {
+        stuck_time_ = 0.0;
+    }
+
+    bool boost = false;
+    if (has_mode_goal) {
+        boost = car_->get_meta("mode_boost", false).as_bool() && danger < 0.3 && car_->boost > profile_.boost_min / 2;
+    } else if (tgt && danger < 0.3) {
+        double need = car_->sudden_death ? 0.15 : profile_.boost_min;
+        boost = st.dot > 0.92 && glm::length(tgt->global_position() - pos) < 7.0f && car_->boost > need;
+    }
+
+    smooth_steer_ += (steer - smooth_steer_) * std::min(1.0, profile_.reaction * dt);
+    car_->steer_input = std::clamp(smooth_steer_, -1.0, 1.0);
+    car_->throttle_input = std::clamp(throttle, -1.0, 1.0);
+    car_->boost_input = boost;
+}
+
+}  // namespace pf

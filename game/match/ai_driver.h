@@ -1,0 +1,59 @@
+// AiDriver: drives one computer car. A plain node added as the car's child; each physics step it picks
+// where to go (a rival to ram outward, a pickup, a wander point, the king's circle, or a goal a mode sets),
+// keeps away from the edge, pockets and other cars' patches, frees itself when stuck and boosts at targets.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/scene/node.h"
+#include "game/match/ai_rules.h"
+
+namespace pf {
+
+class Car;
+class Game;
+
+class AiDriver : public eng::Node {
+public:
+    // `difficulty` is the driver's own level (the challenge's in a challenge); `table_scale` fixes the edges.
+    AiDriver(Car* car, int difficulty, double table_scale, uint64_t seed);
+
+    Car* car() const { return car_; }
+    double edge_x() const { return edge_x_; }
+    double edge_z() const { return edge_z_; }
+    double aggression() const { return aggression_; }
+    const AiProfile& profile() const { return profile_; }
+    Car* target() const;
+    eng::Node* goal_pickup() const;
+    double reverse_time() const { return reverse_time_; }
+    double stuck_time() const { return stuck_time_; }
+
+    // One decision, also called by tests with a made-up step time.
+    void think(double dt);
+
+protected:
+    void _physics_process(double dt) override;
+
+private:
+    Game* game() const;
+    void pick_target();
+    void pick_powerup();
+    eng::Vec3 king_goal(const eng::Vec3& pos) const;
+
+    Car* car_;
+    AiProfile profile_;
+    double aggression_;
+    double edge_x_, edge_z_;
+    eng::Random rng_;
+    Car* target_ = nullptr;
+    std::weak_ptr<void> target_life_;
+    eng::Node* goal_pu_ = nullptr;
+    std::weak_ptr<void> goal_pu_life_;
+    eng::Vec3 wander_{0.0f};
+    double retarget_ = 0.0;
+    double stuck_time_ = 0.0;
+    double reverse_time_ = 0.0;
+    double smooth_steer_ = 0.0;
+};
+
+}  // namespace pf

@@ -1,0 +1,44 @@
+// The computer driver's judgements as pure functions: its profile per difficulty, how close to the edge it
+// is, how it steers towards a direction, when it must brake at the edge and how it scores a rival.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace pf {
+
+struct AiProfile {
+    double aggression_min, aggression_max;
+    double reaction;
+    double speed_cap;
+    double boost_min;
+    double pickup_chance;
+    double retarget_min, retarget_max;
+};
+// `d` is clamped to 0..2.
+const AiProfile& ai_profile(int d);
+
+inline constexpr double AI_EDGE_X = 10.0;
+inline constexpr double AI_EDGE_Z = 5.6;
+
+// 0 up to 72 % of the safe half-extents, 1 on their line, growing past it (not capped at 1); at least 0.8
+// when the point 2.2 ahead lies beyond them.
+double ai_edge_danger(const eng::Vec3& pos, const eng::Vec3& fwd, double edge_x, double edge_z);
+
+// Blends the wanted direction towards the table centre by `danger` (above 1 it overshoots).
+eng::Vec3 ai_blend_to_centre(const eng::Vec3& desired, const eng::Vec3& pos, double danger);
+
+struct AiSteer {
+    double steer = 0.0;
+    double dot = 1.0;
+};
+// Proportional steering; full lock towards a goal that lies behind.
+AiSteer ai_steer_towards(const eng::Vec3& fwd, const eng::Vec3& desired);
+
+// Heading outward fast near the edge: the position 0.7 s ahead lies beyond 92 % of the safe extents.
+bool ai_edge_brake(const eng::Vec3& pos, const eng::Vec3& vel, double edge_x, double edge_z);
+
+// Lower is better: distance minus edge closeness, human and near-team-mate bonuses.
+double ai_target_score(double distance, const eng::Vec3& target_pos, double edge_x, double edge_z, bool human,
+                       bool near_team_mate);
+
+}  // namespace pf

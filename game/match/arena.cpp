@@ -1,0 +1,375 @@
+#include "game/match/arena.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/physics/area_3d.h"
+#include "engine/physics/rigid_body_3d.h"
+#include "engine/render/camera_3d.h"
+#include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
+#include "game/match/ai_driver.h"
+#include "game/match/car.h"
+#include "game/match/match_display.h"
+#include "game/match/match_render.h"
+#include "game/match/plain_table.h"
+
+namespace pf {
+
+namespace {
+
+eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
+
+eng::Mat3 basis_facing(const eng::Vec3& facing) {
+    eng::Vec3 z = -eng::safe_normalize(flat(facing));
+    if (glm::length(z) < 0.5f) z = eng::Vec3(0, 0, 1);
+    eng::Vec3 x = glm::cross(eng::Vec3(0, 1, 0), z);
+    return eng::Mat3(x, eng::Vec3(0, 1, 0), z);
+}
+
+std::string format_int(const std::string& fmt, int a) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt.c_str(), a);
+    return buf;
+}
+
+}  // namespace
+
+MatchBuilders& MatchBuilders::of(eng::SceneTree& tree) { return tree.ext<MatchBuilders>(); }
+
+Arena::Arena(ArenaOptions options) : eng::Node3D("Arena"), options_(options) {
+    // The scene runs on while the game is paused, so its waits do; its per-frame work checks the pause.
+    process_mode = eng::ProcessMode::Always;
+}
+
+Arena::~Arena() {
+    // A slow-motion moment must not outlive its scene.
+    if (_slow_left > 0 && tree()) tree()->time_scale = 1.0;
+}
+
+Game* Arena::game() const { return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr; }
+
+std::string Arena::tr(const std::string& text) const {
+    Game* g = game();
+    return g ? g->platform().translate(text) : text;
+}
+
+void Arena::wait(double seconds, std::function<void()> fn) {
+    // Owned by the scene: none fires once the scene is gone.
+    tree()->create_timer(this, seconds, eng::SceneTree::TimerKind::WhilePaused, std::move(fn));
+}
+
+void Arena::_hud_call(const std::string& method, const eng::Array& args) {
+    if (method == "show_banner" && !args.empty()) banners_.push_back(args[0].as_string());
+    if (auto* display = dynamic_cast<MatchDisplay*>(hud)) display->hud_call(method, args);
+}
+
+void Arena::show_banner(const std::string& text, double seconds) { _hud_call("show_banner", {text, seconds}); }
+
+// ---------------------------------------------------------------- set-up
+
+void Arena::_enter_tree() {
+    if (set_up_) return;
+    set_up_ = true;
+    Game* g = game();
+    if (!g) {
+        eng::Log::warning("arena: no Game service, the match cannot start");
+        return;
+    }
+    // A fixed seed still gives each round its own draw.
+    rng_.set_seed(options_.seed ? *options_.seed + uint64_t(g->round_number) * 0x9E3779B97F4A7C15ULL
+                                : eng::Random::from_entropy().randi64());
+    g->round_out_order.clear();
+    _ts = g->mode == "challenge" ? 1.0 : g->table_scale();
+    _cam_base = eng::Vec3(0, 15.6f, 9.4f) * float(_ts);
+    build_table();
+    setup_camera();
+    _setup_graphics();
+    spawn_cars();
+    setup_pockets();
+    setup_hud();
+    start_countdown();
+}
+
+void Arena::build_table() {
+    Game* g = game();
+    std::unique_ptr<eng::Node3D> built;
+    int idx = std::clamp(g->selected_table, 0, int(TABLES.size()) - 1);
+    if (auto& fn = MatchBuilders::of(*tree()).table) built = fn(std::string(TABLES[idx].id));
+    if (!built) built = build_plain_table(MatchRender::of(*tree()).wood_texture());
+    built->process_mode = eng::ProcessMode::Pausable;
+    built->set_scale(eng::Vec3(float(_ts)));
+    table_ = static_cast<eng::Node3D*>(add_child_at(std::move(built), 0));
+}
+
+void Arena::setup_camera() {
+    camera = add<eng::Camera3D>("Camera");
+    camera->set_perspective(46.0f, 0.1f, 200.0f);
+    camera->set_position(_cam_base);
+    camera->look_at(eng::Vec3(0, 0, 0.9f * float(_ts)));
+    camera->make_current();
+}
+
+std::vector<eng::Transform> Arena::spawn_list() {
+    std::vector<eng::Transform> list;
+    if (eng::Node* sp = table_->find_child("SpawnPoints"))
+        for (const auto& c : sp->children())
+            if (auto* n = dynamic_cast<eng::Node3D*>(c.get())) list.push_back(n->global_transform());
+    if (list.size() < 4) {
+        list.clear();
+        const float s = float(_ts);
+        for (eng::Vec3 p : {eng::Vec3(-7 * s, 0.5f, -3.5f * s), eng::Vec3(7 * s, 0.5f, -3.5f * s),
+                            eng::Vec3(-7 * s, 0.5f, 3.5f * s), eng::Vec3(7 * s, 0.5f, 3.5f * s)})
+            list.push_back(eng::Transform{basis_facing(eng::Vec3(0, 0.5f, 0) - p), p});
+    }
+    return list;
+}
+
+void Arena::spawn_cars() {
+    Game* g = game();
+    g->apply_pending_teams();
+    std::vector<eng::Transform> spawns = spawn_list();
+    _spawn_xforms = spawns;
+    rng_.shuffle(spawns);
+
+    std::vector<std::string> expected = g->human_car_ids();
+    if (expected.empty()) expected = {g->player_car_id()};
+    bool stale = int(g->match_cars.size()) != g->expected_car_count() || g->match_cars.size() < expected.size() ||
+                 !std::equal(expected.begin(), expected.end(), g->match_cars.begin());
+    if (stale) {
+        auto scores = g->scores;
+        int round = g->round_number;
+        auto team_scores = g->team_scores;
+        g->reset_match();
+        g->scores = scores;
+        g->round_number = round;
+        g->team_scores = team_scores;
+    }
+
+    std::vector<std::string> order = g->match_cars;
+    if (g->is_teams()) {
+        std::vector<std::string> red, blue;
+        for (const auto& id : order) (g->team_of(id) == 1 ? blue : red).push_back(id);
+        order = red;
+        order.insert(order.end(), blue.begin(), blue.end());
+    }
+    auto by_x = [](const eng::Transform& a, const eng::Transform& b) { return a.origin.x < b.origin.x; };
+    if (g->is_two_car() && spawns.size() >= 2) {
+        std::stable_sort(spawns.begin(), spawns.end(), by_x);
+        eng::Transform first = spawns.front();
+        std::optional<eng::Transform> second;
+        for (const auto& s : spawns)
+            if (s.origin.x > 0 && (s.origin.z > 0) != (first.origin.z > 0)) second = s;
+        spawns = {first, second ? *second : spawns.back()};
+    } else if (g->is_teams()) {
+        std::stable_sort(spawns.begin(), spawns.end(), by_x);
+    }
+
+    const int difficulty = std::clamp(g->difficulty, 0, 2);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::string& id = order[i];
+        int pidx = options_.computer_only ? -1 : g->player_index_of(id);
+        auto car = std::make_unique<Car>();
+        car->setup(id, pidx >= 0, difficulty);
+        car->player_index = pidx;
+        car->device = g->is_multi() && pidx >= 0 ? g->player_device(pidx) : DEVICE_ANY;
+        car->team = g->team_of(id);
+        car->set_name("Car_" + id);
+        car->process_mode = eng::ProcessMode::Pausable;
+
+        const eng::Transform& sp = spawns[i % spawns.size()];
+        eng::Vec3 pos = sp.origin;
+        pos.y = std::max(pos.y, 0.3f);
+        eng::Vec3 facing = flat(-sp.basis[2]);
+        if (glm::length(facing) < 0.1f) facing = flat(-pos);
+        eng::Transform xf{basis_facing(facing), pos};
+        car->set_transform(xf);
+        Car* c = static_cast<Car*>(add_child(std::move(car)));
+        c->teleport(xf);
+        c->reset_physics_interpolation();
+        c->eliminated.connect(this, [this](Car* out) { _on_car_eliminated(out); });
+        cars.push_back(c);
+        if (c->is_player) {
+            humans.push_back(c);
+            if (pidx == 0 || !player) player = c;
+        } else {
+            c->add<AiDriver>(c, g->ai_difficulty(), _ts, rng_.randi64());
+        }
+    }
+}
+
+void Arena::setup_pockets() {
+    for (eng::Node* n : tree()->nodes_in_group("pocket")) {
+        auto* area = dynamic_cast<eng::Area3D*>(n);
+        if (!area) continue;
+        area->set_monitoring(true);
+        area->body_entered.connect(this, [area](eng::Node* body) {
+            if (auto* car = dynamic_cast<Car*>(body)) {
+                car->fall_into_pocket(area->global_position());
+            } else if (auto* ball = dynamic_cast<eng::RigidBody3D*>(body);
+                       ball && ball->is_in_group("billiard_ball")) {
+                ball->set_collision_layer(0);
+                ball->set_collision_mask(0);
+            }
+        });
+    }
+}
+
+void Arena::setup_hud() {
+    Game* g = game();
+    std::unique_ptr<eng::Node> display;
+    if (auto& fn = MatchBuilders::of(*tree()).display) display = fn(*this);
+    if (!display) display = std::make_unique<eng::Node>("HudLayer");
+    hud = add_child(std::move(display));
+    _hud_call("set_round", {g->round_number});
+    _refresh_scores();
+    _hud_call("set_boost", {1.0});
+    if (g->is_multi() && !g->net_online) {
+        eng::Array infos;
+        for (Car* c : humans) {
+            eng::Dictionary info;
+            info.set("index", c->player_index);
+            info.set("car", c->car_id);
+            infos.push_back(info);
+        }
+        _hud_call("setup_players", {infos, g->has_touch_player()});
+    }
+}
+
+void Arena::_refresh_scores() {
+    Game* g = game();
+    eng::Dictionary scores;
+    for (const auto& [id, n] : g->scores) scores.set(id, n);
+    eng::Array teams{g->team_scores[0], g->team_scores[1]};
+    if (g->is_race()) {
+        _hud_call("set_round_text", {"RACE"});
+    } else if (g->is_soccer()) {
+        int secs = int(SOCCER_TIME);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%d:%02d", secs / 60, secs % 60);
+        _hud_call("set_round_text", {std::string(buf)});
+        _hud_call("set_team_scores", {teams});
+    } else if (g->mode == "multi" && g->multi_mode == "teams") {
+        _hud_call("set_team_scores", {teams});
+    } else if (g->is_duel()) {
+        _hud_call("set_duel_scores", {scores});
+    } else if (g->is_king()) {
+        eng::Dictionary points;
+        for (const auto& [id, p] : g->king_points) points.set(id, p);
+        _hud_call("set_title", {"KONING VAN DE TAFEL"});
+        _hud_call("set_king_points", {points});
+    } else {
+        _hud_call("set_scores", {scores});
+    }
+}
+
+// ---------------------------------------------------------------- countdown
+
+void Arena::start_countdown() {
+    Game* g = game();
+    for (Car* c : cars) c->controls_enabled = false;
+    std::string intro;
+    if (tracker) {
+        intro = g->challenge().get_string("title");
+    } else if (mode_ctrl) {
+        intro = mode_ctrl->get_meta("intro_text").as_string();
+    } else if (g->is_king()) {
+        intro = "KONING VAN DE TAFEL";
+    } else if (g->is_teams()) {
+        char buf[256];
+        std::snprintf(buf, sizeof buf, tr("RONDE %d - ROOD %d : %d BLAUW").c_str(), g->round_number,
+                      g->team_scores[0], g->team_scores[1]);
+        intro = buf;
+    } else if (g->is_duel() && g->match_cars.size() == 2) {
+        char buf[256];
+        auto score = [&](const std::string& id) {
+            auto it = g->scores.find(id);
+            return it == g->scores.end() ? 0 : it->second;
+        };
+        std::snprintf(buf, sizeof buf, tr("RONDE %d - %d : %d").c_str(), g->round_number, score(g->match_cars[0]),
+                      score(g->match_cars[1]));
+        intro = buf;
+    } else {
+        intro = format_int(tr("RONDE %d"), g->round_number);
+    }
+    show_banner(intro, 1.0);
+    wait(1.1, [this] { countdown_digit(3); });
+}
+
+void Arena::countdown_digit(int digit) {
+    if (digit == 0) {
+        go();
+        return;
+    }
+    show_banner(std::to_string(digit), 0.6);
+    if (Game* g = game()) g->event("countdown");
+    wait(0.65, [this, digit] { countdown_digit(digit - 1); });
+}
+
+void Arena::go() {
+    Game* g = game();
+    show_banner("GO!", 0.7);
+    g->event("go");
+    if (g->is_king()) g->hill_active = true;
+    go_reached = true;
+    for (Car* c : cars)
+        if (c->alive) c->controls_enabled = true;
+}
+
+// ---------------------------------------------------------------- per frame
+
+void Arena::_process(double dt) {
+    Game* g = game();
+    if (!g || !tree() || tree()->paused) return;
+    _time += dt;
+    if (!_round_over && _time > 3.2) g->match_elapsed += dt;
+    if (!g->is_king() && !mode_ctrl) check_sudden_death();
+    update_display();
+    update_camera(dt);
+    for (eng::Node* n : tree()->nodes_in_group("billiard_ball"))
+        if (auto* b = dynamic_cast<eng::Node3D*>(n); b && b->global_position().y < -14.0f) b->queue_free();
+    _powerup_timer -= dt;
+    if (_powerup_timer <= 0 && !_round_over) _powerup_timer = POWERUP_INTERVAL;
+}
+
+void Arena::update_display() {
+    Game* g = game();
+    if (g->is_multi() && !g->net_online) {
+        for (Car* c : humans)
+            _hud_call("set_player_state",
+                      {c->player_index, c->boost, c->active_powerup, c->powerup_fraction(), c->alive});
+    } else if (player) {
+        _hud_call("set_boost", {player->boost});
+        _hud_call("set_powerup", {player->active_powerup, player->powerup_fraction()});
+    }
+}
+
+void Arena::update_camera(double dt) {
+    eng::Vec3 centre(0.0f);
+    int n = 0;
+    for (Car* c : cars)
+        if (c->alive) {
+            centre += c->global_position();
+            ++n;
+        }
+    if (n > 0) centre /= float(n);
+    eng::Vec3 target = _cam_base + eng::Vec3(0.15f * centre.x, 0, 0.1f * centre.z);
+    eng::Vec3 pos = camera->position();
+    if (_slow_left > 0 && _slow_focus) {
+        eng::Vec3 f = _slow_focus->global_position();
+        f.y = std::max(f.y, -3.0f);
+        f += eng::Vec3(0, 7.5f, 5.0f) * float(_ts);
+        target += (f - target) * 0.45f;
+        double real = dt / std::max(tree()->time_scale, 0.05);
+        _slow_left -= real;
+        pos += (target - pos) * float(std::min(1.0, 3.0 * real));
+    }
+    _shake = std::max(0.0, _shake - 2.5 * dt);
+    pos += (target - pos) * float(std::min(1.0, 2.0 * dt));
+    eng::Vec3 jitter(float(rng_.randf_range(-1, 1)), float(rng_.randf_range(-1, 1)), 0.0f);
+    camera->set_position(pos + jitter * float(_shake * 0.35));
+}
+
+}  // namespace pf

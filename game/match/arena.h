@@ -1,0 +1,115 @@
+// Arena: the match scene. One scene plays exactly one round: it builds the table, the camera and the cars
+// with their computer drivers, runs the countdown, keeps the clock, sudden death, slow motion and the
+// camera going, and at the round's end scores it and moves on to the next round, the standings or the
+// victory screen. Everything that lasts across rounds lives in Game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/variant.h"
+#include "engine/scene/node3d.h"
+
+namespace eng {
+class Camera3D;
+}
+
+namespace pf {
+
+class Car;
+class Game;
+
+struct ArenaOptions {
+    bool computer_only = false;      // every car is driven by the computer (demo and headless matches)
+    std::optional<uint64_t> seed;    // a fixed seed makes the round repeatable
+};
+
+class Arena : public eng::Node3D {
+public:
+    static constexpr const char* SCREEN = "arena";
+    static constexpr double SUDDEN_DEATH_TIME = 45.0;
+    static constexpr double POWERUP_INTERVAL = 7.0;
+    static constexpr double HILL_MOVE_EVERY = 20.0;
+    static constexpr int MAX_DEBRIS_LOW = 10;
+    static constexpr int MAX_DEBRIS = 24;
+    static constexpr double WAIT_BEFORE_SCORE = 0.6;
+    static constexpr double WAIT_BEFORE_NEXT = 2.4;
+    static constexpr double SLOWMO_TIME = 1.2;
+    static constexpr double SLOWMO_SCALE = 0.3;
+    static constexpr double CREDIT_WINDOW = 3.0;
+
+    explicit Arena(ArenaOptions options = {});
+    ~Arena() override;
+
+    std::vector<Car*> cars;
+    Car* player = nullptr;
+    std::vector<Car*> humans;
+    eng::Node* hud = nullptr;
+    eng::Camera3D* camera = nullptr;
+    eng::Vec3 _cam_base{0, 15.6f, 9.4f};
+    double _ts = 1.0;
+    double _time = 0.0;
+    double _shake = 0.0;
+    bool _round_over = false;
+    eng::Node* mode_ctrl = nullptr;
+    eng::Node* tracker = nullptr;
+    std::vector<eng::Transform> _spawn_xforms;
+    bool _sudden_death = false;
+    eng::Node3D* _slow_focus = nullptr;
+    double _slow_left = 0.0;
+    double _powerup_timer = 4.0;
+    int _debris = 0;
+    bool go_reached = false;  // "GO!" has come
+
+    // The HUD call: the display's operation of that name with the arguments, skipped when it has none.
+    void _hud_call(const std::string& method, const eng::Array& args = {});
+    void _refresh_scores();
+    void _setup_graphics();
+    void slowmo(eng::Node3D* focus);
+    void _end_round(Car* winner);
+    void _end_round_teams(int team);
+    void _after_match_or_next_round();
+    void stop_round() { _round_over = true; }
+    void apply_team_swap(const std::string& car_id);
+    void _on_car_eliminated(Car* car);
+
+    eng::Node3D* table() const { return table_; }
+    const ArenaOptions& options() const { return options_; }
+    eng::Random& rng() { return rng_; }
+    // Texts of the banners shown so far this round, in order (what the display was asked to show).
+    const std::vector<std::string>& banners() const { return banners_; }
+
+protected:
+    void _enter_tree() override;
+    void _process(double dt) override;
+
+private:
+    Game* game() const;
+    std::string tr(const std::string& text) const;
+    void show_banner(const std::string& text, double seconds);
+    void build_table();
+    void setup_camera();
+    void spawn_cars();
+    void setup_pockets();
+    void setup_hud();
+    void start_countdown();
+    void countdown_digit(int digit);
+    void go();
+    void check_sudden_death();
+    void update_display();
+    void update_camera(double dt);
+    void wait(double seconds, std::function<void()> fn);
+    std::vector<eng::Transform> spawn_list();
+    bool pushed_by_human(Car* car) const;
+
+    ArenaOptions options_;
+    eng::Random rng_;
+    eng::Node3D* table_ = nullptr;
+    std::vector<std::string> banners_;
+    bool set_up_ = false;
+};
+
+}  // namespace pf

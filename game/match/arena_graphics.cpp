@@ -1,0 +1,51 @@
+// The match camera's screen effects: a far depth-of-field blur and a warm vignette over the 3D view.
+#include <cstring>
+#include <memory>
+
+#include "engine/image/gradient_image.h"
+#include "engine/render/camera_3d.h"
+#include "engine/render/world_environment.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/texture_rect.h"
+#include "engine/ui/ui_texture.h"
+#include "game/match/arena.h"
+
+namespace pf {
+
+namespace {
+
+std::shared_ptr<eng::ui::UiTexture> vignette_picture() {
+    static std::shared_ptr<eng::ui::UiTexture> picture = [] {
+        eng::ColorRamp ramp{{0.0f, eng::Color(0, 0, 0, 0)},
+                            {0.62f, eng::Color(0, 0, 0, 0)},
+                            {1.0f, eng::Color(0.16f, 0.07f, 0.02f, 0.42f)}};
+        eng::Image img = eng::radial_gradient_image(256, 256, ramp, {0.5f, 0.5f}, {1.05f, 1.05f});
+        auto tex = std::make_shared<eng::ui::UiTexture>(256, 256, 4);
+        std::vector<uint8_t>& px = tex->edit_pixels();
+        std::memcpy(px.data(), img.data(), std::min(px.size(), img.byte_size()));
+        return tex;
+    }();
+    return picture;
+}
+
+}  // namespace
+
+void Arena::_setup_graphics() {
+    if (table_)
+        if (auto* env = table_->find_child_of_type<eng::WorldEnvironment>()) {
+            eng::Environment& e = env->environment();
+            e.dof_far = true;
+            e.dof_far_begin = glm::length(camera->position()) + 5.5f;
+            e.dof_far_transition = 7.0f;
+            e.dof_amount = 0.07f;
+        }
+    auto* layer = add<eng::ui::CanvasLayer>("Vignette", -1);
+    auto* rect = layer->add<eng::ui::TextureRect>("Picture");
+    rect->set_texture(vignette_picture());
+    rect->ignore_texture_size = true;
+    rect->stretch_mode = eng::ui::TextureRect::StretchMode::Scale;
+    rect->mouse_filter = eng::ui::MouseFilter::Ignore;
+    rect->set_anchors_and_offsets_preset(eng::ui::LayoutPreset::FullRect);
+}
+
+}  // namespace pf

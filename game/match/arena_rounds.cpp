@@ -1,0 +1,204 @@
+// The match scene's rule book for one round: eliminations and their credit, sudden death, slow motion,
+// the round's end in each mode and where the game goes next.
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
+#include "game/match/arena.h"
+#include "game/match/car.h"
+
+namespace pf {
+
+namespace {
+std::string format_text(const std::string& fmt, const std::string& a) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt.c_str(), a.c_str());
+    return buf;
+}
+}  // namespace
+
+bool Arena::pushed_by_human(Car* car) const {
+    Game* g = game();
+    Car* by = car->last_hit_by();
+    if (!by || !by->is_player) return false;
+    if (tree()->monotonic_seconds() - car->last_hit_time >= CREDIT_WINDOW) return false;
+    return !g->same_team(car->car_id, by->car_id);
+}
+
+void Arena::_on_car_eliminated(Car* car) {
+    Game* g = game();
+    if (_round_over || !g) return;
+    g->round_out_order.push_back(car->car_id);
+    const bool pushed = pushed_by_human(car);
+    if (car->_in_pocket && pushed) g->progress_event("pocket", eng::Dictionary{{"human", true}});
+    if (car->is_player) {
+        if (!car->get_meta("exploded", false).as_bool()) {
+            std::string text = tr("PLOFRAND!");
+            if (g->is_multi()) text = g->player_label(car->player_index) + " " + text;
+            show_banner(text, 1.2);
+        }
+        g->add_stat("falls");
+        g->match_falls += 1;
+        car->rumble(0.8, 1.0, 0.45, 200);
+    } else if (pushed) {
+        g->add_stat("knockouts");
+        g->match_knockouts += 1;
+        g->progress_event("knockout", eng::Dictionary{{"human", true}});
+        std::string text = tr("GEDUWD! +1");
+        if (g->is_multi()) text = g->player_label(car->last_hit_by()->player_index) + " " + text;
+        show_banner(text, 0.8);
+    }
+
+    if (mode_ctrl) return;  // the mode controller takes the elimination over
+    if (g->is_king()) return;  // king respawns belong to the circle's rules
+    if (g->is_teams()) {
+        int alive[2] = {0, 0};
+        for (Car* c : cars)
+            if (c->alive && c->team >= 0) ++alive[std::clamp(c->team, 0, 1)];
+        if (alive[0] == 0 || alive[1] == 0) {
+            slowmo(car);
+            _end_round_teams(alive[0] == 0 && alive[1] == 0 ? -1 : (alive[0] > 0 ? 0 : 1));
+        }
+        return;
+    }
+    std::vector<Car*> left;
+    for (Car* c : cars)
+        if (c->alive) left.push_back(c);
+    if (left.size() <= 1) {
+        if (!tracker) slowmo(car);
+        _end_round(left.empty() ? nullptr : left.front());
+    }
+}
+
+void Arena::check_sudden_death() {
+    if (_time <= SUDDEN_DEATH_TIME || _round_over || _sudden_death) return;
+    _sudden_death = true;
+    show_banner("SUDDEN DEATH!", 1.5);
+    for (Car* c : cars) c->sudden_death = true;
+}
+
+void Arena::slowmo(eng::Node3D* focus) {
+    Game* g = game();
+    if (!g || !g->slowmo_enabled || _slow_left > 0) return;
+    _slow_focus = focus;
+    _slow_left = SLOWMO_TIME;
+    tree()->time_scale = SLOWMO_SCALE;
+    g->event("slowmo", focus ? focus->global_position() : eng::Vec3(0.0f), 1.0);
+    tree()->create_timer(this, SLOWMO_TIME, eng::SceneTree::TimerKind::RealTime, [this] {
+        tree()->time_scale = 1.0;
+        _slow_left = 0.0;
+    });
+}
+
+void Arena::_end_round(Car* winner) {
+    Game* g = game();
+    _round_over = true;
+    if (tracker) {
+        // The challenge tracker decides what a round's end means.
+        tracker->set_meta("round_winner", winner ? eng::Variant(winner->car_id) : eng::Variant());
+        return;
+    }
+    std::weak_ptr<void> winner_life = winner ? winner->lifetime() : std::weak_ptr<void>();
+    wait(WAIT_BEFORE_SCORE, [this, g, winner, winner_life] {
+        Car* w = winner_life.expired() ? nullptr : winner;
+        const std::string table_id(TABLES[std::clamp(g->selected_table, 0, int(TABLES.size()) - 1)].id);
+        if (w) {
+            w->controls_enabled = false;
+            g->scores[w->car_id] += 1;
+            g->last_round_winner = w->car_id;
+            _refresh_scores();
+            show_banner(format_text(tr("%s WINT DE RONDE!"), g->car_title(w->car_id)), 2.0);
+            if (w->is_player) g->add_stat("rounds_won");
+            g->event("round_win", w->global_position());
+            if (g->scores[w->car_id] >= g->rounds_to_win()) {
+                g->match_winner = w->car_id;
+                g->record_match(w->is_player, table_id);
+                g->event("match_win", w->global_position());
+            }
+        } else {
+            show_banner("GELIJKSPEL!", 2.0);
+        }
+        g->save_progress();
+        wait(WAIT_BEFORE_NEXT, [g] {
+            if (!g->match_winner.empty() && g->mode == "tournament") {
+                g->award_tournament_points();
+                g->goto_screen("standings");
+            } else if (!g->match_winner.empty()) {
+                g->goto_screen("victory");
+            } else {
+                g->round_number += 1;
+                g->goto_screen(SCREEN);
+            }
+        });
+    });
+}
+
+void Arena::_end_round_teams(int team) {
+    Game* g = game();
+    _round_over = true;
+    wait(WAIT_BEFORE_SCORE, [this, g, team] {
+        for (Car* c : cars) c->controls_enabled = false;
+        if (team < 0) {
+            show_banner("GELIJKSPEL!", 2.0);
+        } else {
+            g->team_scores[team] += 1;
+            _refresh_scores();
+            Car* focus = nullptr;
+            for (Car* c : cars)
+                if (c->team == team && c->alive) {
+                    focus = c;
+                    break;
+                }
+            if (!focus)
+                for (Car* c : cars)
+                    if (c->team == team) {
+                        focus = c;
+                        break;
+                    }
+            g->last_round_winner = focus ? focus->car_id : "";
+            show_banner(format_text(tr("TEAM %s WINT DE RONDE!"), tr(std::string(TEAM_NAMES[team]))), 2.0);
+            bool human = false;
+            for (Car* c : cars) human = human || (c->team == team && c->is_player);
+            if (human) g->add_stat("rounds_won");
+            g->event("round_win", focus ? focus->global_position() : eng::Vec3(0.0f));
+            if (g->team_scores[team] >= g->rounds_to_win()) {
+                g->match_winner_team = team;
+                std::vector<std::string> ids = g->team_cars(team);
+                std::string pick = ids.empty() ? "" : ids.front();
+                for (const auto& id : ids)
+                    if (g->player_index_of(id) >= 0) {
+                        pick = id;
+                        break;
+                    }
+                g->match_winner = pick;
+                const std::string table_id(TABLES[std::clamp(g->selected_table, 0, int(TABLES.size()) - 1)].id);
+                g->record_match(human, table_id);
+                g->event("match_win");
+            }
+        }
+        _after_match_or_next_round();
+    });
+}
+
+void Arena::_after_match_or_next_round() {
+    Game* g = game();
+    g->save_progress();
+    wait(WAIT_BEFORE_NEXT, [g] {
+        if (!g->match_winner.empty()) {
+            g->goto_screen("victory");
+        } else {
+            g->round_number += 1;
+            g->goto_screen(SCREEN);
+        }
+    });
+}
+
+void Arena::apply_team_swap(const std::string& car_id) {
+    Game* g = game();
+    if (g->multi_mode == "teams") return;
+    for (Car* c : cars)
+        if (c->car_id == car_id) c->set_team(g->team_of(car_id));
+}
+
+}  // namespace pf

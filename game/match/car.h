@@ -1,0 +1,170 @@
+// Car: the rigid-body toy car. One per car and round; driven by a human through its device or by the
+// computer driver writing the same three inputs (steer, throttle, boost). It rams, takes hits, falls into
+// pockets, is eliminated below the table and can come back with respawn.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/rigid_body_3d.h"
+#include "game/core/catalog.h"
+#include "game/core/device_ids.h"
+#include "game/match/car_stats.h"
+
+namespace eng {
+class RayCast3D;
+class ParticleEmitter3D;
+class Decal3D;
+class Node3D;
+}  // namespace eng
+
+namespace pf {
+
+class Game;
+
+class Car : public eng::RigidBody3D {
+public:
+    static constexpr double SCALE = 1.25;
+    static constexpr double ELIMINATION_HEIGHT = -1.2;
+    static constexpr double PARK_HEIGHT = -12.0;
+    static constexpr double CREDIT_WINDOW = 3.0;
+    static eng::Vec3 half_extents_default() { return eng::Vec3(0.48f, 0.3f, 0.82f) * float(SCALE); }
+
+    Car();
+    ~Car() override;
+
+    // Called once before the car enters the scene. `difficulty` is the player's setting (computer cars only).
+    void setup(const std::string& id, bool human, int difficulty = 1);
+
+    // ---- identity ----
+    std::string car_id = "rally";
+    CarInfo stats{};
+    CarStats figures;
+    bool is_player = false;
+    int player_index = -1;
+    int team = -1;
+    int device = DEVICE_ANY;
+
+    // ---- state ----
+    bool alive = true;
+    bool controls_enabled = false;
+    double steer_input = 0.0;
+    double throttle_input = 0.0;
+    bool boost_input = false;
+    double boost = 1.0;
+    bool boosting = false;
+    bool sudden_death = false;
+    double magnet_time = 0, heavy_time = 0, feather_time = 0, tires_time = 0, shield_time = 0, slip_time = 0;
+    double hop_cooldown = 0;
+    std::string active_powerup;
+    double active_powerup_max = 1.0;
+    double last_hit_time = -100.0;
+    std::string last_hazard;
+    double last_hazard_time = -100.0;
+    double damage = 0.0;
+    double knock_resist = 1.0;
+    bool _in_pocket = false;
+    eng::Node3D* model = nullptr;
+    eng::RayCast3D* _ray = nullptr;
+    eng::Node3D* _shield_mesh = nullptr;
+    // Surface patches under the car this step (written by the patches, reset each step).
+    double surface_grip = 1.0;
+    double surface_drag = 0.0;
+
+    // The car whose hit was last taken; nullptr when none or when that car is gone.
+    Car* last_hit_by() const;
+    void set_last_hit_by(Car* car);
+
+    // ---- signals ----
+    eng::Signal<Car*> eliminated;
+    eng::Signal<Car*, Car*, double> hit;
+    eng::Signal<eng::Node*> touched;
+    eng::Signal<std::string> powerup_taken;
+
+    // ---- operations ----
+    void respawn(const eng::Transform& xf);
+    void set_team(int t);
+    bool is_rival(const Car* other) const;
+    bool receive_hit(const eng::Vec3& impulse, Car* attacker);
+    void add_damage(double amount);
+    void fall_into_pocket(const eng::Vec3& pocket_pos);
+    void explode();
+    void rumble(double weak, double strong, double seconds, int phone_ms = 0);
+    double powerup_fraction() const;
+    // A short toot, at most every HORN_COOLDOWN seconds, only while alive.
+    void honk();
+    static constexpr double HORN_COOLDOWN = 0.7;
+    double horn_cooldown() const { return horn_cooldown_; }
+
+    // Derived sizes, after entering the scene.
+    eng::Vec3 half_size() const { return half_; }
+    double ride_height() const { return ride_; }
+    bool grounded() const { return grounded_; }
+    double forward_speed() const { return forward_speed_; }
+    double current_mass() const;
+    double upside_time() const { return upside_time_; }
+
+    // The contact rule, public so a test can hand it a contact directly.
+    void handle_contact(eng::Node* other);
+
+protected:
+    void _enter_tree() override;
+    void _physics_process(double dt) override;
+
+private:
+    Game* game() const;
+    double now() const;
+    void build_body();
+    void build_effects();
+    void build_marker();
+    void make_team_ring();
+    void raise_shield();
+    void drop_shield(bool pop, bool with_sound);
+    void eliminate();
+    void read_controls();
+    void read_horn();
+    void drive(double dt);
+    void self_right(double dt);
+    void animate_wheels(double dt);
+    void place_decorations();
+    void set_effects(bool dust, bool flame);
+    void feed_skid_marks(bool grounded, bool marking);
+
+    eng::Vec3 half_ = half_extents_default();
+    double ride_ = 0.0;
+    double box_offset_z_ = 0.0;
+    double upside_time_ = 0.0;
+    bool was_boosting_ = false;
+    bool grounded_ = false;
+    bool frozen_ = false;
+    bool entered_ = false;
+    double forward_speed_ = 0.0;
+    double ball_cooldown_ = 0.0;
+    std::map<uint64_t, double> hit_cooldowns_;  // other car's tree serial -> seconds left
+    Car* last_hit_by_ = nullptr;
+    std::weak_ptr<void> last_hit_life_;
+
+    struct Wheel {
+        eng::Node3D* node;
+        eng::Mat3 base;
+        bool front;
+    };
+    std::vector<Wheel> wheels_;
+    double wheel_spin_ = 0.0;
+    double wheel_steer_ = 0.0;
+
+    eng::Node* world_fx_ = nullptr;  // parent of the decorations kept in world space
+    eng::Node* skids_ = nullptr;     // the SkidMarks ribbons
+    eng::Node3D* shadow_ = nullptr;  // the blob shadow decal
+    eng::Node3D* marker_ = nullptr;
+    bool marker_is_label_ = false;
+    eng::ParticleEmitter3D* dust_ = nullptr;
+    eng::ParticleEmitter3D* flame_ = nullptr;
+    double horn_cooldown_ = 0.0;
+    bool horn_was_held_ = false;
+    int touch_horn_seen_ = 0;
+};
+
+}  // namespace pf

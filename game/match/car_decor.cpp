@@ -1,0 +1,261 @@
+// The car's looks: body, blob shadow, dust and flame, marker, team ring and shield bubble. Kept apart from
+// the physics step, whose headers do not mix with the renderer's.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/mesh/primitives.h"
+#include "engine/particles/particle_emitter_3d.h"
+#include "engine/render/decal_3d.h"
+#include "engine/render/label_3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_instance_3d.h"
+#include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
+#include "game/match/car.h"
+#include "game/match/car_body.h"
+#include "game/match/match_render.h"
+#include "game/match/skid_marks.h"
+
+namespace pf {
+
+namespace {
+
+constexpr uint32_t LAYER_CARS = 2;
+constexpr uint32_t LAYER_TABLE = 1;
+
+eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
+
+// A basis looking along `facing` (horizontal) with y up.
+eng::Mat3 basis_facing(const eng::Vec3& facing) {
+    eng::Vec3 f = eng::safe_normalize(flat(facing));
+    if (glm::length(f) < 0.5f) f = eng::Vec3(0, 0, -1);
+    eng::Vec3 z = -f;
+    eng::Vec3 x = glm::cross(eng::Vec3(0, 1, 0), z);
+    return eng::Mat3(x, eng::Vec3(0, 1, 0), z);
+}
+
+eng::MaterialRef unshaded(const eng::Color& c, bool transparent = false) {
+    auto m = std::make_shared<eng::Material>();
+    m->shading = eng::ShadingMode::Unshaded;
+    m->albedo = c;
+    m->receive_shadows = false;
+    if (transparent) m->transparency = eng::Transparency::AlphaBlend;
+    return m;
+}
+
+}  // namespace
+
+void Car::build_body() {
+    auto body = build_plain_car_body(car_id, stats.color);
+    body->set_scale(eng::Vec3(float(SCALE)));
+    model = static_cast<eng::Node3D*>(add_child(std::move(body)));
+    set_render_layers(model, LAYER_CARS);
+    model->visit_descendants(true, [this](eng::Node* n) {
+        auto* w = dynamic_cast<eng::Node3D*>(n);
+        const std::string& nm = n->name();
+        if (w && (nm == "WheelFL" || nm == "WheelFR" || nm == "WheelRL" || nm == "WheelRR"))
+            wheels_.push_back({w, w->basis(), nm[5] == 'F'});
+        return true;
+    });
+}
+
+void Car::build_effects() {
+    world_fx_ = add<eng::Node>("WorldFx");  // not a 3D node: what it holds stays in world space
+    auto* skids = world_fx_->add<SkidMarks>();
+    skids_ = skids;
+
+    auto* decal = world_fx_->add<eng::Decal3D>("BlobShadow");
+    decal->set_size(eng::Vec3(2.9f * half_.x, 1.6f, 2.6f * half_.z));
+    decal->set_cull_mask(LAYER_TABLE);
+    if (tree()) {
+        eng::TextureId tex = MatchRender::of(*tree()).blob_shadow_texture();
+        decal->set_albedo_texture(tex);
+        if (tex == 0) decal->set_modulate(eng::Color(0.05f, 0.03f, 0.02f, 0.35f));
+    }
+    decal->item().upper_fade = 0.3f;
+    decal->item().lower_fade = 0.3f;
+    shadow_ = decal;
+
+    auto make = [this](const std::string& name, const eng::Vec3& pos, eng::EmitterParams p,
+                       std::shared_ptr<const eng::MeshData> mesh) {
+        p.local_coords = false;
+        p.emitting = false;
+        auto* e = add<eng::ParticleEmitter3D>(name, p);
+        e->set_position(pos);
+        e->mesh = std::move(mesh);
+        e->layers = LAYER_CARS;
+        return e;
+    };
+    eng::EmitterParams dust;
+    dust.amount = 18;
+    dust.lifetime = 0.7;
+    dust.direction = eng::Vec3(0, 0.6f, 1);
+    dust.spread = 25;
+    dust.initial_velocity_min = 0.4f;
+    dust.initial_velocity_max = 1.2f;
+    dust.gravity = eng::Vec3(0, 0.5f, 0);
+    dust.scale_min = 0.6f;
+    dust.scale_max = 1.3f;
+    dust.scale_curve = eng::Curve::linear(1.0f, 0.0f);
+    dust.shape = eng::EmissionShape::Box;
+    dust.box_extents = eng::Vec3(half_.x, 0.05f, 0.1f);
+    dust.color = eng::Color(0.97f, 0.95f, 0.9f, 1.0f);
+    dust.seed = std::hash<std::string>{}(car_id);
+    static const auto dust_mesh = std::make_shared<const eng::MeshData>(eng::sphere_mesh(0.22f, 6, 3));
+    dust_ = make("Dust", eng::Vec3(0, 0.2f, half_.z), dust, dust_mesh);
+
+    eng::EmitterParams flame;
+    flame.amount = 30;
+    flame.lifetime = 0.22;
+    flame.direction = eng::Vec3(0, 0, 1);
+    flame.spread = 6;
+    flame.initial_velocity_min = 5;
+    flame.initial_velocity_max = 8;
+    flame.gravity = eng::Vec3(0.0f);
+    flame.scale_min = 0.6f;
+    flame.scale_max = 1.3f;
+    flame.scale_curve = eng::Curve::linear(1.0f, 0.0f);
+    flame.shape = eng::EmissionShape::Box;
+    flame.box_extents = eng::Vec3(0.7f * half_.x, 0.12f, 0.05f);
+    flame.align_y_to_velocity = true;
+    flame.color = COLOR_CYAN;
+    flame.seed = std::hash<std::string>{}(car_id) + 1;
+    static const auto flame_mesh = std::make_shared<const eng::MeshData>(eng::box_mesh({0.06f, 0.7f, 0.06f}));
+    flame_ = make("BoostFlame", eng::Vec3(0, 0.38f, half_.z + 0.1f), flame, flame_mesh);
+}
+
+void Car::build_marker() {
+    if (!is_player) return;
+    Game* g = game();
+    if (g && g->is_multi() && player_index >= 0) {
+        auto* label = world_fx_->add<eng::Label3D>("Marker", g->player_label(player_index));
+        label->set_font_size(g->player_name_of(player_index).empty() ? 96 : 72);
+        label->set_pixel_size(0.0075f);
+        label->set_modulate(team >= 0 ? TEAM_COLORS[std::clamp(team, 0, 1)] : g->player_color(player_index));
+        label->set_outline(28, COLOR_NAVY_DARK);
+        label->set_billboard(true);
+        label->set_no_depth_test(true);
+        label->set_render_priority(10);
+        marker_ = label;
+        marker_is_label_ = true;
+    } else {
+        auto* tri = world_fx_->add<eng::MeshInstance3D>(
+            "Marker", eng::make_mesh(eng::prism_mesh({0.45f, 0.4f, 0.1f})), unshaded(eng::Color(1, 1, 1, 1)));
+        tri->set_cast_shadows(false);
+        tri->set_layers(LAYER_CARS);
+        marker_ = tri;
+    }
+}
+
+void Car::make_team_ring() {
+    float inner = 0.95f * std::max(half_.x, half_.z);
+    auto* ring = add<eng::MeshInstance3D>(
+        "TeamRing", eng::make_mesh(eng::torus_mesh(inner, inner + 0.16f, 32, 6)),
+        unshaded(TEAM_COLORS[std::clamp(team, 0, 1)]));
+    ring->set_position(eng::Vec3(0, 0.15f + float(ride_) + 0.06f, float(box_offset_z_)));
+    ring->set_scale(eng::Vec3(1, 0.25f, 1));
+    ring->set_cast_shadows(false);
+    ring->set_layers(LAYER_CARS);
+}
+
+void Car::set_team(int t) {
+    team = t;
+    if (eng::Node* old = find_child("TeamRing", false)) {
+        old->set_name("TeamRingOld");
+        old->queue_free();
+    }
+    if (t >= 0) make_team_ring();
+    if (marker_is_label_) {
+        Game* g = game();
+        auto* label = static_cast<eng::Label3D*>(marker_);
+        if (t >= 0)
+            label->set_modulate(TEAM_COLORS[std::clamp(t, 0, 1)]);
+        else if (g)
+            label->set_modulate(g->player_color(player_index));
+    }
+}
+
+// ---------------------------------------------------------------- shield
+
+void Car::raise_shield() {
+    if (_shield_mesh || !world_fx_) return;
+    auto m = std::make_shared<eng::Material>();
+    m->albedo = eng::Color(1.0f, 0.75f, 0.95f, 0.22f);
+    m->transparency = eng::Transparency::AlphaBlend;
+    m->rim_enabled = true;
+    m->rim = 1.0f;
+    m->roughness = 0.05f;
+    m->emission_enabled = true;
+    m->emission = eng::Color::hex(0x9ff3ff);
+    m->emission_energy = 0.2f;
+    auto* bubble = world_fx_->add<eng::MeshInstance3D>(
+        "Shield", eng::make_mesh(eng::sphere_mesh(1.25f * half_.z, 24, 12)), m);
+    bubble->set_cast_shadows(false);
+    bubble->set_layers(LAYER_CARS);
+    _shield_mesh = bubble;
+    place_decorations();
+}
+
+void Car::drop_shield(bool pop, bool with_sound) {
+    shield_time = 0.0;
+    if (!_shield_mesh) return;
+    eng::Node3D* bubble = _shield_mesh;
+    _shield_mesh = nullptr;
+    if (with_sound)
+        if (Game* g = game()) g->event("balloon_pop", global_position());
+    if (pop && tree()) {
+        bubble->set_scale(bubble->scale() * 1.5f);
+        tree()->create_timer(bubble, 0.12, eng::SceneTree::TimerKind::Pausable, [bubble] { bubble->queue_free(); });
+    } else {
+        bubble->queue_free();
+    }
+}
+
+void Car::feed_skid_marks(bool grounded, bool marking) {
+    auto* skids = static_cast<SkidMarks*>(skids_);
+    if (!skids) return;
+    if (!grounded) {
+        skids->add_break();
+        return;
+    }
+    const eng::Transform& xf = global_transform();
+    eng::Vec3 right = eng::safe_normalize(xf.basis[0]);
+    // The box rides 0.15 above the car's origin, so the tyres touch the ground at that height.
+    const float ground = 0.15f + float(ride_);
+    eng::Vec3 left_wheel = xf.xform(eng::Vec3(-0.85f * half_.x, ground, 0.7f * half_.z));
+    eng::Vec3 right_wheel = xf.xform(eng::Vec3(0.85f * half_.x, ground, 0.7f * half_.z));
+    skids->add_points(left_wheel, right_wheel, right, marking);
+}
+
+void Car::set_effects(bool dust, bool flame) {
+    // An emitter with nothing to emit and nothing alive needs no frame work.
+    for (auto [e, on] : {std::pair{dust_, dust}, std::pair{flame_, flame}}) {
+        if (!e) continue;
+        if (e->emitting() != on) e->set_emitting(on);
+        e->set_process(on || !e->particles().empty());
+    }
+}
+
+void Car::place_decorations() {
+    const eng::Transform& xf = global_transform();
+    eng::Vec3 pos = xf.origin;
+    if (_shield_mesh) {
+        _shield_mesh->set_position(pos + eng::Vec3(0, 0.55f + float(ride_), 0));
+        double pulse = 1.0 + 0.04 * std::sin(now() * 1000.0 / 160.0);
+        _shield_mesh->set_scale(eng::Vec3(float(pulse)));
+    }
+    eng::Vec3 fwd = -xf.basis[2];
+    if (shadow_) {
+        shadow_->set_position(pos + eng::Vec3(0, 0.6f, 0));
+        shadow_->set_basis(basis_facing(glm::length(flat(fwd)) > 0.1f ? fwd : eng::Vec3(0, 0, -1)));
+    }
+    if (marker_) {
+        marker_->set_position(pos + eng::Vec3(0, marker_is_label_ ? 2.2f : 2.0f, 0));
+        // Upside down, apex to the car.
+        if (!marker_is_label_) marker_->set_rotation(eng::Vec3(0, 0, 3.14159265f));
+    }
+}
+
+}  // namespace pf

@@ -1,0 +1,58 @@
+#include "game/match/quick_match.h"
+
+#include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
+#include "game/match/match_render.h"
+
+namespace pf {
+
+namespace {
+
+// Stands in for a screen the menus will build: after a pause it starts a new quick match.
+class MatchRestart : public eng::Node {
+public:
+    MatchRestart(std::string name, double seconds) : eng::Node(std::move(name)), seconds_(seconds) {
+        process_mode = eng::ProcessMode::Always;
+    }
+
+protected:
+    void _enter_tree() override {
+        tree()->create_timer(this, seconds_, eng::SceneTree::TimerKind::WhilePaused, [this] {
+            auto* g = tree()->service_as<Game>(Game::NODE_NAME);
+            if (!g) return;
+            if (g->mode == "tournament" && !g->tour_finished) {
+                g->next_tournament_table();
+            } else {
+                g->reset_match();
+            }
+            g->goto_screen(Arena::SCREEN);
+        });
+    }
+
+private:
+    double seconds_;
+};
+
+}  // namespace
+
+void register_match_screens(eng::SceneTree& tree, ArenaOptions options) {
+    tree.register_screen(Arena::SCREEN, [options] { return std::make_unique<Arena>(options); });
+    if (!tree.has_screen("victory"))
+        tree.register_screen("victory", [] { return std::make_unique<MatchRestart>("Victory", 3.0); });
+    if (!tree.has_screen("standings"))
+        tree.register_screen("standings", [] { return std::make_unique<MatchRestart>("Standings", 3.0); });
+    if (!tree.has_screen(Game::MAIN_MENU))
+        tree.register_screen(Game::MAIN_MENU, [] { return std::make_unique<MatchRestart>("MainMenu", 0.5); });
+}
+
+void start_quick_match(Game& game, eng::Renderer* renderer) {
+    eng::SceneTree* tree = game.tree();
+    if (!tree) return;
+    if (renderer) MatchRender::of(*tree).renderer = renderer;
+    if (!tree->has_screen(Arena::SCREEN)) register_match_screens(*tree);
+    game.set_quick_game();
+    game.reset_match();
+    game.goto_screen(Arena::SCREEN);
+}
+
+}  // namespace pf

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "gl_fixture.h"
+
+namespace eng::test {
+namespace {
+
+class LightingTest : public GlTest {
+  protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (!renderer) return;
+        cam = camera_looking({0, 6, 0.01f}, {0, 0, 0});
+        world.cameras.add(&cam);
+        env.environment.background = Background::Color;
+        env.environment.background_color = Color(0, 0, 0);
+        env.environment.ambient_from_sky = false;
+        env.environment.ambient_color = Color(0, 0, 0);
+        env.environment.reflection_energy = 0.0f;
+        world.environments.add(&env);
+        sun.transform.basis = Mat3(1.0f);
+        world.directional_lights.add(&sun);
+    }
+    // Aims the sun so that it travels along `dir`.
+    void aim_sun(Vec3 dir) {
+        Vec3 f = safe_normalize(dir);
+        Vec3 up = std::abs(f.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        Vec3 r = safe_normalize(glm::cross(f, up));
+        sun.transform.basis = Mat3(r, glm::cross(r, f), -f);
+    }
+    RenderWorld world;
+    CameraItem cam;
+    EnvironmentItem env;
+    DirectionalLightItem sun;
+};
+
+// Seen from above, a cube lit from +x shows its top lit by a grazing light and a floor lit brightly where the
+// light falls; seen from the side, the face turned to the light is brighter than the face turned away.
+TEST_F(LightingTest, LitSideOfBoxIsBrighter) {
+    MeshItem box;
+    box.mesh = make_box_mesh(Vec3(1.0f));
+    world.meshes.add(&box);
+    aim_sun({-1, -0.2f, 0});  // light from +x, a little above
+    cam = camera_looking({0, 0.3f, 4}, {0, 0, 0}, 50.0f);
+    box.transform.basis = glm::mat3_cast(glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+    auto px = frame(world);
+    // Rotated 45 degrees: the right half of the box faces +x (lit), the left half faces -x (dark).
+    Color right = pixel(px, W / 2 + 8, H / 2);
+    Color left = pixel(px, W / 2 - 8, H / 2);
+    EXPECT_GT(luma(right), luma(left) + 0.2f);
+    EXPECT_LT(luma(left), 0.05f);
+}
+
+// A box on a floor, sun from straight above-and-left: the shadow falls to the right of the box, not left.
+TEST_F(LightingTest, ShadowFallsAwayFromTheLight) {
+    MeshItem floor, box;
+    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
+    floor.transform.origin = Vec3(0, -0.1f, 0);
+    box.mesh = make_box_mesh(Vec3(1.0f));
+    box.transform.origin = Vec3(0, 1.5f, 0);  // floating: its shadow is a separate patch on the floor
+    world.meshes.add(&floor);
+    world.meshes.add(&box);
+    sun.shadows = true;
+    sun.shadow_filter = ShadowFilter::Hard;
+    aim_sun({1, -1, 0});  // travels to +x and down: the shadow lands 1.5 m to the +x side
+    cam = camera_looking({0, 12, 0.01f}, {0, 0, 0}, 40.0f);
+    auto lit = frame(world);
+    // Project the expected shadow centre and its mirror image into the picture.
+    Vec2 shadow = cam.project({1.5f, 0, 0}, Vec2(W, H));
+    Vec2 mirror = cam.project({-2.5f, 0, 0}, Vec2(W, H));
+    Color in_shadow = pixel(lit, static_cast<int>(shadow.x), static_cast<int>(shadow.y));
+    Color in_light = pixel(lit, static_cast<int>(mirror.x), static_cast<int>(mirror.y));
+    EXPECT_GT(luma(in_light), luma(in_shadow) + 0.3f);
+
+    sun.shadows = false;
+    auto unshadowed = frame(world);
+    Color same_spot = pixel(unshadowed, static_cast<int>(shadow.x), static_cast<int>(shadow.y));
+    EXPECT_GT(luma(same_spot), luma(in_shadow) + 0.3f) << "darkness came from the shadow map";
+}
+
+TEST_F(LightingTest, ShadowOpacityZeroCastsNothing) {
+    MeshItem floor, box;
+    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
+    floor.transform.origin = Vec3(0, -0.1f, 0);
+    box.mesh = make_box_mesh(Vec3(1.0f));
+    box.transform.origin = Vec3(0, 1.5f, 0);
+    world.meshes.add(&floor);
+    world.meshes.add(&box);
+    sun.shadows = true;
+    sun.shadow_opacity = 0.0f;
+    aim_sun({1, -1, 0});
+    cam = camera_looking({0, 12, 0.01f}, {0, 0, 0}, 40.0f);
+    auto px = frame(world);
+    Vec2 shadow = cam.project({1.5f, 0, 0}, Vec2(W, H));
+    Vec2 mirror = cam.project({-2.5f, 0, 0}, Vec2(W, H));
+    EXPECT_NEAR(luma(pixel(px, int(shadow.x), int(shadow.y))), luma(pixel(px, int(mirror.x), int(mirror.y))),
+                0.03f);
+}
+
+// Every filter level gives a shadow (the number of taps differs, not where it falls).
+TEST_F(LightingTest, EveryShadowFilterDarkens) {
+    MeshItem floor, box;
+    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
+    floor.transform.origin = Vec3(0, -0.1f, 0);
+    box.mesh = make_box_mesh(Vec3(2.0f));
+    box.transform.origin = Vec3(0, 3.0f, 0);  // high enough that the camera sees the floor under its edge
+    world.meshes.add(&floor);
+    world.meshes.add(&box);
+    sun.shadows = true;
+    aim_sun({0, -1, 0.0001f});
+    cam = camera_looking({3, 12, 0.01f}, {3, 0, 0}, 40.0f);
+    Vec2 under = cam.project({0.8f, 0, 0}, Vec2(W, H));
+    Vec2 open = cam.project({5.0f, 0, 0}, Vec2(W, H));
+    for (ShadowFilter f : {ShadowFilter::Hard, ShadowFilter::SoftLow, ShadowFilter::Medium}) {
+        sun.shadow_filter = f;
+        auto px = frame(world);
+        EXPECT_GT(luma(pixel(px, int(open.x), int(open.y))),
+                  luma(pixel(px, int(under.x), int(under.y))) + 0.3f)
+            << static_cast<int>(f);
+    }
+}
+
+// An omni light brightens the floor within its range and nothing beyond it.
+TEST_F(LightingTest, OmniLightReachesOnlyItsRange) {
+    sun.visible = false;
+    MeshItem floor;
+    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
+    floor.transform.origin = Vec3(0, -0.1f, 0);
+    world.meshes.add(&floor);
+    OmniLightItem omni;
+    omni.transform.origin = Vec3(-2, 0.5f, 0);
+    omni.range = 2.0f;
+    omni.energy = 3.0f;
+    world.omni_lights.add(&omni);
+    cam = camera_looking({0, 10, 0.01f}, {0, 0, 0}, 50.0f);
+    auto px = frame(world);
+    Vec2 near = cam.project({-2, 0, 0}, Vec2(W, H));
+    Vec2 far = cam.project({2, 0, 0}, Vec2(W, H));
+    EXPECT_GT(luma(pixel(px, int(near.x), int(near.y))), 0.3f);
+    EXPECT_LT(luma(pixel(px, int(far.x), int(far.y))), 0.02f);
+}
+
+// Triplanar mapping needs no UVs: a striped texture shows on a mesh whose UVs are all zero.
+TEST_F(LightingTest, TriplanarMappingIgnoresUvs) {
+    sun.visible = false;
+    env.environment.ambient_color = Color(1, 1, 1);
+    std::vector<uint8_t> stripes(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; x += 2) {
+            uint8_t* p = &stripes[(y * 8 + x) * 4];
+            p[0] = p[1] = p[2] = 0;
+        }
+    TextureOptions opt;
+    opt.repeat = true;
+    opt.filter = TextureFilter::Nearest;
+    auto m = std::make_shared<Material>();
+    m->albedo_texture = renderer->create_texture({8, 8, 4, stripes.data()}, opt);
+    m->filter = TextureFilter::Nearest;
+    m->uv_scale = Vec3(0.25f);
+    auto surfaces = make_box_mesh(Vec3(8, 0.2f, 8))->surfaces();
+    for (auto& uv : surfaces[0].uvs) uv = Vec2(0.0f);
+    MeshItem floor;
+    floor.mesh = std::make_shared<Mesh>(surfaces);
+    floor.material_override = m;
+    world.meshes.add(&floor);
+    auto spread = [&] {
+        auto px = frame(world);
+        float lo = 1, hi = 0;
+        for (int x = W / 4; x < 3 * W / 4; ++x) {
+            float l = luma(pixel(px, x, H / 2));
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+        return hi - lo;
+    };
+    EXPECT_LT(spread(), 0.05f) << "zero UVs read one texel";
+    m->triplanar = true;
+    EXPECT_GT(spread(), 0.5f);
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_player_3d.h"
+#include "engine/audio/audio_server.h"
+#include "engine/render/camera_3d.h"
+#include "engine/scene/headless_runner.h"
+#include "engine/scene/node3d.h"
+#include "fake_platform.h"
+#include "game/core/sound_player.h"
+#include "game/core/sound_table.h"
+
+using pf::SoundPlayer;
+
+namespace {
+
+struct FakeCar : eng::Node3D, pf::SoundCar {
+    explicit FakeCar(std::string id) : eng::Node3D("Car") {
+        state.car_id = std::move(id);
+        add_to_group("cars");
+    }
+    pf::SoundCarState state;
+    pf::SoundCarState sound_state() const override { return state; }
+};
+
+struct Sound : ::testing::Test {
+    eng::HeadlessRunner run;
+    SoundPlayer* sfx = nullptr;
+
+    void start(bool fallbacks = true) {
+        eng::AudioServer::of(run.tree).open(eng::AudioServer::Backend::Null);
+        sfx = static_cast<SoundPlayer*>(run.tree.add_service(std::make_unique<SoundPlayer>(fallbacks)));
+        sfx->seed(7);
+        run.step();
+    }
+    eng::AudioServer& audio() { return eng::AudioServer::of(run.tree); }
+    FakeCar* add_car(const std::string& id) { return run.tree.root()->add<FakeCar>(id); }
+};
+
+}  // namespace
+
+TEST(SoundTable, StrengthGivesTheVolumeOfTheFormula) {
+    struct Case {
+        double strength, db;
+    };
+    for (Case c : {Case{0.0, -9.12}, {0.5, -3.41}, {1.0, 0.0}, {1.2, 1.06}, {3.0, 2.92}, {-1.0, -13.98}})
+        EXPECT_NEAR(pf::event_volume_db(0.0, c.strength), c.db, 0.01) << "strength " << c.strength;
+    EXPECT_NEAR(pf::event_volume_db(-4.0, 1.0), -4.0, 1e-9);
+}
+
+TEST(SoundTable, EveryAliasNamesASoundAndEverySoundHasAMadeFallback) {
+    std::set<std::string_view> keys;
+    for (const pf::SoundInfo& s : pf::SOUNDS) keys.insert(s.key);
+    EXPECT_EQ(keys.size(), 37u);
+    for (const pf::SoundAlias& a : pf::ALIASES) EXPECT_TRUE(keys.count(a.sound)) << a.name;
+    EXPECT_EQ(pf::resolve_sound("duck_squeak"), "emote");
+    EXPECT_EQ(pf::resolve_sound("pop"), "balloon_pop");
+    EXPECT_EQ(pf::resolve_sound("hit"), "hit");
+    for (const pf::SoundInfo& s : pf::SOUNDS) {
+        eng::AudioStreamPtr made = pf::synth_sound(s.key);
+        ASSERT_TRUE(made) << s.key;
+        EXPECT_GT(made->length_seconds(), 0.02) << s.key;
+        EXPECT_LT(made->length_seconds(), 2.0) << s.key;
+    }
+    eng::AudioStreamPtr engine = pf::synth_sound(pf::ENGINE_LOOP);
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(engine->loop);
+    EXPECT_FALSE(pf::synth_sound("no_such_sound"));
+}
+
+TEST(SoundTable, EnginePitchByCar) {
+    EXPECT_DOUBLE_EQ(pf::engine_base_pitch("buggy"), 1.28);
+    EXPECT_DOUBLE_EQ(pf::engine_base_pitch("tractor"), 0.6);
+    EXPECT_DOUBLE_EQ(pf::engine_base_pitch("ufo"), 1.0);
+}
+
+TEST_F(Sound, StartMakesTheBusAndTwoPools) {
+    start();
+    EXPECT_GE(audio().get_bus_index("SFX"), 0);
+    EXPECT_EQ(audio().bus("SFX")->send, "Master");
+    for (auto* p : sfx->plain_pool()) EXPECT_EQ(p->bus, "SFX");
+    for (auto* p : sfx->positional_pool()) {
+        EXPECT_EQ(p->bus, "SFX");
+        EXPECT_FLOAT_EQ(p->unit_size, 22.0f);
+        EXPECT_FLOAT_EQ(p->max_distance, 80.0f);
+    }
+}
+
+TEST_F(Sound, MissingFileWithoutFallbackIsSilence) {
+    start(false);
+    EXPECT_FALSE(sfx->has_stream("hit"));
+    EXPECT_FALSE(sfx->has_engine_loop());
+    sfx->play("hit");
+    EXPECT_EQ(audio().voice_count(), 0);
+    FakeCar* car = add_car("rally");
+    run.step();
+    EXPECT_EQ(sfx->loop_of(car), nullptr);
+}
+
+TEST_F(Sound, AFifthHitCutsTheOldestHit) {
+    start();
+    for (int i = 0; i < 4; ++i) sfx->play("hit", eng::Vec3(0.0f), 1.0);
+    EXPECT_EQ(sfx->live_voices("hit"), 4);
+    eng::AudioPlayer* first = sfx->plain_pool()[0];
+    ASSERT_TRUE(first->is_playing());
+    sfx->play("bump");  // an alias of "hit"
+    EXPECT_EQ(sfx->live_voices("hit"), 4);
+    // The oldest voice was stopped, so its player was the first free one for the new voice.
+    EXPECT_EQ(sfx->last_voice().plain, first);
+    EXPECT_FALSE(sfx->plain_pool()[4]->is_playing());
+}
+
+TEST_F(Sound, ANinthPlainSoundReusesThePlayerThatPlayedLongest) {
+    start();
+    const char* names[] = {"fall", "go", "round_win", "match_win", "unlock", "wind", "goal", "whistle"};
+    for (const char* n : names) {
+        sfx->play(n);
+        run.step();
+    }
+    for (auto* p : sfx->plain_pool()) ASSERT_TRUE(p->is_playing());
+    sfx->play("slowmo");
+    EXPECT_EQ(sfx->last_voice().plain, sfx->plain_pool()[0]);
+    EXPECT_EQ(sfx->live_voices("fall"), 0);
+}
+
+TEST_F(Sound, HornIsPositionalOnlyAwayFromTheOriginWithACamera) {
+    start();
+    sfx->play("horn", eng::Vec3(0.0f));
+    EXPECT_TRUE(sfx->last_voice().plain);
+    EXPECT_NEAR(sfx->last_voice().volume_db, -3.0, 1e-6);
+    sfx->play("horn", eng::Vec3(3, 0, 1));  // no camera yet
+    EXPECT_TRUE(sfx->last_voice().plain);
+
+    auto* cam = run.tree.root()->add<eng::Camera3D>();
+    cam->make_current();
+    sfx->play("horn", eng::Vec3(3, 0, 1));
+    ASSERT_TRUE(sfx->last_voice().positional);
+    EXPECT_NEAR(sfx->last_voice().volume_db, 1.0, 1e-6);
+    EXPECT_EQ(sfx->last_voice().positional->position(), eng::Vec3(3, 0, 1));
+    const double pitch = sfx->last_voice().pitch;
+    EXPECT_GE(pitch, 0.92);
+    EXPECT_LE(pitch, 1.08);
+    sfx->play("fall", eng::Vec3(3, 0, 1));  // not a positional sound
+    EXPECT_TRUE(sfx->last_voice().plain);
+}
+
+TEST_F(Sound, WhileMutedEventsAreDroppedAndEnginesPause) {
+    start();
+    FakeCar* car = add_car("rally");
+    car->state.alive = true;
+    run.step(3);
+    audio().set_bus_mute("Master", true);
+    sfx->play("hit");
+    EXPECT_EQ(sfx->live_voices("hit"), 0);
+    run.step();
+    const SoundPlayer::CarLoop* loop = sfx->loop_of(car);
+    ASSERT_TRUE(loop);
+    EXPECT_TRUE(loop->engine->is_stream_paused());
+    audio().set_bus_mute("Master", false);
+    run.step();
+    EXPECT_FALSE(loop->engine->is_stream_paused());
+    EXPECT_EQ(sfx->live_voices("hit"), 0);  // the muted event was not kept
+    sfx->play("hit");
+    EXPECT_EQ(sfx->live_voices("hit"), 1);
+}
+
+TEST_F(Sound, GameSoundEventsReachThePlayer) {
+    auto platform = std::make_unique<pf::test::FakePlatform>();
+    auto* game = static_cast<pf::Game*>(run.tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
+    start();
+    game->event("duck_squeak");
+    EXPECT_EQ(sfx->live_voices("emote"), 1);
+}
+
+TEST_F(Sound, EngineLoopFollowsSpeedThrottleAndBoost) {
+    start();
+    FakeCar* buggy = add_car("buggy");
+    buggy->state.velocity = eng::Vec3(0, 0, -15);
+    buggy->state.throttle_input = 1.0;
+    buggy->state.boosting = true;
+    FakeCar* tractor = add_car("tractor");
+    run.step(240);
+    const SoundPlayer::CarLoop* fast = sfx->loop_of(buggy);
+    const SoundPlayer::CarLoop* idle = sfx->loop_of(tractor);
+    ASSERT_TRUE(fast && idle);
+    EXPECT_NEAR(fast->pitch, 1.28 * 2.1, 0.01);
+    EXPECT_NEAR(fast->engine->pitch_scale(), 2.688f, 0.01f);
+    EXPECT_NEAR(fast->engine_db, -12.0, 0.05);
+    EXPECT_NEAR(idle->pitch, 0.45, 0.01);
+    EXPECT_NEAR(idle->engine_db, -20.0, 0.05);
+    EXPECT_EQ(buggy->find_child("EngineSound")->parent(), buggy);
+}
+
+TEST_F(Sound, SkidStartsOnlyWhenSlidingWithControls) {
+    start();
+    FakeCar* car = add_car("rally");
+    car->state.velocity = eng::Vec3(5, 0, 0);  // sideways: the car's right is +x
+    car->state.controls_enabled = false;
+    run.step(120);
+    const SoundPlayer::CarLoop* loop = sfx->loop_of(car);
+    ASSERT_TRUE(loop && loop->skid);
+    EXPECT_FALSE(loop->skid->is_playing());
+    EXPECT_LE(loop->skid_db, -59.0);
+
+    car->state.controls_enabled = true;
+    run.step(120);
+    EXPECT_TRUE(loop->skid->is_playing());
+    EXPECT_NEAR(loop->skid_db, -8.0, 0.05);  // -16 + min(3 x 2.8, 8)
+
+    car->state.alive = false;  // eliminated: everything falls silent
+    run.step(120);
+    EXPECT_FALSE(loop->skid->is_playing());
+    EXPECT_NEAR(loop->engine_db, -60.0, 0.05);
+}
+
+TEST_F(Sound, EngineFadesFasterThanItRises) {
+    start();
+    FakeCar* car = add_car("rally");
+    car->state.velocity = eng::Vec3(0, 0, -12);
+    run.step(240);
+    const SoundPlayer::CarLoop* loop = sfx->loop_of(car);
+    ASSERT_TRUE(loop);
+    const double loud = loop->engine_db;
+    EXPECT_NEAR(loud, -14.0, 0.05);
+    car->state.alive = false;
+    run.step(1);
+    const double fall = loud - loop->engine_db;
+    // 12 dt share toward -60 against 6 dt when rising.
+    EXPECT_NEAR(fall, (loud + 60.0) * 12.0 / 60.0, 0.01);
+}
+
+TEST_F(Sound, AGoneCarLosesItsEntry) {
+    start();
+    FakeCar* car = add_car("van");
+    run.step();
+    EXPECT_EQ(sfx->loop_count(), 1);
+    car->queue_free();
+    run.step(2);
+    EXPECT_EQ(sfx->loop_count(), 0);
+}
+
+TEST_F(Sound, LoopsRunWhilePausedButStaySilent) {
+    start();
+    FakeCar* car = add_car("rally");
+    car->state.velocity = eng::Vec3(0, 0, -12);
+    run.step(60);
+    run.tree.paused = true;
+    run.step(120);
+    const SoundPlayer::CarLoop* loop = sfx->loop_of(car);
+    ASSERT_TRUE(loop);
+    EXPECT_TRUE(loop->engine->is_stream_paused());
+    EXPECT_LT(loop->engine_db, -59.0);
+}

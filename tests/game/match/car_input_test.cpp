@@ -1,0 +1,98 @@
+// Which controls drive a human car, per device, with dead zones and button combinations.
+#include <gtest/gtest.h>
+
+#include <SDL_scancode.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/input/input_event.h"
+#include "game/core/device_ids.h"
+#include "game/match/car_input.h"
+
+using namespace pf;
+
+namespace {
+
+struct FakeControls : ControlSource {
+    std::map<std::pair<int, int>, bool> buttons;
+    std::map<std::pair<int, int>, double> axes;
+    std::set<int> keys;
+    std::map<std::string, double> actions;
+    double t_steer = 0, t_throttle = 0;
+    bool t_boost = false;
+    bool pad_pressed(int d, int b) const override { return buttons.count({d, b}) && buttons.at({d, b}); }
+    double pad_axis(int d, int a) const override { return axes.count({d, a}) ? axes.at({d, a}) : 0.0; }
+    bool key_held(int s) const override { return keys.count(s) > 0; }
+    double action_strength(std::string_view a) const override {
+        auto it = actions.find(std::string(a));
+        return it == actions.end() ? 0.0 : it->second;
+    }
+    bool action_held(std::string_view a) const override { return action_strength(a) > 0; }
+    double touch_steer() const override { return t_steer; }
+    double touch_throttle() const override { return t_throttle; }
+    bool touch_boost() const override { return t_boost; }
+};
+
+}  // namespace
+
+TEST(CarInput, DeadZone) {
+    struct Case {
+        double in, out;
+    };
+    for (Case c : {Case{0.14, 0.0}, Case{0.15, 0.15}, Case{-0.149, 0.0}, Case{-0.6, -0.6}})
+        EXPECT_DOUBLE_EQ(apply_dead_zone(c.in), c.out);
+}
+
+TEST(CarInput, ControllerOfItsOwnDevice) {
+    FakeControls s;
+    s.axes[{1, eng::JOY_AXIS_LEFT_X}] = 0.4;
+    s.axes[{1, eng::JOY_AXIS_TRIGGER_RIGHT}] = 0.1;  // inside the dead zone
+    s.buttons[{1, eng::JOY_BUTTON_A}] = true;
+    s.buttons[{1, eng::JOY_BUTTON_RIGHT_SHOULDER}] = true;
+    s.axes[{0, eng::JOY_AXIS_LEFT_X}] = -1.0;  // another player's stick
+    CarControls c = read_car_controls(s, 1, 2);
+    EXPECT_DOUBLE_EQ(c.steer, 0.4);
+    EXPECT_DOUBLE_EQ(c.throttle, 1.0);
+    EXPECT_TRUE(c.boost);
+    // D-pad left and right held together steer left; A with the left trigger fully pressed gives 0.
+    s.buttons[{1, eng::JOY_BUTTON_DPAD_LEFT}] = true;
+    s.buttons[{1, eng::JOY_BUTTON_DPAD_RIGHT}] = true;
+    s.axes[{1, eng::JOY_AXIS_TRIGGER_LEFT}] = 1.0;
+    c = read_car_controls(s, 1, 2);
+    EXPECT_DOUBLE_EQ(c.steer, -1.0);
+    EXPECT_DOUBLE_EQ(c.throttle, 0.0);
+}
+
+TEST(CarInput, KeyboardTouchAndUnknownDevices) {
+    FakeControls s;
+    s.keys = {SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_RIGHT, SDL_SCANCODE_LSHIFT};
+    CarControls k = read_car_controls(s, DEVICE_KEYBOARD, 3);
+    EXPECT_DOUBLE_EQ(k.throttle, 0.0);  // W and S together
+    EXPECT_DOUBLE_EQ(k.steer, 1.0);
+    EXPECT_TRUE(k.boost);
+    s.t_steer = -0.3;
+    s.t_throttle = -1;
+    s.t_boost = true;
+    CarControls t = read_car_controls(s, DEVICE_TOUCH, 2);
+    EXPECT_DOUBLE_EQ(t.steer, -0.3);
+    EXPECT_DOUBLE_EQ(t.throttle, -1.0);
+    CarControls none = read_car_controls(s, DEVICE_PUPPET, 2);
+    EXPECT_EQ(none.steer, 0.0);
+    EXPECT_FALSE(none.boost);
+}
+
+TEST(CarInput, ASinglePlayerDrivesWithEveryLocalControl) {
+    FakeControls s;
+    s.actions["steer_right"] = 0.5;
+    s.actions["accelerate"] = 1.0;
+    s.t_steer = -0.8;  // larger in magnitude: the touch value wins
+    for (int device : {0, DEVICE_KEYBOARD, DEVICE_ANY}) {
+        CarControls c = read_car_controls(s, device, 1);
+        EXPECT_DOUBLE_EQ(c.steer, -0.8);
+        EXPECT_DOUBLE_EQ(c.throttle, 1.0);
+    }
+    CarControls any = read_car_controls(s, DEVICE_ANY, 4);
+    EXPECT_DOUBLE_EQ(any.steer, -0.8);
+}

@@ -1,0 +1,144 @@
+// Renders the in-match display headless over a running match and writes PNGs to docs/screenshots/:
+// the match with its display, the pause menu with a focused button, and the touch controls, each at
+// 1280x720 and at a phone-shaped 844x390.   hud_screenshot [out_dir]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/image/image_io.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_root.h"
+#include "game/core/game.h"
+#include "game/match/arena.h"
+#include "game/match/hud.h"
+#include "game/match/pause_menu.h"
+#include "game/match/quick_match.h"
+#include "game/match/touch_controls.h"
+
+namespace {
+
+enum class Shot { Match, Pause, Touch };
+
+bool render(const std::string& out, int width, int height, Shot shot) {
+    eng::GlWindowConfig cfg;
+    cfg.width = width;
+    cfg.height = height;
+    cfg.hidden = true;
+    cfg.vsync = false;
+    std::string error;
+    auto window = eng::GlWindow::create(cfg, &error);
+    if (!window) {
+        std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+        return false;
+    }
+    eng::GlRendererOptions opt;
+    opt.gles = window->is_gles();
+    auto renderer = eng::GlRenderer::create(opt, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "renderer: %s\n", error.c_str());
+        return false;
+    }
+
+    eng::SceneTree tree;
+    eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
+    ui.bind(&tree);
+
+    auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>()));
+    pf::Hud::install(tree);
+    pf::register_match_screens(tree);
+    tree.advance(1.0 / 60);
+    // The interface is laid out 720 units high; a wider screen shows more of it sideways. (Set after
+    // Game's start-up, which resets the canvas transform for its TV border.)
+    const float scale = float(height) / 720.0f;
+    ui.viewport_size = eng::Vec2(float(width) / scale, 720.0f);
+    ui.canvas_scale = eng::Vec2(scale);
+    game->players.clear();
+    game->mode = "quick";
+    pf::start_quick_match(*game, renderer.get());
+
+    auto frame = [&] {
+        tree.advance(1.0 / 60);
+        renderer->begin_frame({width, height});
+        renderer->render_world(tree.ext<eng::RenderWorld>());
+        renderer->draw_canvas(ui.build_batches(renderer.get()));
+        renderer->end_frame();
+    };
+    for (int i = 0; i < 20; ++i) frame();
+    auto* arena = dynamic_cast<pf::Arena*>(tree.current_screen());
+    auto* hud = arena ? dynamic_cast<pf::Hud*>(arena->hud) : nullptr;
+    if (!hud) {
+        std::fprintf(stderr, "the match has no display\n");
+        return false;
+    }
+    game->scores[game->match_cars.empty() ? "rally" : game->match_cars[0]] = 2;
+    hud->set_scores(game->scores);
+    hud->set_boost(0.62);
+    hud->set_powerup("magnet", 0.7);
+    hud->show_toast("SPRINKHAAN IS WEG", pf::COLOR_YELLOW);
+    if (shot == Shot::Match) {
+        hud->show_banner("RONDE 2", 3.0);
+        for (int i = 0; i < 24; ++i) frame();  // the banner has grown to full size
+    } else if (shot == Shot::Pause) {
+        hud->set_paused(true);
+        for (int i = 0; i < 3; ++i) frame();
+        hud->pause_menu()->restart_button()->grab_focus();
+    } else {
+        pf::TouchControls* touch = hud->touch();
+        touch->set_on(true);
+        frame();
+        touch->press(0, touch->steer_rest());
+        touch->drag(0, touch->steer_rest() + eng::Vec2(90, 0));
+        touch->press(1, touch->pads()[0].centre);
+        hud->press_horn();
+    }
+    for (int i = 0; i < 2; ++i) frame();
+
+    auto px = renderer->read_pixels();
+    eng::Image image(width, height, eng::ImageFormat::RGBA8);
+    std::memcpy(image.data(), px.data(), px.size());
+    for (size_t i = 3; i < image.byte_size(); i += 4) image.data()[i] = 255;
+    if (!eng::save_png(image, out)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", out.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    // Settings and progress of this run stay out of the user's own files.
+    const auto data = std::filesystem::temp_directory_path() / "pf_hud_screenshot";
+    std::filesystem::create_directories(data);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    std::filesystem::create_directories(dir);
+    const char* names[] = {"match", "pause", "touch"};
+    if (argc == 5) {
+        // One picture: out_dir width height shot. The fonts live for a whole run, and their glyph pages
+        // belong to the first GL context, so each picture gets a process of its own.
+        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), shot = std::atoi(argv[4]);
+        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot > 2) return 2;
+        const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
+        return render(dir + "/hud_" + names[shot] + "_" + tag + ".png", w, h, Shot(shot)) ? 0 : 1;
+    }
+    bool ok = true;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
+        for (int shot = 0; shot < 3; ++shot) {
+            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) + " " +
+                                    std::to_string(h) + " " + std::to_string(shot);
+            ok = std::system(cmd.c_str()) == 0 && ok;
+        }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,115 @@
+// Renders a match in progress headless and writes a PNG:  match_screenshot [out.png] [width] [height] [seconds]
+// Four computer cars on the current table, a fixed seed, the picture taken `seconds` after the scene starts.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/image/image_io.h"
+#include "engine/input/input_map.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/ui_setup.h"
+#include "game/core/game.h"
+#include "game/core/game_platform.h"
+#include "game/match/hud.h"
+#include "game/match/match_render.h"
+#include "game/match/quick_match.h"
+
+namespace {
+
+// Game's files go to a scratch folder, so a screenshot never touches the player's progress.
+struct ScratchPlatform : pf::GamePlatform {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pf_match_shot_" + std::to_string(::getpid()));
+    eng::InputMap map;
+    ScratchPlatform() { std::filesystem::create_directories(dir); }
+    ~ScratchPlatform() override { std::filesystem::remove_all(dir); }
+    std::string system_language() const override { return "nl"; }
+    std::string data_dir() const override { return dir.string(); }
+    void set_frame_cap(int) override {}
+    std::vector<pf::ControllerInfo> controllers() const override { return {}; }
+    bool controller_connected(int) const override { return false; }
+    void install_mapping(const std::string&) override {}
+    void start_vibration(int, double, double, double) override {}
+    eng::InputMap* action_map() override { return &map; }
+    void set_locale(const std::string&) override {}
+    void make_ui_sound_players() override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots/match.png";
+    int width = argc > 2 ? std::atoi(argv[2]) : 1280;
+    int height = argc > 3 ? std::atoi(argv[3]) : 720;
+    double seconds = argc > 4 ? std::atof(argv[4]) : 3.6;
+    if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0 && seconds < 600)) {
+        std::fprintf(stderr, "usage: match_screenshot [out.png] [width 16..8192] [height 16..8192] [seconds 0..600]\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    eng::GlWindowConfig cfg;
+    cfg.width = width;
+    cfg.height = height;
+    cfg.hidden = true;
+    cfg.vsync = false;
+    std::string error;
+    auto window = eng::GlWindow::create(cfg, &error);
+    if (!window) {
+        std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+        return 1;
+    }
+    eng::GlRendererOptions opt;
+    opt.gles = window->is_gles();
+    auto renderer = eng::GlRenderer::create(opt, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "renderer: %s\n", error.c_str());
+        return 1;
+    }
+
+    eng::SceneTree tree;
+    pf::MatchRender::of(tree).renderer = renderer.get();
+    pf::ArenaOptions options;
+    options.computer_only = true;
+    options.seed = 2026;
+    pf::register_match_screens(tree, options);
+    pf::Hud::install(tree);
+    auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::make_unique<ScratchPlatform>())));
+    tree.advance(1.0 / 60);
+    game->show_fps = false;  // the frame counter is for players, not for pictures
+    game->apply_settings();
+    game->seed_random(2026);
+    pf::start_quick_match(*game, renderer.get());
+
+    auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
+    eng::FrameSize size{width, height};
+    int frames = int(seconds * 60);
+    for (int i = 0; i < frames; ++i) {
+        tree.advance(1.0 / 60);
+        if (i >= frames - 3) {
+            renderer->begin_frame(size);
+            renderer->render_world(tree.ext<eng::RenderWorld>());
+            renderer->draw_canvas(canvas(size));
+            renderer->end_frame();
+        }
+    }
+    auto px = renderer->read_pixels();
+    eng::Image image(width, height, eng::ImageFormat::RGBA8);
+    std::memcpy(image.data(), px.data(), px.size());
+    for (size_t i = 3; i < image.byte_size(); i += 4) image.data()[i] = 255;
+    std::filesystem::create_directories(std::filesystem::path(out).parent_path());
+    if (!eng::save_png(image, out)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%dx%d)\n", out.c_str(), width, height);
+    return 0;
+}
