@@ -1,14 +1,26 @@
-// The run command: opens the window and shows the demo scene until the game has its screens.
+// Plofrand: opens the window, starts the game's services in their fixed order and plays quick matches,
+// one after another, until the window is closed.
 #include <cstdio>
+#include <memory>
 
-#include "engine/platform/demo_scene.h"
+#include "engine/input/input_server.h"
 #include "engine/platform/main_loop.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/gl_window.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/ui_setup.h"
+#include "game/core/game.h"
+#include "game/core/game_platform.h"
+#include "game/core/sound_player.h"
+#include "game/match/hud.h"
+#include "game/match/match_render.h"
+#include "game/match/quick_match.h"
 
 int main() {
-    eng::WindowConfig cfg;
+    eng::GlWindowConfig cfg;
+    cfg.title = "Plofrand";
     std::string error;
-    auto window = eng::Window::create(cfg, &error);
+    auto window = eng::GlWindow::create(cfg, &error);
     if (!window) {
         std::fprintf(stderr, "cannot open a window: %s\n", error.c_str());
         return 1;
@@ -20,9 +32,23 @@ int main() {
         std::fprintf(stderr, "renderer: %s\n", error.c_str());
         return 1;
     }
+
     eng::SceneTree tree;
-    eng::build_demo_scene(tree, *renderer);
+    pf::MatchRender::of(tree).renderer = renderer.get();
+    pf::register_match_screens(tree);
+    pf::Hud::install(tree);
+
     eng::MainLoop loop(*window, *renderer, tree);
+    eng::InputServer& input = eng::InputServer::of(tree);
+    loop.on_event = [&input](const SDL_Event& e) { input.feed_sdl_event(e); };
+    loop.canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
+
+    // Game first: the sound player subscribes to its sound events when it starts.
+    auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>()));
+    game->platform().bind_main_loop(loop, *window);
+    tree.add_service(std::make_unique<pf::SoundPlayer>());
+
+    pf::start_quick_match(*game, renderer.get());
     loop.run();
     return 0;
 }
