@@ -41,7 +41,8 @@ double play_match(uint64_t seed) {
     opt.computer_only = true;
     opt.seed = seed;
     pf::register_match_screens(run.tree, opt);
-    auto* game = static_cast<pf::Game*>(run.tree.add_service(std::make_unique<pf::Game>(std::make_unique<BenchPlatform>())));
+    auto* game = static_cast<pf::Game*>(
+        run.tree.add_service(std::make_unique<pf::Game>(std::make_unique<BenchPlatform>())));
     run.step(1);
     game->set_quick_game();
     game->reset_match();

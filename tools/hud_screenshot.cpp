@@ -17,8 +17,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/game.h"
+#include "game/core/ui_kit.h"
 #include "game/match/arena.h"
 #include "game/match/hud.h"
+#include "game/match/hud_format.h"
 #include "game/match/pause_menu.h"
 #include "game/match/quick_match.h"
 #include "game/match/touch_controls.h"
@@ -82,9 +84,11 @@ bool render(const std::string& out, int width, int height, Shot shot) {
     hud->set_scores(game->scores);
     hud->set_boost(0.62);
     hud->set_powerup("magnet", 0.7);
-    hud->show_toast("SPRINKHAAN IS WEG", pf::COLOR_YELLOW);
+    hud->show_toast(
+        pf::format_text(pf::UiKit::t("%s IS WEG: DE COMPUTER RIJDT"), {std::string("SPRINKHAAN")}),
+        pf::COLOR_YELLOW);
     if (shot == Shot::Match) {
-        hud->show_banner("RONDE 2", 3.0);
+        hud->show_banner(pf::format_text(pf::UiKit::t("RONDE %d"), {int64_t(2)}), 3.0);
         for (int i = 0; i < 24; ++i) frame();  // the banner has grown to full size
     } else if (shot == Shot::Pause) {
         hud->set_paused(true);
@@ -136,8 +140,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
         for (int shot = 0; shot < 3; ++shot) {
-            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) + " " +
-                                    std::to_string(h) + " " + std::to_string(shot);
+            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) +
+                                    " " + std::to_string(h) + " " + std::to_string(shot);
             ok = std::system(cmd.c_str()) == 0 && ok;
         }
     return ok ? 0 : 1;

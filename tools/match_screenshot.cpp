@@ -1,5 +1,6 @@
-// Renders a match in progress headless and writes a PNG:  match_screenshot [out.png] [width] [height] [seconds]
-// Four computer cars on the current table, a fixed seed, the picture taken `seconds` after the scene starts.
+// Renders a match in progress headless and writes a PNG:  match_screenshot [out.png] [width] [height]
+// [seconds] Four computer cars on the current table, a fixed seed, the picture taken `seconds` after the
+// scene starts.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
     int height = argc > 3 ? std::atoi(argv[3]) : 720;
     double seconds = argc > 4 ? std::atof(argv[4]) : 3.6;
     if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0 && seconds < 600)) {
-        std::fprintf(stderr, "usage: match_screenshot [out.png] [width 16..8192] [height 16..8192] [seconds 0..600]\n");
+        std::fprintf(
+            stderr,
+            "usage: match_screenshot [out.png] [width 16..8192] [height 16..8192] [seconds 0..600]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -82,7 +85,8 @@ int main(int argc, char** argv) {
     options.seed = 2026;
     pf::register_match_screens(tree, options);
     pf::Hud::install(tree);
-    auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::make_unique<ScratchPlatform>())));
+    auto* game = static_cast<pf::Game*>(
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ScratchPlatform>())));
     tree.advance(1.0 / 60);
     game->show_fps = false;  // the frame counter is for players, not for pictures
     game->apply_settings();

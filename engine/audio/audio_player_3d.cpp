@@ -9,7 +9,9 @@ void AudioPlayer3D::_enter_tree() {
     if (autoplay) play();
 }
 
-void AudioPlayer3D::_exit_tree() { voices_.detach(); }
+void AudioPlayer3D::_exit_tree() {
+    voices_.detach();
+}
 
 void AudioPlayer3D::play(double from_position) {
     VoiceParams p;
@@ -25,12 +27,24 @@ void AudioPlayer3D::play(double from_position) {
     voices_.play(p, max_polyphony);
 }
 
-void AudioPlayer3D::stop() { voices_.stop(); }
-bool AudioPlayer3D::is_playing() const { return voices_.is_playing(); }
-double AudioPlayer3D::get_playback_position() const { return voices_.playback_position(); }
-void AudioPlayer3D::set_stream_paused(bool paused) { voices_.set_paused(paused); }
-void AudioPlayer3D::set_volume_db(float db) { voices_.set_volume_db(db); }
-void AudioPlayer3D::set_pitch_scale(float pitch) { voices_.set_pitch(pitch); }
+void AudioPlayer3D::stop() {
+    voices_.stop();
+}
+bool AudioPlayer3D::is_playing() const {
+    return voices_.is_playing();
+}
+double AudioPlayer3D::get_playback_position() const {
+    return voices_.playback_position();
+}
+void AudioPlayer3D::set_stream_paused(bool paused) {
+    voices_.set_paused(paused);
+}
+void AudioPlayer3D::set_volume_db(float db) {
+    voices_.set_volume_db(db);
+}
+void AudioPlayer3D::set_pitch_scale(float pitch) {
+    voices_.set_pitch(pitch);
+}
 
 void AudioPlayer3D::_process(double) {
     const bool ended = voices_.update_finished();

@@ -57,7 +57,8 @@ enum JoyAxis : int {
 };
 
 inline constexpr int mouse_button_mask(int button) {
-    return button > 0 ? 1 << (button - 1) : 0;
+    // Mice report button numbers up to 255; those past the mask's bits are held in no mask.
+    return button > 0 && button <= 31 ? 1 << (button - 1) : 0;
 }
 
 // Device numbers of events that are not controllers (controllers count from 0); a query for

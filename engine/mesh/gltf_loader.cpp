@@ -274,7 +274,9 @@ bool side_file_exists(const std::string& file, void* user) {
     return static_cast<const SideFiles*>(user)->allows(file) && std::filesystem::is_regular_file(file, ec);
 }
 
-std::string side_file_path(const std::string& file, void*) { return file; }
+std::string side_file_path(const std::string& file, void*) {
+    return file;
+}
 
 bool read_side_file(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
     if (!static_cast<const SideFiles*>(user)->allows(file)) {
@@ -336,8 +338,7 @@ std::shared_ptr<ModelData> load_gltf(const std::string& path, std::string* error
     // Bounded like the side files, so a runaway file cannot eat the memory.
     FileRead r = read_file(path, MAX_SIDE_FILE_BYTES);
     if (!r.ok()) {
-        if (error)
-            *error = (r.status == FileRead::Status::TooLarge ? "too large: " : "cannot open ") + path;
+        if (error) *error = (r.status == FileRead::Status::TooLarge ? "too large: " : "cannot open ") + path;
         return nullptr;
     }
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size());

@@ -9,6 +9,9 @@ namespace {
 
 constexpr double MAX_SUBSTEP = 1.0 / 30.0;
 constexpr double PREPROCESS_STEP = 1.0 / 60.0;
+// One step or pre-run simulates at most this long: a longer gap (the program was suspended, a huge time
+// scale) would otherwise take billions of substeps, and an emitter looks the same after a few cycles.
+constexpr double MAX_SIMULATED_SPAN = 10.0;
 constexpr float DEG = 3.14159265358979f / 180.0f;
 
 uint64_t mix(uint64_t z) {
@@ -52,6 +55,7 @@ void ParticleSystem::set_params(EmitterParams params) {
     params_ = std::move(params);
     params_.amount = std::max(params_.amount, 0);
     if (!(params_.lifetime > 0.0)) params_.lifetime = 0.001;  // a zero cycle would emit forever in one step
+    params_.preprocess = params_.preprocess > 0.0 ? std::min(params_.preprocess, MAX_SIMULATED_SPAN) : 0.0;
     params_.explosiveness = std::clamp(params_.explosiveness, 0.0f, 1.0f);
     params_.randomness = std::clamp(params_.randomness, 0.0f, 1.0f);
     params_.lifetime_randomness = std::clamp(params_.lifetime_randomness, 0.0f, 1.0f);
@@ -244,6 +248,7 @@ void ParticleSystem::step(double dt, const Transform& emitter) {
     }
     // A zero step still lets the births of the run's first instant happen.
     if (std::isfinite(dt) && dt >= 0.0) {
+        dt = std::min(dt, MAX_SIMULATED_SPAN);
         const int parts = std::max(1, static_cast<int>(std::ceil(dt / MAX_SUBSTEP)));
         for (int i = 0; i < parts; ++i) advance(dt / parts, emitter);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -11,7 +12,6 @@ namespace eng {
 class Node;
 class PhysicsObject;
 
-constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
 
 // A query sees an object when its mask holds the object's layer.
 struct QueryFilter {

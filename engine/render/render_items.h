@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/render/environment.h"
 #include "engine/render/material.h"
@@ -15,7 +16,6 @@
 
 namespace eng {
 
-constexpr uint32_t ALL_LAYERS = 0xffffffffu;
 
 struct RenderItem {
     virtual ~RenderItem() = default;

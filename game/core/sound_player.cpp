@@ -44,7 +44,8 @@ void SoundPlayer::_ready() {
 eng::AudioStreamPtr SoundPlayer::load(const std::string& key, bool loop) const {
     eng::AudioServer& audio = eng::AudioServer::of(*tree());
     if (auto path = eng::Assets::find("sfx/" + key + ".wav")) {
-        eng::AudioStreamPtr s = loop ? audio.loader().load_looped(path->string()) : audio.loader().load(path->string());
+        eng::AudioStreamPtr s =
+            loop ? audio.loader().load_looped(path->string()) : audio.loader().load(path->string());
         if (s) return s;
     }
     return synth_fallbacks_ ? synth_sound(key) : nullptr;
@@ -72,9 +73,8 @@ void SoundPlayer::start_up() {
         set_positional(*positional_[i]);
     }
     if (Game* game = tree()->service_as<Game>(Game::NODE_NAME))
-        game->sfx_event.connect(this, [this](std::string name, eng::Vec3 pos, double strength) {
-            play(name, pos, strength);
-        });
+        game->sfx_event.connect(
+            this, [this](std::string name, eng::Vec3 pos, double strength) { play(name, pos, strength); });
 }
 
 bool SoundPlayer::muted() const {
@@ -97,8 +97,10 @@ const eng::AudioStream* SoundPlayer::Voice::stream() const {
 
 void SoundPlayer::Voice::stop() {
     if (life.expired()) return;
-    if (plain) plain->stop();
-    else positional->stop();
+    if (plain)
+        plain->stop();
+    else
+        positional->stop();
 }
 
 int SoundPlayer::live_voices(const std::string& key) const {
@@ -250,7 +252,8 @@ void SoundPlayer::update_loop(CarLoop& loop, double dt) {
     }
 
     loop.pitch = approach(loop.pitch, pitch_target, 8.0 * dt);
-    loop.engine_db = approach(loop.engine_db, engine_target, (engine_target < loop.engine_db ? 12.0 : 6.0) * dt);
+    loop.engine_db =
+        approach(loop.engine_db, engine_target, (engine_target < loop.engine_db ? 12.0 : 6.0) * dt);
     loop.engine->set_pitch_scale(float(std::clamp(loop.pitch, 0.3, 3.0)));
     loop.engine->set_volume_db(float(loop.engine_db));
     const bool want_paused = paused || mute;

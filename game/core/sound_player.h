@@ -38,13 +38,13 @@ struct SoundCarState {
 
 // A car that can be heard: nodes of the group "cars" that are Node3Ds and implement this get loops.
 class SoundCar {
-public:
+  public:
     virtual ~SoundCar() = default;
     virtual SoundCarState sound_state() const = 0;
 };
 
 class SoundPlayer : public eng::Node {
-public:
+  public:
     static constexpr const char* NODE_NAME = "Sfx";
     static constexpr const char* BUS = "SFX";
     static constexpr int POOL_SIZE = 8;
@@ -93,11 +93,11 @@ public:
     const CarLoop* loop_of(const eng::Node* car) const;
     int loop_count() const { return int(loops_.size()); }
 
-protected:
+  protected:
     void _ready() override;
     void _process(double dt) override;
 
-private:
+  private:
     struct Voice {
         eng::AudioPlayer* plain = nullptr;
         eng::AudioPlayer3D* positional = nullptr;

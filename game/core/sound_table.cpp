@@ -27,9 +27,9 @@ double engine_base_pitch(std::string_view car_id) {
         std::string_view id;
         double pitch;
     };
-    static constexpr Pitch PITCHES[] = {{"rally", 1.12},    {"pickup", 0.9},     {"buggy", 1.28}, {"van", 0.8},
-                                        {"monster", 0.72},  {"schoolbus", 0.68}, {"icecream", 1.0},
-                                        {"tractor", 0.6},   {"firetruck", 0.74}, {"taxi", 1.05}};
+    static constexpr Pitch PITCHES[] = {
+        {"rally", 1.12},     {"pickup", 0.9},   {"buggy", 1.28},  {"van", 0.8},        {"monster", 0.72},
+        {"schoolbus", 0.68}, {"icecream", 1.0}, {"tractor", 0.6}, {"firetruck", 0.74}, {"taxi", 1.05}};
     for (const Pitch& p : PITCHES)
         if (p.id == car_id) return p.pitch;
     return 1.0;
@@ -130,8 +130,10 @@ eng::AudioStreamPtr synth_sound(std::string_view key) {
     if (key == "go") return mix({{Q, 880, -1, 0.42, 0, 0.25, 0.004, 0.2}, {S, 1320, -1, 0.42, 0, 0.35}}, 18);
     if (key == "round_win") return arpeggio({523, 659, 784, 1047}, 0.09, 0.22, T, 0.45, 19);
     if (key == "match_win") return arpeggio({523, 659, 784, 1047, 1319, 1568}, 0.11, 0.4, T, 0.45, 20);
-    if (key == "ball_hit") return mix({{S, 950, 650, 0.07, 0, 0.6, 0.001, 0.05}, {N, 0, -1, 0.03, 0, 0.2}}, 21);
-    if (key == "debris") return mix({{N, 0, -1, 0.12, 0, 0.35, 0.001, 0.1}, {T, 300, 180, 0.08, 0.04, 0.2}}, 22);
+    if (key == "ball_hit")
+        return mix({{S, 950, 650, 0.07, 0, 0.6, 0.001, 0.05}, {N, 0, -1, 0.03, 0, 0.2}}, 21);
+    if (key == "debris")
+        return mix({{N, 0, -1, 0.12, 0, 0.35, 0.001, 0.1}, {T, 300, 180, 0.08, 0.04, 0.2}}, 22);
     if (key == "unlock") return arpeggio({988, 1319, 1976}, 0.08, 0.3, S, 0.45, 23);
     if (key == "garage_paint") return mix({{N, 0, -1, 0.35, 0, 0.22, 0.05, 0.15}}, 24);
     if (key == "wasp")
@@ -144,7 +146,8 @@ eng::AudioStreamPtr synth_sound(std::string_view key) {
     if (key == "cream_splat")
         return mix({{N, 0, -1, 0.16, 0, 0.4, 0.004, 0.12}, {S, 220, 90, 0.16, 0, 0.5}}, 30);
     if (key == "goal")
-        return mix({{Q, 523, -1, 0.2, 0, 0.2}, {Q, 784, -1, 0.45, 0.18, 0.2, 0.004, 0.2},
+        return mix({{Q, 523, -1, 0.2, 0, 0.2},
+                    {Q, 784, -1, 0.45, 0.18, 0.2, 0.004, 0.2},
                     {N, 0, -1, 0.9, 0.1, 0.15, 0.2, 0.4}},
                    31);
     if (key == "whistle")
@@ -158,7 +161,8 @@ eng::AudioStreamPtr synth_sound(std::string_view key) {
     if (key == "horn")
         return mix({{Q, 370, -1, 0.36, 0, 0.2, 0.01, 0.06}, {Q, 440, -1, 0.36, 0, 0.2, 0.01, 0.06}}, 38);
     if (key == "emote") return mix({{S, 900, 1350, 0.16, 0, 0.6, 0.005, 0.05}}, 39);
-    if (key == "slowmo") return mix({{S, 420, 110, 0.85, 0, 0.5, 0.02, 0.3}, {N, 0, -1, 0.6, 0, 0.06, 0.2, 0.3}}, 40);
+    if (key == "slowmo")
+        return mix({{S, 420, 110, 0.85, 0, 0.5, 0.02, 0.3}, {N, 0, -1, 0.6, 0, 0.06, 0.2, 0.3}}, 40);
     if (key == "achievement") return arpeggio({784, 988, 1175, 1568}, 0.08, 0.3, T, 0.45, 41);
     if (key == "daily_done") return arpeggio({659, 988, 1319, 1760}, 0.1, 0.32, S, 0.45, 42);
     if (key == "splash") return mix({{N, 0, -1, 0.32, 0, 0.45, 0.015, 0.22, 0.5}}, 43);
@@ -169,7 +173,8 @@ eng::AudioStreamPtr synth_sound(std::string_view key) {
         return mix({{W, 150, 128, 0.6, 0, 0.15, 0.05, 0.25}, {W, 153, 131, 0.6, 0, 0.1, 0.05, 0.25}}, 47);
     // The loops: one second of whole cycles with no fade, so the end joins the start.
     if (key == ENGINE_LOOP)
-        return looped({{W, 80, -1, 1.0, 0, 0.28, 0, 0, 1, 0}, {Q, 40, -1, 1.0, 0, 0.12, 0, 0, 1, 0},
+        return looped({{W, 80, -1, 1.0, 0, 0.28, 0, 0, 1, 0},
+                       {Q, 40, -1, 1.0, 0, 0.12, 0, 0, 1, 0},
                        {S, 160, -1, 1.0, 0, 0.2, 0, 0, 1, 0}},
                       48);
     if (key == SKID_LOOP) return looped({{N, 0, -1, 1.0, 0, 0.35, 0, 0, 1, 0}}, 49);

@@ -64,12 +64,14 @@ struct SoundAlias {
 };
 
 inline constexpr std::array<SoundAlias, 23> ALIASES{{
-    {"crash", "hit_heavy"},  {"bump", "hit"},          {"knockout", "fall"},    {"pickup", "powerup"},
-    {"turbo", "boost"},      {"ball", "ball_hit"},     {"splat", "cream_splat"}, {"pop", "balloon_pop"},
-    {"win", "round_win"},    {"victory", "match_win"}, {"beep", "countdown"},   {"start", "go"},
-    {"toeter", "horn"},      {"honk", "horn"},         {"duck_squeak", "emote"}, {"explode", "bomb_explode"},
-    {"bomb", "bomb_explode"}, {"tick", "bomb_tick"},   {"zap", "bomb_pass"},    {"daily", "daily_done"},
-    {"creak", "carousel_creak"}, {"ice", "ice_slide"}, {"bells", "jingle_bells"},
+    {"crash", "hit_heavy"},      {"bump", "hit"},           {"knockout", "fall"},
+    {"pickup", "powerup"},       {"turbo", "boost"},        {"ball", "ball_hit"},
+    {"splat", "cream_splat"},    {"pop", "balloon_pop"},    {"win", "round_win"},
+    {"victory", "match_win"},    {"beep", "countdown"},     {"start", "go"},
+    {"toeter", "horn"},          {"honk", "horn"},          {"duck_squeak", "emote"},
+    {"explode", "bomb_explode"}, {"bomb", "bomb_explode"},  {"tick", "bomb_tick"},
+    {"zap", "bomb_pass"},        {"daily", "daily_done"},   {"creak", "carousel_creak"},
+    {"ice", "ice_slide"},        {"bells", "jingle_bells"},
 }};
 
 inline constexpr double ENGINE_BASE_DB = -14.0;

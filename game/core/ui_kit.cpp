@@ -49,7 +49,8 @@ Color darkened(Color c, float factor) {
 }
 
 void style_button(ui::Button& b, Color rest_bg, Color rest_accent, bool focused) {
-    b.style_normal = focused ? UiKit::box(COLOR_YELLOW, UiKit::NONE, COLOR_CYAN) : UiKit::box(rest_bg, UiKit::NONE, rest_accent);
+    b.style_normal = focused ? UiKit::box(COLOR_YELLOW, UiKit::NONE, COLOR_CYAN)
+                             : UiKit::box(rest_bg, UiKit::NONE, rest_accent);
     b.font_color = focused ? COLOR_NAVY : COLOR_CREAM;
     b.queue_redraw();
 }
@@ -168,8 +169,8 @@ std::unique_ptr<ui::Button> UiKit::button(const std::string& text, int size, flo
     return b;
 }
 
-std::unique_ptr<ui::Button> UiKit::pad_button(const std::string& badge, Color badge_color, const std::string& text,
-                                              int size) {
+std::unique_ptr<ui::Button> UiKit::pad_button(const std::string& badge, Color badge_color,
+                                              const std::string& text, int size) {
     auto b = button("      " + text, size, 0.0f);
     b->focus_mode = ui::FocusMode::None;
     b->focus_on_hover = false;
@@ -196,7 +197,8 @@ std::unique_ptr<ui::Button> UiKit::pad_button(const std::string& badge, Color ba
     return b;
 }
 
-std::unique_ptr<ui::PanelContainer> UiKit::banner(const std::string& text, int size, const std::string& accent) {
+std::unique_ptr<ui::PanelContainer> UiKit::banner(const std::string& text, int size,
+                                                  const std::string& accent) {
     auto panel = std::make_unique<ui::PanelContainer>("Banner");
     auto style = box(COLOR_NAVY, NONE, NONE, 16);
     style->border_width = {0, 0, 0, 10};

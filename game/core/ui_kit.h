@@ -37,7 +37,7 @@ namespace pf {
 class Game;
 
 class UiKit {
-public:
+  public:
     UiKit() = delete;
 
     static constexpr float SKEW = 0.18f;

@@ -24,14 +24,14 @@ namespace {
 
 // Fills its parent and shows the off-screen view below it, sized to itself.
 class View3D : public ui::Control {
-public:
+  public:
     View3D() : ui::Control("View3D") {
         mouse_filter = ui::MouseFilter::Ignore;
         set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
     }
     eng::SubViewport* view = nullptr;
 
-protected:
+  protected:
     void _process(double) override {
         if (!view) return;
         const int w = std::max(1, int(size().x)), h = std::max(1, int(size().y));
@@ -47,7 +47,7 @@ protected:
         draw_texture_rect(texture_, ui::Rect2(eng::Vec2(0.0f), size()));
     }
 
-private:
+  private:
     std::shared_ptr<ui::UiTexture> texture_;
     eng::TextureId shown_ = 0;
 };
@@ -87,7 +87,8 @@ std::unique_ptr<eng::Node3D> UiKit::fallback_car(const std::string& car_id) {
     root->add_child(part(eng::box_mesh(Vec3(0.8f, 0.35f, 0.8f)), cab, Vec3(0, 0.85f, 0.1f)));
     for (float x : {-0.5f, 0.5f})
         for (float z : {-0.55f, 0.55f}) {
-            auto wheel = part(eng::cylinder_mesh(0.25f, 0.25f, 0.22f, 16), Color::hex(0x1d1d22), Vec3(x, 0.25f, z));
+            auto wheel =
+                part(eng::cylinder_mesh(0.25f, 0.25f, 0.22f, 16), Color::hex(0x1d1d22), Vec3(x, 0.25f, z));
             wheel->set_rotation(Vec3(0, 0, std::numbers::pi_v<float> / 2));
             root->add_child(std::move(wheel));
         }

@@ -45,21 +45,22 @@ std::unique_ptr<ui::Control> UiKit::checker(float h) {
 }
 
 std::unique_ptr<ui::Control> UiKit::blocks(double value, int count, Vec2 block, Color fill) {
-    auto meter = drawn("Blocks", Vec2(float(count) * (block.x + 8.0f), block.y), [count, block, fill](ui::Control& c) {
-        const float bw = block.x, bh = block.y, lean = bh * SKEW;
-        const double v = c.get_meta("value").as_real(0.0);
-        for (int i = 0; i < count; ++i) {
-            const float x = float(i) * (bw + 8.0f);
-            const Vec2 shape[4] = {{x + lean, 0}, {x + bw + lean, 0}, {x + bw, bh}, {x, bh}};
-            c.draw_colored_polygon(shape, EMPTY_BLOCK, true);
-            const float f = block_fill(v, i);
-            if (f <= 0.0f) continue;
-            const float w = bw * f;
-            const Vec2 part[4] = {{x + lean, 0}, {x + w + lean, 0}, {x + w, bh}, {x, bh}};
-            c.draw_colored_polygon(part, fill, true);
-            c.draw_line(Vec2(x + lean + 4, 5), Vec2(x + w + lean - 4, 5), Color(1, 1, 1, 0.45f), 3);
-        }
-    });
+    auto meter =
+        drawn("Blocks", Vec2(float(count) * (block.x + 8.0f), block.y), [count, block, fill](ui::Control& c) {
+            const float bw = block.x, bh = block.y, lean = bh * SKEW;
+            const double v = c.get_meta("value").as_real(0.0);
+            for (int i = 0; i < count; ++i) {
+                const float x = float(i) * (bw + 8.0f);
+                const Vec2 shape[4] = {{x + lean, 0}, {x + bw + lean, 0}, {x + bw, bh}, {x, bh}};
+                c.draw_colored_polygon(shape, EMPTY_BLOCK, true);
+                const float f = block_fill(v, i);
+                if (f <= 0.0f) continue;
+                const float w = bw * f;
+                const Vec2 part[4] = {{x + lean, 0}, {x + w + lean, 0}, {x + w, bh}, {x, bh}};
+                c.draw_colored_polygon(part, fill, true);
+                c.draw_line(Vec2(x + lean + 4, 5), Vec2(x + w + lean - 4, 5), Color(1, 1, 1, 0.45f), 3);
+            }
+        });
     meter->set_meta("value", value);
     return meter;
 }
@@ -157,7 +158,8 @@ std::unique_ptr<ui::Control> UiKit::check_icon(bool ok, float s) {
         const float w = std::max(3.0f, 0.12f * s);
         const Color white(1, 1, 1);
         if (ok) {
-            const Vec2 tick[3] = {m + Vec2(-0.2f, 0) * s, m + Vec2(-0.05f, 0.15f) * s, m + Vec2(0.22f, -0.14f) * s};
+            const Vec2 tick[3] = {m + Vec2(-0.2f, 0) * s, m + Vec2(-0.05f, 0.15f) * s,
+                                  m + Vec2(0.22f, -0.14f) * s};
             c.draw_polyline(tick, white, w, true);
         } else {
             c.draw_line(m + Vec2(-0.15f, -0.15f) * s, m + Vec2(0.15f, 0.15f) * s, white, w, true);

@@ -12,8 +12,12 @@
 namespace pf {
 
 namespace {
-eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
-float flat_dist(const eng::Vec3& a, const eng::Vec3& b) { return glm::length(flat(a - b)); }
+eng::Vec3 flat(const eng::Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
+float flat_dist(const eng::Vec3& a, const eng::Vec3& b) {
+    return glm::length(flat(a - b));
+}
 }  // namespace
 
 AiDriver::AiDriver(Car* car, int difficulty, double table_scale, uint64_t seed)
@@ -26,12 +30,20 @@ AiDriver::AiDriver(Car* car, int difficulty, double table_scale, uint64_t seed)
     aggression_ = rng_.randf_range(profile_.aggression_min, profile_.aggression_max);
 }
 
-Game* AiDriver::game() const { return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr; }
+Game* AiDriver::game() const {
+    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+}
 
-Car* AiDriver::target() const { return target_life_.expired() ? nullptr : target_; }
-eng::Node* AiDriver::goal_pickup() const { return goal_pu_life_.expired() ? nullptr : goal_pu_; }
+Car* AiDriver::target() const {
+    return target_life_.expired() ? nullptr : target_;
+}
+eng::Node* AiDriver::goal_pickup() const {
+    return goal_pu_life_.expired() ? nullptr : goal_pu_;
+}
 
-void AiDriver::_physics_process(double dt) { think(dt); }
+void AiDriver::_physics_process(double dt) {
+    think(dt);
+}
 
 void AiDriver::pick_target() {
     target_ = nullptr;
@@ -142,7 +154,8 @@ void AiDriver::think(double dt) {
     if (retarget_ <= 0 || !tgt || !tgt->alive) {
         retarget_ = rng_.randf_range(profile_.retarget_min, profile_.retarget_max);
         pick_target();
-        wander_ = eng::Vec3(float(rng_.randf_range(-4, 4)), 0, float(rng_.randf_range(-2.5, 2.5))) * float(ts);
+        wander_ =
+            eng::Vec3(float(rng_.randf_range(-4, 4)), 0, float(rng_.randf_range(-2.5, 2.5))) * float(ts);
         pick_powerup();
         tgt = target();
     }
@@ -172,7 +185,8 @@ void AiDriver::think(double dt) {
         eng::Vec3 away = look - flat(p->global_position());
         float d = glm::length(away);
         if (d >= 2.6f) continue;
-        desired = eng::safe_normalize(eng::safe_normalize(desired) + eng::safe_normalize(away) * (2.6f - d) * 1.6f);
+        desired =
+            eng::safe_normalize(eng::safe_normalize(desired) + eng::safe_normalize(away) * (2.6f - d) * 1.6f);
         if (d < 1.6f) danger = std::max(danger, 0.7);
     }
     for (eng::Node* n : tree()->nodes_in_group("surface_zone")) {
@@ -182,7 +196,8 @@ void AiDriver::think(double dt) {
         eng::Vec3 away = look - flat(z->global_position());
         float dz = glm::length(away);
         if (dz < r)
-            desired = eng::safe_normalize(eng::safe_normalize(desired) + eng::safe_normalize(away) * (r - dz) * 0.8f);
+            desired = eng::safe_normalize(eng::safe_normalize(desired) +
+                                          eng::safe_normalize(away) * (r - dz) * 0.8f);
     }
 
     AiSteer st = ai_steer_towards(fwd, desired);
@@ -213,7 +228,8 @@ void AiDriver::think(double dt) {
 
     bool boost = false;
     if (has_mode_goal) {
-        boost = car_->get_meta("mode_boost", false).as_bool() && danger < 0.3 && car_->boost > profile_.boost_min / 2;
+        boost = car_->get_meta("mode_boost", false).as_bool() && danger < 0.3 &&
+                car_->boost > profile_.boost_min / 2;
     } else if (tgt && danger < 0.3) {
         double need = car_->sudden_death ? 0.15 : profile_.boost_min;
         boost = st.dot > 0.92 && glm::length(tgt->global_position() - pos) < 7.0f && car_->boost > need;

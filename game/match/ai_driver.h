@@ -14,7 +14,7 @@ class Car;
 class Game;
 
 class AiDriver : public eng::Node {
-public:
+  public:
     // `difficulty` is the driver's own level (the challenge's in a challenge); `table_scale` fixes the edges.
     AiDriver(Car* car, int difficulty, double table_scale, uint64_t seed);
 
@@ -31,10 +31,10 @@ public:
     // One decision, also called by tests with a made-up step time.
     void think(double dt);
 
-protected:
+  protected:
     void _physics_process(double dt) override;
 
-private:
+  private:
     Game* game() const;
     void pick_target();
     void pick_powerup();

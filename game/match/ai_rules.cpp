@@ -13,10 +13,14 @@ constexpr std::array<AiProfile, 3> PROFILES{{
     {1.0, 1.3, 14.0, 8.6, 0.25, 0.9, 0.8, 1.8},
 }};
 
-eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
+eng::Vec3 flat(const eng::Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 }  // namespace
 
-const AiProfile& ai_profile(int d) { return PROFILES[std::clamp(d, 0, 2)]; }
+const AiProfile& ai_profile(int d) {
+    return PROFILES[std::clamp(d, 0, 2)];
+}
 
 double ai_edge_danger(const eng::Vec3& pos, const eng::Vec3& fwd, double edge_x, double edge_z) {
     double m = std::max(std::fabs(pos.x) / edge_x, std::fabs(pos.z) / edge_z);

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/match/ai_driver.h"
+#include "game/match/arena_mode.h"
 #include "game/match/car.h"
 #include "game/match/match_display.h"
 #include "game/match/match_render.h"
@@ -20,7 +21,9 @@ namespace pf {
 
 namespace {
 
-eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
+eng::Vec3 flat(const eng::Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 
 eng::Mat3 basis_facing(const eng::Vec3& facing) {
     eng::Vec3 z = -eng::safe_normalize(flat(facing));
@@ -37,7 +40,9 @@ std::string format_int(const std::string& fmt, int a) {
 
 }  // namespace
 
-MatchBuilders& MatchBuilders::of(eng::SceneTree& tree) { return tree.ext<MatchBuilders>(); }
+MatchBuilders& MatchBuilders::of(eng::SceneTree& tree) {
+    return tree.ext<MatchBuilders>();
+}
 
 Arena::Arena(ArenaOptions options) : eng::Node3D("Arena"), options_(options) {
     // The scene runs on while the game is paused, so its waits do; its per-frame work checks the pause.
@@ -49,7 +54,9 @@ Arena::~Arena() {
     if (_slow_left > 0 && tree()) tree()->time_scale = 1.0;
 }
 
-Game* Arena::game() const { return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr; }
+Game* Arena::game() const {
+    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+}
 
 std::string Arena::tr(const std::string& text) const {
     Game* g = game();
@@ -66,7 +73,9 @@ void Arena::_hud_call(const std::string& method, const eng::Array& args) {
     if (auto* display = dynamic_cast<MatchDisplay*>(hud)) display->hud_call(method, args);
 }
 
-void Arena::show_banner(const std::string& text, double seconds) { _hud_call("show_banner", {text, seconds}); }
+void Arena::show_banner(const std::string& text, double seconds) {
+    _hud_call("show_banner", {text, seconds});
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -90,6 +99,7 @@ void Arena::_enter_tree() {
     spawn_cars();
     setup_pockets();
     setup_hud();
+    setup_mode_and_tracker();
     start_countdown();
 }
 
@@ -136,7 +146,8 @@ void Arena::spawn_cars() {
 
     std::vector<std::string> expected = g->human_car_ids();
     if (expected.empty()) expected = {g->player_car_id()};
-    bool stale = int(g->match_cars.size()) != g->expected_car_count() || g->match_cars.size() < expected.size() ||
+    bool stale = int(g->match_cars.size()) != g->expected_car_count() ||
+                 g->match_cars.size() < expected.size() ||
                  !std::equal(expected.begin(), expected.end(), g->match_cars.begin());
     if (stale) {
         auto scores = g->scores;
@@ -265,6 +276,23 @@ void Arena::_refresh_scores() {
     }
 }
 
+void Arena::setup_mode_and_tracker() {
+    Game* g = game();
+    MatchBuilders& b = MatchBuilders::of(*tree());
+    if (g->is_special_mode() && b.mode) {
+        std::string word = g->is_soccer() ? "soccer" : g->multi_mode;
+        if (auto ctrl = b.mode(*this, word)) {
+            ctrl->set_name("Mode_" + word);
+            ctrl->process_mode = eng::ProcessMode::Pausable;
+            mode_ctrl = add_child(std::move(ctrl));
+            _hud_call("set_horn_visible", {true});
+        }
+    }
+    // Connected after the scene's own handlers, so the scene always sees an elimination first.
+    if (g->mode == "challenge" && b.tracker)
+        if (auto t = b.tracker(*this)) tracker = add_child(std::move(t));
+}
+
 // ---------------------------------------------------------------- countdown
 
 void Arena::start_countdown() {
@@ -272,9 +300,10 @@ void Arena::start_countdown() {
     for (Car* c : cars) c->controls_enabled = false;
     std::string intro;
     if (tracker) {
-        intro = g->challenge().get_string("title");
-    } else if (mode_ctrl) {
-        intro = mode_ctrl->get_meta("intro_text").as_string();
+        auto* t = dynamic_cast<ArenaTracker*>(tracker);
+        intro = t ? t->title() : g->challenge().get_string("title");
+    } else if (auto* m = dynamic_cast<ArenaMode*>(mode_ctrl)) {
+        intro = m->intro_text();
     } else if (g->is_king()) {
         intro = "KONING VAN DE TAFEL";
     } else if (g->is_teams()) {
@@ -288,8 +317,8 @@ void Arena::start_countdown() {
             auto it = g->scores.find(id);
             return it == g->scores.end() ? 0 : it->second;
         };
-        std::snprintf(buf, sizeof buf, tr("RONDE %d - %d : %d").c_str(), g->round_number, score(g->match_cars[0]),
-                      score(g->match_cars[1]));
+        std::snprintf(buf, sizeof buf, tr("RONDE %d - %d : %d").c_str(), g->round_number,
+                      score(g->match_cars[0]), score(g->match_cars[1]));
         intro = buf;
     } else {
         intro = format_int(tr("RONDE %d"), g->round_number);
@@ -316,6 +345,8 @@ void Arena::go() {
     go_reached = true;
     for (Car* c : cars)
         if (c->alive) c->controls_enabled = true;
+    if (auto* m = dynamic_cast<ArenaMode*>(mode_ctrl)) m->on_go();
+    if (auto* t = dynamic_cast<ArenaTracker*>(tracker)) t->start();
 }
 
 // ---------------------------------------------------------------- per frame
@@ -325,7 +356,8 @@ void Arena::_process(double dt) {
     if (!g || !tree() || tree()->paused) return;
     _time += dt;
     if (!_round_over && _time > 3.2) g->match_elapsed += dt;
-    if (!g->is_king() && !mode_ctrl) check_sudden_death();
+    auto* mode = dynamic_cast<ArenaMode*>(mode_ctrl);
+    if (!g->is_king() && !(mode && mode->handles_sudden_death())) check_sudden_death();
     update_display();
     update_camera(dt);
     for (eng::Node* n : tree()->nodes_in_group("billiard_ball"))

@@ -23,12 +23,12 @@ class Car;
 class Game;
 
 struct ArenaOptions {
-    bool computer_only = false;      // every car is driven by the computer (demo and headless matches)
-    std::optional<uint64_t> seed;    // a fixed seed makes the round repeatable
+    bool computer_only = false;    // every car is driven by the computer (demo and headless matches)
+    std::optional<uint64_t> seed;  // a fixed seed makes the round repeatable
 };
 
 class Arena : public eng::Node3D {
-public:
+  public:
     static constexpr const char* SCREEN = "arena";
     static constexpr double SUDDEN_DEATH_TIME = 45.0;
     static constexpr double POWERUP_INTERVAL = 7.0;
@@ -82,11 +82,11 @@ public:
     // Texts of the banners shown so far this round, in order (what the display was asked to show).
     const std::vector<std::string>& banners() const { return banners_; }
 
-protected:
+  protected:
     void _enter_tree() override;
     void _process(double dt) override;
 
-private:
+  private:
     Game* game() const;
     std::string tr(const std::string& text) const;
     void show_banner(const std::string& text, double seconds);
@@ -95,6 +95,7 @@ private:
     void spawn_cars();
     void setup_pockets();
     void setup_hud();
+    void setup_mode_and_tracker();
     void start_countdown();
     void countdown_digit(int digit);
     void go();

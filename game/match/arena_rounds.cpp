@@ -6,6 +6,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/match/arena.h"
+#include "game/match/arena_mode.h"
 #include "game/match/car.h"
 
 namespace pf {
@@ -50,7 +51,10 @@ void Arena::_on_car_eliminated(Car* car) {
         show_banner(text, 0.8);
     }
 
-    if (mode_ctrl) return;  // the mode controller takes the elimination over
+    if (auto* mode = dynamic_cast<ArenaMode*>(mode_ctrl)) {
+        mode->on_car_eliminated(car);  // the mode controller takes the elimination over
+        return;
+    }
     if (g->is_king()) return;  // king respawns belong to the circle's rules
     if (g->is_teams()) {
         int alive[2] = {0, 0};
@@ -94,9 +98,8 @@ void Arena::slowmo(eng::Node3D* focus) {
 void Arena::_end_round(Car* winner) {
     Game* g = game();
     _round_over = true;
-    if (tracker) {
-        // The challenge tracker decides what a round's end means.
-        tracker->set_meta("round_winner", winner ? eng::Variant(winner->car_id) : eng::Variant());
+    if (auto* t = dynamic_cast<ArenaTracker*>(tracker)) {
+        t->on_round_end(winner);  // the challenge tracker decides what a round's end means
         return;
     }
     std::weak_ptr<void> winner_life = winner ? winner->lifetime() : std::weak_ptr<void>();
@@ -172,7 +175,8 @@ void Arena::_end_round_teams(int team) {
                         break;
                     }
                 g->match_winner = pick;
-                const std::string table_id(TABLES[std::clamp(g->selected_table, 0, int(TABLES.size()) - 1)].id);
+                const std::string table_id(
+                    TABLES[std::clamp(g->selected_table, 0, int(TABLES.size()) - 1)].id);
                 g->record_match(human, table_id);
                 g->event("match_win");
             }

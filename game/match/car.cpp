@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/random.h"
 #include "engine/physics/ray_cast_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
@@ -16,14 +17,18 @@ namespace pf {
 
 namespace {
 
-constexpr uint32_t LAYER_CARS = 2;    // what the blob shadows never darken
+constexpr uint32_t LAYER_CARS = 2;  // what the blob shadows never darken
 constexpr uint32_t LAYER_TABLE = 1;
 constexpr float GRAVITY_SCALE = 1.6f;
 constexpr float FEATHER_GRAVITY = 0.45f;
 
-eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
+eng::Vec3 flat(const eng::Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 
-void countdown(double& t, double dt) { t = std::max(0.0, t - dt); }
+void countdown(double& t, double dt) {
+    t = std::max(0.0, t - dt);
+}
 
 // A basis looking along `facing` (horizontal) with y up.
 eng::Mat3 basis_facing(const eng::Vec3& facing) {
@@ -54,10 +59,16 @@ const CarInfo& row_for(const std::string& id) {
 Car::Car() : eng::RigidBody3D("Car") {}
 Car::~Car() = default;
 
-Game* Car::game() const { return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr; }
-double Car::now() const { return tree() ? tree()->monotonic_seconds() : 0.0; }
+Game* Car::game() const {
+    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+}
+double Car::now() const {
+    return tree() ? tree()->monotonic_seconds() : 0.0;
+}
 
-Car* Car::last_hit_by() const { return last_hit_life_.expired() ? nullptr : last_hit_by_; }
+Car* Car::last_hit_by() const {
+    return last_hit_life_.expired() ? nullptr : last_hit_by_;
+}
 void Car::set_last_hit_by(Car* car) {
     last_hit_by_ = car;
     last_hit_life_ = car ? car->lifetime() : std::weak_ptr<void>();
@@ -72,16 +83,23 @@ void Car::setup(const std::string& id, bool human, int difficulty) {
     ride_ = figures.ride_height;
 }
 
-double Car::current_mass() const { return heavy_time > 0 ? figures.base_mass * 3.0 : figures.base_mass; }
+double Car::current_mass() const {
+    return heavy_time > 0 ? figures.base_mass * 3.0 : figures.base_mass;
+}
 
 double Car::powerup_fraction() const {
     if (active_powerup.empty() || active_powerup_max <= 0) return 0.0;
     double left = 0.0;
-    if (active_powerup == "magnet") left = magnet_time;
-    else if (active_powerup == "feather") left = feather_time;
-    else if (active_powerup == "tires") left = tires_time;
-    else if (active_powerup == "bubble") left = shield_time;
-    else if (active_powerup == "battery") left = heavy_time;
+    if (active_powerup == "magnet")
+        left = magnet_time;
+    else if (active_powerup == "feather")
+        left = feather_time;
+    else if (active_powerup == "tires")
+        left = tires_time;
+    else if (active_powerup == "bubble")
+        left = shield_time;
+    else if (active_powerup == "battery")
+        left = heavy_time;
     return std::clamp(left / active_powerup_max, 0.0, 1.0);
 }
 
@@ -105,8 +123,9 @@ void Car::_enter_tree() {
     set_collision_mask(1);
 
     build_body();
-    add_shape(eng::Shape::box(half_ * 2.0f),
-              eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, half_.y + 0.15f + float(ride_), float(box_offset_z_))});
+    add_shape(
+        eng::Shape::box(half_ * 2.0f),
+        eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, half_.y + 0.15f + float(ride_), float(box_offset_z_))});
 
     _ray = add<eng::RayCast3D>("GroundRay");
     _ray->set_position(eng::Vec3(0, 0.35f + float(ride_), 0));
@@ -221,15 +240,16 @@ void Car::explode() {
     drop_shield(false, false);
     set_collision_layer(0);
     set_collision_mask(0);
+    eng::Random rng(std::hash<std::string>{}(car_id) ^ (tree_serial() * 0x9E3779B97F4A7C15ULL));
     eng::Vec3 out = flat(global_position());
     if (glm::length(out) < 0.5f) {
-        uint64_t h = std::hash<std::string>{}(car_id) + tree_serial();
-        float a = float(h % 6283) / 1000.0f;
-        out = eng::Vec3(std::cos(a), 0, std::sin(a));
+        double a = rng.randf_range(0.0, 6.283185307179586);
+        out = eng::Vec3(float(std::cos(a)), 0, float(std::sin(a)));
     }
     out = eng::safe_normalize(out);
     set_linear_velocity(out * 7.0f + eng::Vec3(0, 10, 0));
-    set_angular_velocity(eng::Vec3(5.0f, -4.0f, 6.0f));
+    set_angular_velocity(eng::Vec3(float(rng.randf_range(-8, 8)), float(rng.randf_range(-6, 6)),
+                                   float(rng.randf_range(-8, 8))));
     if (Game* g = game()) g->event("bomb_explode", global_position());
     add_damage(0.6);
     rumble(1.0, 1.0, 0.6, 300);
@@ -445,6 +465,18 @@ void Car::animate_wheels(double dt) {
         if (w.front) b = rot_y(float(wheel_steer_)) * b;
         w.node->set_basis(b);
     }
+}
+
+SoundCarState Car::sound_state() const {
+    SoundCarState s;
+    s.car_id = car_id;
+    s.alive = alive;
+    s.throttle_input = throttle_input;
+    s.boosting = boosting;
+    s.controls_enabled = controls_enabled;
+    s.velocity = linear_velocity();
+    s.right = eng::safe_normalize(global_transform().basis[0]);
+    return s;
 }
 
 }  // namespace pf

@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body_3d.h"
 #include "game/core/catalog.h"
 #include "game/core/device_ids.h"
+#include "game/core/sound_player.h"
 #include "game/match/car_stats.h"
 
 namespace eng {
@@ -24,8 +25,8 @@ namespace pf {
 
 class Game;
 
-class Car : public eng::RigidBody3D {
-public:
+class Car : public eng::RigidBody3D, public SoundCar {
+  public:
     static constexpr double SCALE = 1.25;
     static constexpr double ELIMINATION_HEIGHT = -1.2;
     static constexpr double PARK_HEIGHT = -12.0;
@@ -93,6 +94,8 @@ public:
     void explode();
     void rumble(double weak, double strong, double seconds, int phone_ms = 0);
     double powerup_fraction() const;
+    // What the sound player hears of the car: its engine and skid loops follow this.
+    SoundCarState sound_state() const override;
     // A short toot, at most every HORN_COOLDOWN seconds, only while alive.
     void honk();
     static constexpr double HORN_COOLDOWN = 0.7;
@@ -109,11 +112,11 @@ public:
     // The contact rule, public so a test can hand it a contact directly.
     void handle_contact(eng::Node* other);
 
-protected:
+  protected:
     void _enter_tree() override;
     void _physics_process(double dt) override;
 
-private:
+  private:
     Game* game() const;
     double now() const;
     void build_body();

@@ -53,7 +53,8 @@ void add_wheel(eng::Node3D* root, const std::string& name, const eng::Vec3& pos,
     const float half_pi = 1.5707963f;
     float side = left ? -1.0f : 1.0f;
     Parts w;
-    w.add(eng::cylinder_mesh(eng::CylinderShape{PLAIN_WHEEL_RADIUS, PLAIN_WHEEL_RADIUS, 0.22f, 18, 0, true, true}),
+    w.add(eng::cylinder_mesh(
+              eng::CylinderShape{PLAIN_WHEEL_RADIUS, PLAIN_WHEEL_RADIUS, 0.22f, 18, 0, true, true}),
           tyre, {0, 0, 0}, {0, 0, half_pi});
     w.add(eng::cylinder_mesh(eng::CylinderShape{0.15f, 0.15f, 0.03f, 14, 0, true, true}), rim,
           {side * 0.105f, 0, 0}, {0, 0, half_pi});

@@ -25,7 +25,9 @@ namespace {
 constexpr uint32_t LAYER_CARS = 2;
 constexpr uint32_t LAYER_TABLE = 1;
 
-eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
+eng::Vec3 flat(const eng::Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 
 // A basis looking along `facing` (horizontal) with y up.
 eng::Mat3 basis_facing(const eng::Vec3& facing) {
@@ -65,6 +67,8 @@ void Car::build_effects() {
     world_fx_ = add<eng::Node>("WorldFx");  // not a 3D node: what it holds stays in world space
     auto* skids = world_fx_->add<SkidMarks>();
     skids_ = skids;
+    // Without a renderer nothing is drawn: a headless match need not build ribbons every frame.
+    if (!tree() || !MatchRender::of(*tree()).renderer) skids->set_process(false);
 
     auto* decal = world_fx_->add<eng::Decal3D>("BlobShadow");
     decal->set_size(eng::Vec3(2.9f * half_.x, 1.6f, 2.6f * half_.z));
@@ -151,9 +155,9 @@ void Car::build_marker() {
 
 void Car::make_team_ring() {
     float inner = 0.95f * std::max(half_.x, half_.z);
-    auto* ring = add<eng::MeshInstance3D>(
-        "TeamRing", eng::make_mesh(eng::torus_mesh(inner, inner + 0.16f, 32, 6)),
-        unshaded(TEAM_COLORS[std::clamp(team, 0, 1)]));
+    auto* ring =
+        add<eng::MeshInstance3D>("TeamRing", eng::make_mesh(eng::torus_mesh(inner, inner + 0.16f, 32, 6)),
+                                 unshaded(TEAM_COLORS[std::clamp(team, 0, 1)]));
     ring->set_position(eng::Vec3(0, 0.15f + float(ride_) + 0.06f, float(box_offset_z_)));
     ring->set_scale(eng::Vec3(1, 0.25f, 1));
     ring->set_cast_shadows(false);
@@ -207,7 +211,8 @@ void Car::drop_shield(bool pop, bool with_sound) {
         if (Game* g = game()) g->event("balloon_pop", global_position());
     if (pop && tree()) {
         bubble->set_scale(bubble->scale() * 1.5f);
-        tree()->create_timer(bubble, 0.12, eng::SceneTree::TimerKind::Pausable, [bubble] { bubble->queue_free(); });
+        tree()->create_timer(bubble, 0.12, eng::SceneTree::TimerKind::Pausable,
+                             [bubble] { bubble->queue_free(); });
     } else {
         bubble->queue_free();
     }
@@ -215,7 +220,7 @@ void Car::drop_shield(bool pop, bool with_sound) {
 
 void Car::feed_skid_marks(bool grounded, bool marking) {
     auto* skids = static_cast<SkidMarks*>(skids_);
-    if (!skids) return;
+    if (!skids || !skids->is_processing()) return;
     if (!grounded) {
         skids->add_break();
         return;

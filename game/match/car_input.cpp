@@ -12,7 +12,9 @@
 
 namespace pf {
 
-double apply_dead_zone(double v) { return std::fabs(v) < STICK_DEAD_ZONE ? 0.0 : v; }
+double apply_dead_zone(double v) {
+    return std::fabs(v) < STICK_DEAD_ZONE ? 0.0 : v;
+}
 
 namespace {
 
@@ -47,7 +49,8 @@ CarControls keyboard(const ControlSource& s) {
     CarControls c;
     c.steer = held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) - held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
     c.throttle = held(SDL_SCANCODE_W, SDL_SCANCODE_UP) - held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN);
-    c.boost = s.key_held(SDL_SCANCODE_SPACE) || s.key_held(SDL_SCANCODE_LSHIFT) || s.key_held(SDL_SCANCODE_RSHIFT);
+    c.boost =
+        s.key_held(SDL_SCANCODE_SPACE) || s.key_held(SDL_SCANCODE_LSHIFT) || s.key_held(SDL_SCANCODE_RSHIFT);
     return c;
 }
 
@@ -72,7 +75,9 @@ CarControls read_car_controls(const ControlSource& src, int device, int human_co
 
 bool horn_held(const ControlSource& src, int device, int human_count) {
     if (device == DEVICE_ANY || human_count <= 1) return src.action_held("horn");
-    if (device >= 0) return src.pad_pressed(device, eng::JOY_BUTTON_Y) || src.pad_pressed(device, eng::JOY_BUTTON_LEFT_SHOULDER);
+    if (device >= 0)
+        return src.pad_pressed(device, eng::JOY_BUTTON_Y) ||
+               src.pad_pressed(device, eng::JOY_BUTTON_LEFT_SHOULDER);
     if (device == DEVICE_KEYBOARD) return src.key_held(SDL_SCANCODE_H);
     return false;
 }
@@ -92,8 +97,14 @@ double LiveControlSource::action_strength(std::string_view action) const {
 bool LiveControlSource::action_held(std::string_view action) const {
     return eng::InputServer::of(tree_).state().is_action_pressed(action);
 }
-double LiveControlSource::touch_steer() const { return game_.touch_steer; }
-double LiveControlSource::touch_throttle() const { return game_.touch_throttle; }
-bool LiveControlSource::touch_boost() const { return game_.touch_boost; }
+double LiveControlSource::touch_steer() const {
+    return game_.touch_steer;
+}
+double LiveControlSource::touch_throttle() const {
+    return game_.touch_throttle;
+}
+bool LiveControlSource::touch_boost() const {
+    return game_.touch_boost;
+}
 
 }  // namespace pf

@@ -21,7 +21,7 @@ struct CarControls {
 };
 
 class ControlSource {
-public:
+  public:
     virtual ~ControlSource() = default;
     virtual bool pad_pressed(int device, int logical_button) const = 0;
     virtual double pad_axis(int device, int axis) const = 0;
@@ -45,7 +45,7 @@ bool horn_held(const ControlSource& src, int device, int human_count);
 
 // The live source: the tree's input state and Game's controller layer and touch values.
 class LiveControlSource : public ControlSource {
-public:
+  public:
     LiveControlSource(const Game& game, eng::SceneTree& tree) : game_(game), tree_(tree) {}
     bool pad_pressed(int device, int logical_button) const override;
     double pad_axis(int device, int axis) const override;
@@ -56,7 +56,7 @@ public:
     double touch_throttle() const override;
     bool touch_boost() const override;
 
-private:
+  private:
     const Game& game_;
     eng::SceneTree& tree_;
 };

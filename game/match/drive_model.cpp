@@ -5,8 +5,8 @@
 
 namespace pf {
 
-BoostStep step_boost(double meter, bool boost_input, bool controls_enabled, bool was_boosting, bool sudden_death,
-                     double dt) {
+BoostStep step_boost(double meter, bool boost_input, bool controls_enabled, bool was_boosting,
+                     bool sudden_death, double dt) {
     BoostStep out;
     out.boosting = boost_input && meter > BOOST_MIN && controls_enabled;
     out.started = out.boosting && !was_boosting;
@@ -76,7 +76,8 @@ DriveResult compute_drive(const CarStats& st, std::string_view car_id, const Dri
     r.angular_velocity.y = float(s.angular_velocity.y + (target - s.angular_velocity.y) * k);
 
     r.sliding = std::fabs(side) > 2.2 && s.slip_time <= 0;
-    r.dust = r.sliding || (s.boosting && f > 3) || (std::fabs(t) > 0.5 && std::fabs(f) > 0.3 && std::fabs(f) < 3);
+    r.dust =
+        r.sliding || (s.boosting && f > 3) || (std::fabs(t) > 0.5 && std::fabs(f) > 0.3 && std::fabs(f) < 3);
     r.skid = r.sliding || (s.boosting && f > 2);
     return r;
 }

@@ -19,8 +19,8 @@ struct BoostStep {
     bool boosting = false;
     bool started = false;  // boosting now and not in the previous step
 };
-BoostStep step_boost(double meter, bool boost_input, bool controls_enabled, bool was_boosting, bool sudden_death,
-                     double dt);
+BoostStep step_boost(double meter, bool boost_input, bool controls_enabled, bool was_boosting,
+                     bool sudden_death, double dt);
 
 // What the car knows of itself in one step.
 struct DriveState {

@@ -45,7 +45,8 @@ void Hud::_enter_tree() {
     UiKit::attach(*tree());
     build();
     input_handler_ = eng::InputServer::of(*tree()).add_handler(
-        this, eng::InputStage::ScreenEarly, [this](const eng::InputEvent& ev) { return handle_input(ev); }, 100);
+        this, eng::InputStage::ScreenEarly, [this](const eng::InputEvent& ev) { return handle_input(ev); },
+        100);
     Game* g = game();
     set_round(g ? g->round_number : 1);
     set_scores(g ? g->scores : std::map<std::string, int>{});
@@ -116,6 +117,9 @@ void Hud::build() {
         scores_row_->mouse_filter = ui::MouseFilter::Ignore;
         auto toast = UiKit::label("", 40, COLOR_CREAM, 12);
         toast->horizontal_alignment = ui::HAlign::Center;
+        // A long message wraps inside the column instead of pushing the column off centre.
+        toast->autowrap = true;
+        toast->size_flags_horizontal = ui::SIZE_FILL;
         toast_ = toast.get();
         top_column_->add_child(std::move(toast));
         toast_->hide();
@@ -305,37 +309,55 @@ const eng::Variant& arg(const eng::Array& args, size_t i) {
 
 bool Hud::hud_call(std::string_view method, const eng::Array& args) {
     auto a = [&args](size_t i) -> const eng::Variant& { return arg(args, i); };
-    if (method == "set_round") set_round(int(a(0).as_int()));
-    else if (method == "set_round_text") set_round_text(a(0).as_string());
-    else if (method == "set_horn_visible") set_horn_visible(a(0).truthy());
-    else if (method == "show_toast") show_toast(a(0).as_string(), a(1).as_color(Color(1, 1, 1)));
+    if (method == "set_round")
+        set_round(int(a(0).as_int()));
+    else if (method == "set_round_text")
+        set_round_text(a(0).as_string());
+    else if (method == "set_horn_visible")
+        set_horn_visible(a(0).truthy());
+    else if (method == "show_toast")
+        show_toast(a(0).as_string(), a(1).as_color(Color(1, 1, 1)));
     else if (method == "set_race_info") {
+        // `{rows}` with rows an Array copies the rows into the argument list instead of nesting them:
+        // take either shape.
+        const eng::Array& list = a(0).is(eng::Variant::Type::Array) || args.empty() ? a(0).as_array() : args;
         std::vector<RaceHudRow> rows;
-        for (const eng::Variant& r : a(0).as_array()) rows.push_back(RaceHudRow::from(r));
+        for (const eng::Variant& r : list) rows.push_back(RaceHudRow::from(r));
         set_race_info(rows);
-    } else if (method == "set_boost") set_boost(a(0).as_real());
-    else if (method == "set_scores") set_scores(int_map(a(0)));
-    else if (method == "set_title") set_title(a(0).as_string());
+    } else if (method == "set_boost")
+        set_boost(a(0).as_real());
+    else if (method == "set_scores")
+        set_scores(int_map(a(0)));
+    else if (method == "set_title")
+        set_title(a(0).as_string());
     else if (method == "set_team_scores") {
-        const eng::Array& ts = a(0).as_array();
+        const eng::Array& ts = a(0).is(eng::Variant::Type::Array) ? a(0).as_array() : args;  // as above
         set_team_scores(ts.size() > 0 ? int(ts[0].as_int()) : 0, ts.size() > 1 ? int(ts[1].as_int()) : 0);
-    } else if (method == "set_duel_scores") set_duel_scores(int_map(a(0)));
+    } else if (method == "set_duel_scores")
+        set_duel_scores(int_map(a(0)));
     else if (method == "set_king_points") {
         std::map<std::string, double> pts;
         for (const auto& [k, v] : a(0).as_dict()) pts[k] = v.as_real();
         set_king_points(pts);
-    } else if (method == "show_banner") show_banner(a(0).as_string(), args.size() > 1 ? a(1).as_real(1.5) : 1.5);
-    else if (method == "set_powerup") set_powerup(a(0).as_string(), a(1).as_real());
+    } else if (method == "show_banner")
+        show_banner(a(0).as_string(), args.size() > 1 ? a(1).as_real(1.5) : 1.5);
+    else if (method == "set_powerup")
+        set_powerup(a(0).as_string(), a(1).as_real());
     else if (method == "setup_players") {
         std::vector<HudPlayerInfo> info;
         for (const eng::Variant& p : a(0).as_array()) info.push_back(HudPlayerInfo::from(p));
         setup_players(info, a(1).truthy());
     } else if (method == "set_player_state")
-        set_player_state(int(a(0).as_int()), a(1).as_real(), a(2).as_string(), a(3).as_real(), a(4).as_bool(true));
-    else if (method == "is_paused") (void)is_paused();
-    else if (method == "set_paused") set_paused(a(0).truthy());
-    else if (method == "press_horn") press_horn();
-    else return false;
+        set_player_state(int(a(0).as_int()), a(1).as_real(), a(2).as_string(), a(3).as_real(),
+                         a(4).as_bool(true));
+    else if (method == "is_paused")
+        (void)is_paused();
+    else if (method == "set_paused")
+        set_paused(a(0).truthy());
+    else if (method == "press_horn")
+        press_horn();
+    else
+        return false;
     return true;
 }
 

@@ -36,7 +36,7 @@ class PauseMenu;
 class TouchControls;
 
 class Hud : public eng::ui::CanvasLayer, public MatchDisplay {
-public:
+  public:
     static constexpr int LAYER = 10;
     static constexpr double BANNER_GROW = 0.3;
     static constexpr double BANNER_FADE = 0.25;
@@ -114,11 +114,11 @@ public:
     };
     const std::vector<RaceRow>& race_rows() const { return race_rows_; }
 
-protected:
+  protected:
     void _enter_tree() override;
     void _process(double dt) override;
 
-private:
+  private:
     Game* game() const;
     void build();
     void clear_scores_row();

@@ -33,7 +33,8 @@ inline std::string format_text(const std::string& fmt, const std::vector<FormatA
             zero = true;
             ++j;
         }
-        while (j < fmt.size() && fmt[j] >= '1' && fmt[j] <= '9' && width < 10) width = width * 10 + (fmt[j++] - '0');
+        while (j < fmt.size() && fmt[j] >= '1' && fmt[j] <= '9' && width < 10)
+            width = width * 10 + (fmt[j++] - '0');
         if (j >= fmt.size() || (fmt[j] != 'd' && fmt[j] != 's') || next >= args.size()) {
             out += fmt[i];
             continue;

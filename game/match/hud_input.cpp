@@ -7,6 +7,7 @@
 #include "engine/input/input_server.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/ui_root.h"
+#include "game/core/game.h"
 #include "game/match/hud.h"
 #include "game/match/pause_menu.h"
 #include "game/match/touch_controls.h"
@@ -18,7 +19,10 @@ using eng::InputEvent;
 
 bool Hud::handle_input(const InputEvent& ev) {
     if (!tree() || !touch_ || !pause_menu_) return false;
-    const eng::InputMap& map = eng::InputServer::of(*tree()).map();
+    // The game's own actions when it has them (its platform may keep its own map), else the tree's.
+    Game* g = game();
+    const eng::InputMap* actions = g ? g->platform().action_map() : nullptr;
+    const eng::InputMap& map = actions ? *actions : eng::InputServer::of(*tree()).map();
 
     // 1. A controller in use hides the touch controls until the mode is locked.
     const bool pad_use = ev.type == InputEvent::Type::JoyButton ||

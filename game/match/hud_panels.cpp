@@ -23,8 +23,8 @@ namespace {
 struct HudName {
     std::string_view kind, name;
 };
-constexpr HudName HUD_NAMES[] = {{"magnet", "MAGNEET"}, {"ice", "IJS"},         {"bubble", "ZEEPBEL"},
-                                 {"honey", "HONING"},   {"fan", "VENTILATOR"}, {"feather", "VEERTJE"},
+constexpr HudName HUD_NAMES[] = {{"magnet", "MAGNEET"},   {"ice", "IJS"},        {"bubble", "ZEEPBEL"},
+                                 {"honey", "HONING"},     {"fan", "VENTILATOR"}, {"feather", "VEERTJE"},
                                  {"tires", "SUPERBANDEN"}};
 
 Color lightened(Color c, float by) {

@@ -68,7 +68,8 @@ std::unique_ptr<ui::PanelContainer> Hud::score_chip(const std::string& car_id, i
     ui::HBoxContainer* row = nullptr;
     auto panel = panel_with_row(style, 8, &row);
     put(row, hud::car_dot(car.color, player >= 0));
-    if (g && g->is_multi() && player >= 0) put(row, UiKit::label(g->player_tag(player), 26, g->player_color(player), 6));
+    if (g && g->is_multi() && player >= 0)
+        put(row, UiKit::label(g->player_tag(player), 26, g->player_color(player), 6));
     put(row, hud::pips(g ? g->rounds_to_win() : ROUNDS_TO_WIN, wins));
     return panel;
 }
@@ -77,7 +78,8 @@ void Hud::set_scores(const std::map<std::string, int>& scores) {
     clear_scores_row();
     Game* g = game();
     std::vector<std::string> ids;
-    if (g && !g->match_cars.empty()) ids = g->match_cars;
+    if (g && !g->match_cars.empty())
+        ids = g->match_cars;
     else
         for (const CarInfo& c : CARS) ids.emplace_back(c.id);
     for (const std::string& id : ids) {
@@ -86,8 +88,8 @@ void Hud::set_scores(const std::map<std::string, int>& scores) {
     }
 }
 
-std::unique_ptr<ui::PanelContainer> Hud::side_panel(const std::string& tag, Color color, int wins, bool pips_first,
-                                                    int tag_size) {
+std::unique_ptr<ui::PanelContainer> Hud::side_panel(const std::string& tag, Color color, int wins,
+                                                    bool pips_first, int tag_size) {
     Game* g = game();
     ui::HBoxContainer* row = nullptr;
     auto panel = panel_with_row(chip_style(color, 5), 10, &row);
@@ -119,7 +121,8 @@ void Hud::set_duel_scores(const std::map<std::string, int>& scores) {
     clear_scores_row();
     Game* g = game();
     if (!g) return;
-    std::vector<std::string> ids(g->match_cars.begin(), g->match_cars.begin() + std::min<size_t>(2, g->match_cars.size()));
+    std::vector<std::string> ids(g->match_cars.begin(),
+                                 g->match_cars.begin() + std::min<size_t>(2, g->match_cars.size()));
     std::vector<int> wins;
     for (size_t i = 0; i < ids.size(); ++i) {
         const std::string& id = ids[i];
@@ -133,8 +136,8 @@ void Hud::set_duel_scores(const std::map<std::string, int>& scores) {
         if (i == 0 && ids.size() == 2) {
             auto other = scores.find(ids[1]);
             const int w2 = other == scores.end() ? 0 : other->second;
-            put(scores_row_, UiKit::label(format_text(UiKit::t("%d : %d"), {int64_t(wins[0]), int64_t(w2)}), 36,
-                                          COLOR_CREAM, 10));
+            put(scores_row_, UiKit::label(format_text(UiKit::t("%d : %d"), {int64_t(wins[0]), int64_t(w2)}),
+                                          36, COLOR_CREAM, 10));
         }
     }
 }
@@ -216,7 +219,8 @@ void Hud::set_race_info(const std::vector<RaceHudRow>& rows) {
         }
         r.tag->set_visible(!d.label.empty());
         r.place->set_text(format_text(UiKit::t("%de"), {int64_t(d.pos)}));
-        r.lap->set_text(d.done ? "FINISH!" : format_text(UiKit::t("RONDE %d/%d"), {int64_t(d.lap), int64_t(d.laps)}));
+        r.lap->set_text(d.done ? "FINISH!"
+                               : format_text(UiKit::t("RONDE %d/%d"), {int64_t(d.lap), int64_t(d.laps)}));
         r.gate->set_text(d.done ? "" : format_text(UiKit::t("POORT %d"), {int64_t(d.gate)}));
         r.arrow->set_meta("angle", d.angle);
         r.arrow->set_meta("color", d.color);

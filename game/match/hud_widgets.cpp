@@ -90,8 +90,10 @@ std::unique_ptr<ui::Control> pips(int count, int wins) {
 
 std::unique_ptr<ui::Control> car_dot(Color color, bool ring) {
     return drawn("CarDot", Vec2(30, 30), [color, ring](ui::Control& c) {
-        if (ring) c.draw_circle(Vec2(15, 15), 15.5f, Color(1, 1, 1));
-        c.draw_circle(Vec2(15, 15), ring ? 12.5f : 14.0f, color);
+        c.draw_circle(Vec2(15, 15), 14.0f, color);
+        if (ring)
+            c.draw_arc(Vec2(15, 15), 14.0f, 0.0f, 2.0f * std::numbers::pi_v<float>, 32, Color(1, 1, 1), 3.0f,
+                       true);
     });
 }
 
@@ -99,7 +101,8 @@ std::unique_ptr<ui::Control> bar(Vec2 size, Color track, Color fill, double frac
     auto b = drawn("Bar", size, [size, track](ui::Control& c) {
         c.draw_rect(ui::Rect2(Vec2(0.0f), size), track);
         const float f = float(std::clamp(c.get_meta("frac").as_real(), 0.0, 1.0));
-        if (f > 0) c.draw_rect(ui::Rect2(Vec2(0.0f), Vec2(size.x * f, size.y)), c.get_meta("fill").as_color());
+        if (f > 0)
+            c.draw_rect(ui::Rect2(Vec2(0.0f), Vec2(size.x * f, size.y)), c.get_meta("fill").as_color());
     });
     b->set_meta("fill", fill);
     b->set_meta("frac", frac);
@@ -115,7 +118,8 @@ void set_bar(ui::Control& b, double frac) {
 std::unique_ptr<ui::Control> direction_arrow(Color color) {
     auto a = drawn("Arrow", Vec2(52, 52), [](ui::Control& c) {
         c.draw_circle(Vec2(26, 26), 25, COLOR_NAVY_DARK.with_alpha(0.9f));
-        draw_arrowhead(c, Vec2(26, 26), 36, float(c.get_meta("angle").as_real()), c.get_meta("color").as_color());
+        draw_arrowhead(c, Vec2(26, 26), 36, float(c.get_meta("angle").as_real()),
+                       c.get_meta("color").as_color());
     });
     a->set_meta("angle", 0.0);
     a->set_meta("color", color);

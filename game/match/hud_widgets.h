@@ -12,7 +12,7 @@ namespace pf::hud {
 
 // A control that calls on_press on a primary pointer press (a left click, or the first finger's tap).
 class PressArea : public eng::ui::Control {
-public:
+  public:
     explicit PressArea(std::string name) : eng::ui::Control(std::move(name)) {}
     std::function<void()> on_press;
     bool gui_input(const eng::ui::GuiEvent& ev) override;

@@ -21,7 +21,7 @@ namespace pf {
 class Arena;
 
 class MatchDisplay {
-public:
+  public:
     virtual ~MatchDisplay() = default;
     // False when the display has no operation of that name (the call is then skipped).
     virtual bool hud_call(std::string_view method, const eng::Array& args) = 0;
@@ -32,6 +32,10 @@ struct MatchBuilders {
     std::function<std::unique_ptr<eng::Node>(Arena&)> display;
     // A furnished table by id, at scale 1. Null or returning nothing: the plain table.
     std::function<std::unique_ptr<eng::Node3D>(const std::string& table_id)> table;
+    // The controller of a special mode ("bomb", "race", "soccer"): a node that also is an ArenaMode.
+    std::function<std::unique_ptr<eng::Node>(Arena&, const std::string& mode)> mode;
+    // The challenge tracker: a node that also is an ArenaTracker.
+    std::function<std::unique_ptr<eng::Node>(Arena&)> tracker;
 
     static MatchBuilders& of(eng::SceneTree& tree);
 };

@@ -10,13 +10,16 @@
 
 namespace pf {
 
-MatchRender& MatchRender::of(eng::SceneTree& tree) { return tree.ext<MatchRender>(); }
+MatchRender& MatchRender::of(eng::SceneTree& tree) {
+    return tree.ext<MatchRender>();
+}
 
 eng::TextureId MatchRender::blob_shadow_texture() {
     if (!renderer) return 0;
     if (blob_shadow == 0) {
         eng::Color c(0.05f, 0.03f, 0.02f, 0.75f);
-        eng::ColorRamp ramp{{0.0f, c}, {0.55f, eng::Color(c.r, c.g, c.b, 0.45f)}, {1.0f, eng::Color(c.r, c.g, c.b, 0.0f)}};
+        eng::ColorRamp ramp{
+            {0.0f, c}, {0.55f, eng::Color(c.r, c.g, c.b, 0.45f)}, {1.0f, eng::Color(c.r, c.g, c.b, 0.0f)}};
         eng::Image img = eng::radial_gradient_image(128, 128, ramp, {0.5f, 0.5f}, {1.0f, 0.5f});
         blob_shadow = eng::create_texture_from_image(*renderer, img);
     }
@@ -54,8 +57,9 @@ eng::TextureId MatchRender::wood_texture() {
                 float ring = 0.5f + 0.5f * std::sin((v * 18.0f + warp * 1.6f) * 6.2831853f);
                 float grain = noise.get_noise_2d_periodic(u * 32, v * 128, 32, 128);
                 float t = std::clamp(0.55f * ring * ring + 0.25f * (grain * 0.5f + 0.5f), 0.0f, 1.0f);
-                img.set_pixel(x, y, eng::Color(light.r + (dark.r - light.r) * t, light.g + (dark.g - light.g) * t,
-                                               light.b + (dark.b - light.b) * t, 1.0f));
+                img.set_pixel(x, y,
+                              eng::Color(light.r + (dark.r - light.r) * t, light.g + (dark.g - light.g) * t,
+                                         light.b + (dark.b - light.b) * t, 1.0f));
             }
         }
         eng::TextureOptions opt;

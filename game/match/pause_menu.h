@@ -20,8 +20,9 @@ namespace pf {
 class Game;
 
 class PauseMenu : public eng::ui::Control {
-public:
-    static constexpr const char* HINT_TEAMS = "Tik op een auto om te wisselen. Geldt vanaf de volgende ronde.";
+  public:
+    static constexpr const char* HINT_TEAMS =
+        "Tik op een auto om te wisselen. Geldt vanaf de volgende ronde.";
     static constexpr const char* HINT_NOW = "Tik op een auto om te wisselen. Geldt meteen.";
     static constexpr const char* HINT_REFUSED = "Elk team heeft minstens 1 auto nodig.";
 
@@ -48,10 +49,10 @@ public:
     const std::vector<eng::ui::Button*>& car_buttons() const { return cars_; }
     std::vector<std::string> car_ids() const { return car_ids_; }
 
-protected:
+  protected:
     void _draw() override;
 
-private:
+  private:
     void rebuild(int focus);
     void restart();
     void leave();
@@ -61,7 +62,8 @@ private:
     eng::ui::VBoxContainer* main_ = nullptr;
     eng::ui::VBoxContainer* swap_panel_ = nullptr;
     eng::ui::VBoxContainer* list_ = nullptr;
-    eng::ui::Button *resume_ = nullptr, *swap_ = nullptr, *restart_ = nullptr, *leave_ = nullptr, *done_ = nullptr;
+    eng::ui::Button *resume_ = nullptr, *swap_ = nullptr, *restart_ = nullptr, *leave_ = nullptr,
+                    *done_ = nullptr;
     eng::ui::Label* hint_ = nullptr;
     std::vector<eng::ui::Button*> cars_;
     std::vector<std::string> car_ids_;

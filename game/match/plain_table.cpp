@@ -20,8 +20,8 @@ eng::MaterialRef wood(const eng::Color& c, float roughness) {
     return m;
 }
 
-eng::MeshInstance3D* slab(eng::Node* parent, const std::string& name, const eng::Vec3& size, const eng::Vec3& pos,
-                          eng::MaterialRef m) {
+eng::MeshInstance3D* slab(eng::Node* parent, const std::string& name, const eng::Vec3& size,
+                          const eng::Vec3& pos, eng::MaterialRef m) {
     auto* mi = parent->add<eng::MeshInstance3D>(name, eng::make_mesh(eng::box_mesh(size)), std::move(m));
     mi->set_position(pos);
     return mi;
@@ -49,8 +49,10 @@ std::unique_ptr<eng::Node3D> build_plain_table(eng::TextureId wood_tex) {
     // A darker rim under the top's edge, so the edge reads clearly from above; it does not collide.
     auto edge = wood(eng::Color::hex(0x8a4f1f), 0.6f);
     const float rim = 0.18f;
-    slab(root.get(), "RimN", {TABLE_LENGTH + 2 * rim, 0.7f, rim}, {0, -0.45f, -TABLE_DEPTH / 2 - rim / 2}, edge);
-    slab(root.get(), "RimS", {TABLE_LENGTH + 2 * rim, 0.7f, rim}, {0, -0.45f, TABLE_DEPTH / 2 + rim / 2}, edge);
+    slab(root.get(), "RimN", {TABLE_LENGTH + 2 * rim, 0.7f, rim}, {0, -0.45f, -TABLE_DEPTH / 2 - rim / 2},
+         edge);
+    slab(root.get(), "RimS", {TABLE_LENGTH + 2 * rim, 0.7f, rim}, {0, -0.45f, TABLE_DEPTH / 2 + rim / 2},
+         edge);
     slab(root.get(), "RimW", {rim, 0.7f, TABLE_DEPTH}, {-TABLE_LENGTH / 2 - rim / 2, -0.45f, 0}, edge);
     slab(root.get(), "RimE", {rim, 0.7f, TABLE_DEPTH}, {TABLE_LENGTH / 2 + rim / 2, -0.45f, 0}, edge);
     auto leg = wood(eng::Color::hex(0x9c5a26), 0.6f);

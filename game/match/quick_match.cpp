@@ -10,12 +10,12 @@ namespace {
 
 // Stands in for a screen the menus will build: after a pause it starts a new quick match.
 class MatchRestart : public eng::Node {
-public:
+  public:
     MatchRestart(std::string name, double seconds) : eng::Node(std::move(name)), seconds_(seconds) {
         process_mode = eng::ProcessMode::Always;
     }
 
-protected:
+  protected:
     void _enter_tree() override {
         tree()->create_timer(this, seconds_, eng::SceneTree::TimerKind::WhilePaused, [this] {
             auto* g = tree()->service_as<Game>(Game::NODE_NAME);
@@ -29,7 +29,7 @@ protected:
         });
     }
 
-private:
+  private:
     double seconds_;
 };
 

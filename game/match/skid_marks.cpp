@@ -53,7 +53,8 @@ void SkidMarks::add_sample(Track& track, const Point& p) {
     while (track.size() > limit) track.pop_front();
 }
 
-void SkidMarks::add_points(const eng::Vec3& left, const eng::Vec3& right, const eng::Vec3& side, bool marking) {
+void SkidMarks::add_points(const eng::Vec3& left, const eng::Vec3& right, const eng::Vec3& side,
+                           bool marking) {
     const eng::Vec3 wheels[2] = {left, right};
     for (int i = 0; i < 2; ++i) {
         Point p;

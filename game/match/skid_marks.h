@@ -13,7 +13,7 @@
 namespace pf {
 
 class SkidMarks : public eng::MeshInstance3D {
-public:
+  public:
     static constexpr int MAX_POINTS = 140;
     static constexpr int MAX_POINTS_LOW = 80;
     static constexpr double LIFETIME = 6.0;
@@ -50,11 +50,11 @@ public:
     const eng::RibbonBuilder& ribbon() const { return ribbon_; }
     bool has_surface() const { return has_surface_; }
 
-protected:
+  protected:
     void _enter_tree() override;
     void _process(double dt) override;
 
-private:
+  private:
     int effective_quality() const;
     void add_sample(Track& track, const Point& p);
     void rebuild();

@@ -132,8 +132,10 @@ void TouchControls::drag(int finger, Vec2 p) {
     if (it == held_.end()) return;
     const std::string key = hit_test(p);
     if (key == it->second) return;
-    if (key.empty()) held_.erase(it);
-    else it->second = key;
+    if (key.empty())
+        held_.erase(it);
+    else
+        it->second = key;
     apply_buttons();
     queue_redraw();
 }
@@ -181,8 +183,8 @@ void TouchControls::_draw() {
         if (font) {
             const std::string text = tr(pad.label);
             const float w = font->string_width(text, 34);
-            draw_string(*font, Vec2(pad.centre.x - w / 2, pad.centre.y + pad.radius + 44), text, 34, COLOR_CREAM, 10,
-                        COLOR_NAVY_DARK);
+            draw_string(*font, Vec2(pad.centre.x - w / 2, pad.centre.y + pad.radius + 44), text, 34,
+                        COLOR_CREAM, 10, COLOR_NAVY_DARK);
         }
     }
 }

@@ -14,7 +14,7 @@ namespace pf {
 class Game;
 
 class TouchControls : public eng::ui::Control {
-public:
+  public:
     static constexpr float JOY_RADIUS = 150.0f;
     static constexpr float JOY_DEADZONE = 0.12f;
     static constexpr float HIT_REACH = 1.25f;  // a button answers within this many radii
@@ -54,10 +54,10 @@ public:
     const std::map<int, std::string>& held() const { return held_; }
     eng::Vec2 area() const;
 
-protected:
+  protected:
     void _draw() override;
 
-private:
+  private:
     void steering_update();
     void apply_buttons();
 

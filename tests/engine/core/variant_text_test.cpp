@@ -182,9 +182,13 @@ TEST(VariantText, FloatValuesAreWrittenShortAndReadBackBitForBit) {
 
 TEST(VariantText, EveryKindOfFloatSurvivesTheTextForm) {
     // Spread over all exponents, with the edges: the largest float, the smallest subnormal, negative zero.
-    std::vector<float> floats = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                                 std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
-                                 -0.0f, 16777217.0f, 0.333333343f};
+    std::vector<float> floats = {std::numeric_limits<float>::max(),
+                                 -std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::min(),
+                                 -0.0f,
+                                 16777217.0f,
+                                 0.333333343f};
     uint32_t bits = 12345;
     for (int i = 0; i < 20000; ++i) {
         bits = bits * 1664525u + 1013904223u;

@@ -66,11 +66,10 @@ TEST(Image, BlitClipsToBothImages) {
 
 class ImageFile : public ::testing::Test {
   protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        // The process id keeps two builds running the same test at once apart.
-        ("pf_image_test_" + std::to_string(::getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The process id keeps two builds running the same test at once apart.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("pf_image_test_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };

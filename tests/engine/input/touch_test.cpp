@@ -115,5 +115,21 @@ TEST_F(Touch, RealMouseStillWorks) {
     EXPECT_TRUE(in.is_mouse_button_pressed(MOUSE_BUTTON_LEFT));
 }
 
+TEST_F(Touch, MouseWithManyButtonsIsHarmless) {
+    for (int button : {32, 40, 255}) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = Uint8(button);
+            in.feed_sdl_event(e);
+        }
+    }
+    tree.advance(1.0 / 60);
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(mouse_button_mask(31), int(1u << 30));
+    EXPECT_EQ(mouse_button_mask(32), 0);
+}
+
 }  // namespace
 }  // namespace eng

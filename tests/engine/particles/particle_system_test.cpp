@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace eng {
 namespace {
 
@@ -102,6 +104,27 @@ TEST(ParticleSystem, StoppedEmitterLetsParticlesFinish) {
     ParticleSystem idle(off);
     idle.step(1.0);
     EXPECT_EQ(idle.live_count(), 0u);
+}
+
+TEST(ParticleSystem, HugeStepsAndPreRunsEndQuicklyAndKeepEmitting) {
+    for (double dt : {1e12, 3600.0}) {
+        ParticleSystem looping(eighths(false));
+        looping.step(dt);
+        looping.step(STEP);
+        EXPECT_GT(looping.live_count(), 0u) << dt;
+        EXPECT_LE(looping.live_count(), 8u) << dt;
+    }
+    ParticleSystem once(eighths(true));
+    int finished = 0;
+    once.on_finished = [&] { ++finished; };
+    once.step(1e12);
+    EXPECT_EQ(finished, 1) << "a one-shot run long past its end has finished";
+
+    EmitterParams forever = eighths(false);
+    forever.preprocess = std::numeric_limits<double>::infinity();
+    ParticleSystem pre(forever);
+    pre.step(0.0);
+    EXPECT_GT(pre.live_count(), 0u);
 }
 
 TEST(ParticleSystem, PreRunFillsTheCycleBeforeTheFirstFrame) {

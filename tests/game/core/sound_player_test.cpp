@@ -1,3 +1,5 @@
+#include "game/core/sound_player.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "engine/scene/headless_runner.h"
 #include "engine/scene/node3d.h"
 #include "fake_platform.h"
-#include "game/core/sound_player.h"
 #include "game/core/sound_table.h"
 
 using pf::SoundPlayer;
@@ -169,7 +170,8 @@ TEST_F(Sound, WhileMutedEventsAreDroppedAndEnginesPause) {
 
 TEST_F(Sound, GameSoundEventsReachThePlayer) {
     auto platform = std::make_unique<pf::test::FakePlatform>();
-    auto* game = static_cast<pf::Game*>(run.tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
+    auto* game =
+        static_cast<pf::Game*>(run.tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
     start();
     game->event("duck_squeak");
     EXPECT_EQ(sfx->live_voices("emote"), 1);

@@ -1,3 +1,5 @@
+#include "game/core/ui_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,15 +7,17 @@
 #include "engine/core/translation.h"
 #include "engine/render/lights_3d.h"
 #include "engine/render/mesh_instance_3d.h"
+#include "engine/render/sub_viewport.h"
 #include "engine/render/world_environment.h"
 #include "engine/scene/headless_runner.h"
 #include "engine/ui/button.h"
 #include "engine/ui/container.h"
 #include "engine/ui/font.h"
 #include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/ui_texture.h"
 #include "game/core/game.h"
-#include "game/core/ui_kit.h"
 
 using pf::UiKit;
 namespace ui = eng::ui;
@@ -50,8 +54,12 @@ TEST_F(Kit, TPadKeepsLeadingBlanksAndTranslatesTheRest) {
         const char* in;
         const char* out;
     };
-    for (Case c : {Case{"      TERUG", "      BACK"}, {"", ""}, {"TERUG", "BACK"}, {" VERDER", " CONTINUE"},
-                   {"ONBEKEND", "ONBEKEND"}, {"   ", "   "}})
+    for (Case c : {Case{"      TERUG", "      BACK"},
+                   {"", ""},
+                   {"TERUG", "BACK"},
+                   {" VERDER", " CONTINUE"},
+                   {"ONBEKEND", "ONBEKEND"},
+                   {"   ", "   "}})
         EXPECT_EQ(UiKit::t_pad(c.in), c.out) << '"' << c.in << '"';
     EXPECT_EQ(UiKit::t("TERUG"), "BACK");
     EXPECT_EQ(root->tr("VERDER"), "CONTINUE");  // labels translate when drawn
@@ -78,7 +86,9 @@ TEST(KitBox, BorderAndAccentFollowTheirColours) {
     for (const Case& c : cases) {
         auto s = UiKit::box(pf::COLOR_NAVY, c.border, c.accent);
         EXPECT_EQ(s->border_width, c.widths);
-        if (c.widths[2] > 0) EXPECT_EQ(s->border_color, c.colour);
+        if (c.widths[2] > 0) {
+            EXPECT_EQ(s->border_color, c.colour);
+        }
         EXPECT_FLOAT_EQ(s->skew.x, UiKit::SKEW);
         EXPECT_FLOAT_EQ(s->corner_radius[0], 14);
         EXPECT_EQ(s->shadow_offset, eng::Vec2(0, 6));
@@ -124,7 +134,8 @@ TEST_F(Kit, FocusLooksLikeTheMouseOverIt) {
 TEST_F(Kit, MouseOverAButtonTakesFocusButNeverAPadButton) {
     auto* column = place(std::make_unique<ui::VBoxContainer>());
     auto* menu = static_cast<ui::Button*>(column->add_child(UiKit::button("MENU")));
-    auto* pad = static_cast<ui::Button*>(column->add_child(UiKit::pad_button("B", eng::Color::hex(0xe53935), "TERUG")));
+    auto* pad = static_cast<ui::Button*>(
+        column->add_child(UiKit::pad_button("B", eng::Color::hex(0xe53935), "TERUG")));
     root->layout();
     const eng::Vec2 over_pad = pad->global_rect().center();
     root->handle_event(eng::InputEvent::mouse_motion(over_pad, eng::Vec2(1, 0)));
@@ -184,9 +195,13 @@ TEST(KitMeters, BlocksFillByValue) {
         double value;
         std::array<float, 5> fills;
     };
-    for (Case c : {Case{0, {0, 0, 0, 0, 0}}, {5, {1, 1, 1, 1, 1}}, {2.5, {1, 1, 0.5f, 0, 0}}, {-1, {0, 0, 0, 0, 0}},
+    for (Case c : {Case{0, {0, 0, 0, 0, 0}},
+                   {5, {1, 1, 1, 1, 1}},
+                   {2.5, {1, 1, 0.5f, 0, 0}},
+                   {-1, {0, 0, 0, 0, 0}},
                    {7, {1, 1, 1, 1, 1}}})
-        for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(UiKit::block_fill(c.value, i), c.fills[size_t(i)]) << c.value;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FLOAT_EQ(UiKit::block_fill(c.value, i), c.fills[size_t(i)]) << c.value;
     auto meter = UiKit::blocks(2.5);
     EXPECT_EQ(meter->custom_minimum_size, eng::Vec2(5 * 54, 34));
     ui::Control* same = meter.get();
@@ -219,10 +234,12 @@ TEST(KitProgress, UnlockProgressCountsTheRule) {
     game.stats["knockouts"] = 20;
     game.tables_won = {"kitchen", "desk"};
     EXPECT_EQ(UiKit::unlock_progress(pf::CARS[0], game), (std::pair<int, int>{0, 0}));  // rally: no rule
-    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[5], game), (std::pair<int, int>{15, 15}));  // schoolbus: 15 knockouts
-    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[7], game), (std::pair<int, int>{2, 3}));    // tractor: 3 tables
+    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[5], game),
+              (std::pair<int, int>{15, 15}));  // schoolbus: 15 knockouts
+    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[7], game), (std::pair<int, int>{2, 3}));  // tractor: 3 tables
     game.stats.erase("matches");
-    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[6], game), (std::pair<int, int>{0, 10}));   // icecream: missing stat
+    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[6], game),
+              (std::pair<int, int>{0, 10}));  // icecream: missing stat
 }
 
 TEST(Kit3D, LightingIsAddedOnlyWithoutAnEnvironment) {
@@ -266,4 +283,29 @@ TEST(Kit3D, LookFacesTheTarget) {
     EXPECT_NEAR(glm::distance(forward, want), 0.0f, 1e-5);
     EXPECT_GT(t.basis[1].y, 0.0f);
     EXPECT_EQ(t.origin, eng::Vec3(0, 4, 6));
+}
+
+TEST(Kit3D, ViewportFillsItsParentWithItsOwnWorld) {
+    ui::Control parent;
+    eng::SubViewport* view = UiKit::viewport_3d(parent);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(parent.child_count(), 1);
+    auto* holder = static_cast<ui::Control*>(parent.child(0));
+    EXPECT_EQ(holder->anchor, (std::array<float, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(holder->mouse_filter, ui::MouseFilter::Ignore);
+    EXPECT_EQ(view->parent(), holder);
+    EXPECT_EQ(view->view().msaa, 2);
+    EXPECT_EQ(view->view().update, eng::ViewportUpdate::Always);
+}
+
+TEST(KitBackdrop, WarmGradientFromTopLeftDownward) {
+    auto b = UiKit::backdrop();
+    ASSERT_TRUE(b->texture);
+    const auto& px = b->texture->pixels();
+    const int w = b->texture->width(), h = b->texture->height();
+    auto at = [&](int x, int y) { return &px[(size_t(y) * w + size_t(x)) * 4]; };
+    EXPECT_NEAR(at(0, 0)[0], 0xf6, 3);          // f6c27a at the top left
+    EXPECT_NEAR(at(w - 1, h - 1)[1], 0x78, 3);  // c9783a at the bottom right
+    EXPECT_GT(at(0, 0)[1], at(0, h - 1)[1]);    // mostly downward
+    EXPECT_EQ(b->mouse_filter, ui::MouseFilter::Ignore);
 }

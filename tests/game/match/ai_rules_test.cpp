@@ -1,4 +1,6 @@
 // The computer driver's judgements, and its stuck recovery on a real table.
+#include "game/match/ai_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "engine/physics/static_body_3d.h"
 #include "engine/scene/headless_runner.h"
 #include "game/match/ai_driver.h"
-#include "game/match/ai_rules.h"
 #include "game/match/car.h"
 
 using namespace pf;
@@ -37,13 +38,14 @@ TEST(AiRules, EdgeDangerGrowsPastTheSafeLine) {
         {{7.2f, 0, 0}, in, 0.0},
         {{8.6f, 0, 0}, in, 0.5},
         {{10.0f, 0, 0}, in, 1.0},
-        {{12.0f, 0, 0}, in, 0.48 / 0.28},    // not capped at 1
+        {{12.0f, 0, 0}, in, 0.48 / 0.28},  // not capped at 1
         {{18.0f, 0, 0}, in, 1.0 / 0.28},
-        {{8.0f, 0, 0}, {1, 0, 0}, 0.8},       // 2.2 ahead lies beyond the line
+        {{8.0f, 0, 0}, {1, 0, 0}, 0.8},  // 2.2 ahead lies beyond the line
         {{0, 0, 5.6f}, {1, 0, 0}, 1.0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(ai_edge_danger(c.pos, c.fwd, AI_EDGE_X, AI_EDGE_Z), c.danger, 1e-5) << c.pos.x << " " << c.pos.z;
+        EXPECT_NEAR(ai_edge_danger(c.pos, c.fwd, AI_EDGE_X, AI_EDGE_Z), c.danger, 1e-5)
+            << c.pos.x << " " << c.pos.z;
 }
 
 TEST(AiRules, SteeringTowardsADirection) {
@@ -53,8 +55,8 @@ TEST(AiRules, SteeringTowardsADirection) {
         double steer;
     };
     const Case cases[] = {
-        {{0, 0, -1}, 0.0},   // straight ahead
-        {{1, 0, -1}, 1.0},   // to the right: steer right (clamped)
+        {{0, 0, -1}, 0.0},  // straight ahead
+        {{1, 0, -1}, 1.0},  // to the right: steer right (clamped)
         {{-0.2f, 0, -1}, -2.5 * std::sin(std::atan(0.2))},
         {{0, 0, 1}, 1.0},    // straight behind: full lock
         {{-1, 0, 1}, -1.0},  // behind on the left: full lock left
@@ -75,14 +77,13 @@ TEST(AiRules, EdgeBrakingOnlyWhenHeadingOutFast) {
         bool brake;
     };
     const Case cases[] = {
-        {{8.0f, 0, 0}, {3, 0, 0}, true},
-        {{8.0f, 0, 0}, {-3, 0, 0}, false},  // heading back in
-        {{8.0f, 0, 0}, {0, 0, 3}, false},   // along the edge
-        {{2.0f, 0, 0}, {5, 0, 0}, false},
-        {{0, 0, 4.5f}, {0, 0, 1.5f}, true},
+        {{8.0f, 0, 0}, {3, 0, 0}, true},  {{8.0f, 0, 0}, {-3, 0, 0}, false},  // heading back in
+        {{8.0f, 0, 0}, {0, 0, 3}, false},                                     // along the edge
+        {{2.0f, 0, 0}, {5, 0, 0}, false}, {{0, 0, 4.5f}, {0, 0, 1.5f}, true},
         {{9.5f, 0, 0}, {0, 0, 0}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(ai_edge_brake(c.pos, c.vel, AI_EDGE_X, AI_EDGE_Z), c.brake) << c.pos.x;
+    for (const Case& c : cases)
+        EXPECT_EQ(ai_edge_brake(c.pos, c.vel, AI_EDGE_X, AI_EDGE_Z), c.brake) << c.pos.x;
 }
 
 TEST(AiRules, TargetScorePrefersHumansEdgesAndRivalsNearTeamMates) {
@@ -103,7 +104,8 @@ struct AiTable : ::testing::Test {
         top->add_shape(eng::Shape::box({22, 1, 13}), eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, -0.5f, 0)});
         // A wall the car faces, so it cannot move forward.
         auto* wall = run.tree.root()->add<eng::StaticBody3D>("Wall");
-        wall->add_shape(eng::Shape::box({4, 2, 0.5f}), eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, 1, -2.2f)});
+        wall->add_shape(eng::Shape::box({4, 2, 0.5f}),
+                        eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, 1, -2.2f)});
     }
     Car* car(const std::string& id, const eng::Vec3& pos) {
         auto c = std::make_unique<Car>();

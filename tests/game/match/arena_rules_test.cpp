@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "game/match/arena_mode.h"
+#include "game/match/match_display.h"
 #include "match_fixture.h"
 
 using pf::Arena;
@@ -211,4 +213,47 @@ TEST(ArenaRules, TheTouchHornHonksOnlyForPressesMadeWhileTheCarExists) {
     w.game->touch_horn += 1;
     w.run.step(2);
     EXPECT_EQ(s.count("horn"), 2);
+}
+
+namespace {
+struct FakeMode : eng::Node, pf::ArenaMode {
+    FakeMode() : eng::Node("FakeMode") {}
+    std::vector<std::string> out;
+    bool went = false;
+    std::string intro_text() const override { return "HETE AARDAPPEL"; }
+    void on_go() override { went = true; }
+    void on_car_eliminated(Car* car) override { out.push_back(car->car_id); }
+};
+}  // namespace
+
+TEST(ArenaRules, ASpecialModeTakesTheRoundOver) {
+    MatchWorld w;
+    FakeMode* made = nullptr;
+    pf::MatchBuilders::of(w.run.tree).mode = [&made](Arena&, const std::string& word) {
+        EXPECT_EQ(word, "bomb");
+        auto m = std::make_unique<FakeMode>();
+        made = m.get();
+        return m;
+    };
+    w.game->mode = "multi";
+    w.game->multi_mode = "bomb";
+    w.game->players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", {}, -1, ""},
+                       pf::PlayerEntry{1, 0, "van", {}, -1, ""}};
+    w.game->reset_match();
+    w.game->goto_screen(Arena::SCREEN);
+    w.run.step(1);
+    Arena* a = w.arena();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(a->mode_ctrl, made);
+    EXPECT_EQ(made->name(), "Mode_bomb");
+    EXPECT_EQ(a->banners().front(), "HETE AARDAPPEL");
+    w.run.step_seconds(3.1);
+    EXPECT_TRUE(made->went);
+    for (Car* c : a->cars) c->alive = false;
+    a->_on_car_eliminated(a->cars[1]);
+    EXPECT_EQ(made->out, std::vector<std::string>{a->cars[1]->car_id});
+    EXPECT_FALSE(a->_round_over);  // the mode decides
+    for (Car* c : a->cars) c->set_physics_process(false);
+    w.run.step_seconds(45.0);
+    EXPECT_FALSE(a->_sudden_death);
 }

@@ -31,7 +31,8 @@ TEST(Arena, SetUpPlacesFourCarsFacingTheCentreAndCountsDown) {
     for (Car* c : a->cars) {
         EXPECT_FALSE(c->controls_enabled);
         EXPECT_EQ(c->device, pf::DEVICE_ANY);
-        eng::Vec3 to_centre = eng::safe_normalize(eng::Vec3(-c->global_position().x, 0, -c->global_position().z));
+        eng::Vec3 to_centre =
+            eng::safe_normalize(eng::Vec3(-c->global_position().x, 0, -c->global_position().z));
         EXPECT_GT(glm::dot(c->global_transform().basis[2] * -1.0f, to_centre), 0.99f) << c->car_id;
         EXPECT_EQ(c->find_child("AiDriver", false) != nullptr, !c->is_player);
     }
@@ -65,7 +66,10 @@ TEST(Arena, WaitsOfARoundNeverFireOnceTheSceneIsGone) {
     w.game->goto_screen("main_menu");
     w.run.step(1);
     w.run.step_seconds(4.0);
-    EXPECT_EQ(w.game->scores["rally"] + w.game->scores[a == nullptr ? "" : "pickup"], 0);
+    int total = 0;
+    for (const auto& [id, n] : w.game->scores) total += n;
+    EXPECT_EQ(total, 0);
+    EXPECT_TRUE(w.game->last_round_winner.empty());
     EXPECT_EQ(w.game->round_number, 1);
 }
 
@@ -109,7 +113,6 @@ TEST(Arena, HeadlessMatchOfFourComputerCarsPlaysToAWinner) {
     MatchWorld w(computer_only(1234));
     w.start();
     int rounds = 0;
-    std::string screen = "arena";
     Arena* current = nullptr;
     double game_seconds = 0;
     while (w.run.tree.current_screen_name() == "arena" && game_seconds < 1200) {

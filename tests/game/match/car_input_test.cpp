@@ -1,7 +1,8 @@
 // Which controls drive a human car, per device, with dead zones and button combinations.
-#include <gtest/gtest.h>
+#include "game/match/car_input.h"
 
 #include <SDL_scancode.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <set>
@@ -9,7 +10,6 @@
 
 #include "engine/input/input_event.h"
 #include "game/core/device_ids.h"
-#include "game/match/car_input.h"
 
 using namespace pf;
 

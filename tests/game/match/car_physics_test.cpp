@@ -24,13 +24,16 @@ struct Table : ::testing::Test {
         auto c = std::make_unique<Car>();
         c->setup(id, false, 2);
         eng::Vec3 z = -glm::normalize(facing);
-        c->set_transform(eng::Transform{eng::Mat3(glm::cross(eng::Vec3(0, 1, 0), z), eng::Vec3(0, 1, 0), z), pos});
+        c->set_transform(
+            eng::Transform{eng::Mat3(glm::cross(eng::Vec3(0, 1, 0), z), eng::Vec3(0, 1, 0), z), pos});
         Car* raw = static_cast<Car*>(run.tree.root()->add_child(std::move(c)));
         raw->controls_enabled = true;
         return raw;
     }
     void seconds(double s) { run.step_seconds(s); }
-    static double forward_speed(Car* c) { return glm::dot(c->linear_velocity(), -c->global_transform().basis[2]); }
+    static double forward_speed(Car* c) {
+        return glm::dot(c->linear_velocity(), -c->global_transform().basis[2]);
+    }
 };
 
 }  // namespace
@@ -121,7 +124,8 @@ TEST_F(Table, ATractorTakesFiftyFivePercentOfAHit) {
     t->receive_hit(eng::Vec3(10, 0, 0), nullptr);
     r->receive_hit(eng::Vec3(10, 0, 0), nullptr);
     run.step(1);
-    double tv = t->linear_velocity().x * t->figures.base_mass, rv = r->linear_velocity().x * r->figures.base_mass;
+    double tv = t->linear_velocity().x * t->figures.base_mass,
+           rv = r->linear_velocity().x * r->figures.base_mass;
     EXPECT_NEAR(tv / rv, 0.55, 0.06);
 }
 
@@ -184,4 +188,20 @@ TEST_F(Table, ChangingTeamReplacesTheRing) {
     c->set_team(-1);
     run.step(1);
     EXPECT_EQ(c->find_child("TeamRing", false), nullptr);
+}
+
+TEST_F(Table, BoostSpecialsOfTheVanAndTheBuggy) {
+    Car* van = car("van", {-5, 0.2f, 0}, {1, 0, 0});
+    Car* buggy = car("buggy", {5, 0.2f, 3}, {-1, 0, 0});
+    seconds(0.5);
+    van->boost_input = buggy->boost_input = true;
+    run.step(2);
+    EXPECT_TRUE(van->boosting);
+    EXPECT_NEAR(van->boost, 1.0 - 2 * 0.55 / 60, 1e-9);  // the meter drains as for every car
+    EXPECT_NEAR(van->mass(), 3.0 * van->figures.base_mass, 1e-4);
+    EXPECT_GT(buggy->linear_velocity().y, 2.0f);  // the hop
+    EXPECT_GT(buggy->hop_cooldown, 1.0);
+    van->boost_input = false;
+    seconds(0.3);
+    EXPECT_NEAR(van->mass(), van->figures.base_mass, 1e-4);  // heavy for 0.25 s after
 }

@@ -56,8 +56,8 @@ TEST(CarStats, PunchByCarBoostAndSuddenDeath) {
         double punch;
     };
     const Case cases[] = {
-        {"pickup", false, false, 1.7}, {"schoolbus", false, false, 1.6}, {"monster", false, false, 1.2},
-        {"tractor", false, false, 1.1}, {"rally", false, false, 0.9},    {"taxi", true, false, 1.4},
+        {"pickup", false, false, 1.7},  {"schoolbus", false, false, 1.6}, {"monster", false, false, 1.2},
+        {"tractor", false, false, 1.1}, {"rally", false, false, 0.9},     {"taxi", true, false, 1.4},
         {"pickup", true, true, 3.3},    {"van", false, true, 1.35},
     };
     for (const Case& c : cases) EXPECT_NEAR(ram_punch(c.id, c.boosting, c.sudden), c.punch, 1e-9) << c.id;
@@ -72,8 +72,8 @@ TEST(BoostMeter, EmptiesAndRefillsAtTheirRates) {
     };
     const Case cases[] = {
         {1.0, true, false, BOOST_MIN, 0.95 / BOOST_DRAIN},  // a full meter lasts about 1.8 s
-        {0.0, false, false, 1.0, 8.33},  // an empty one refills in about 8.33 s
-        {0.0, false, true, 1.0, 2.5},    // and in 2.5 s after sudden death
+        {0.0, false, false, 1.0, 8.33},                     // an empty one refills in about 8.33 s
+        {0.0, false, true, 1.0, 2.5},                       // and in 2.5 s after sudden death
     };
     const double dt = 1.0 / 60;
     EXPECT_NEAR(1.0 / BOOST_DRAIN, 1.82, 0.005);
@@ -112,12 +112,12 @@ TEST(DriveModel, EngineBrakesAndReverseLimits) {
     };
     const double e = st.engine, top = st.top_speed;
     const Case cases[] = {
-        {0.0, 1.0, e},              // driving off
-        {top + 0.1, 1.0, 0.0},      // no force forward at top speed
-        {5.0, -1.0, -1.4 * e},      // braking at speed
-        {0.4, -1.0, -0.85 * e},     // below 0.5 it reverses
+        {0.0, 1.0, e},           // driving off
+        {top + 0.1, 1.0, 0.0},   // no force forward at top speed
+        {5.0, -1.0, -1.4 * e},   // braking at speed
+        {0.4, -1.0, -0.85 * e},  // below 0.5 it reverses
         {-0.59 * top, -1.0, -0.85 * e},
-        {-0.61 * top, -1.0, 0.0},   // reversing stops at 60 % of top speed
+        {-0.61 * top, -1.0, 0.0},  // reversing stops at 60 % of top speed
         {3.0, 0.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -175,7 +175,7 @@ TEST(DriveModel, SelfRightingAfterOneAndAHalfSecondsOnItsBack) {
         bool righted;
     };
     const Case cases[] = {
-        {-1.0, 0.0, 1.45, false}, {-1.0, 0.0, 1.55, true}, {0.29, 0.0, 1.6, true},
+        {-1.0, 0.0, 1.45, false}, {-1.0, 0.0, 1.55, true},  {0.29, 0.0, 1.6, true},
         {0.3, 0.0, 5.0, false},   {-1.0, -0.6, 3.0, false},
     };
     for (const Case& c : cases) {
@@ -199,7 +199,7 @@ TEST(RamRule, ThresholdsAndDirection) {
     const Case cases[] = {
         {{0, 0, 0}, {1.49f, 0, 0}, {1, 0, 0}, {0, 0, 0}, false, 1.49},
         {{0, 0, 0}, {1.5f, 0, 0}, {1, 0, 0}, {0, 0, 0}, true, 1.5},
-        {{0, 0, 0}, {3, 0, 0}, {1, 5, 0}, {1, 0, 0}, true, 2.0},  // height difference dropped
+        {{0, 0, 0}, {3, 0, 0}, {1, 5, 0}, {1, 0, 0}, true, 2.0},        // height difference dropped
         {{0, 0, 0}, {5, 0, 0}, {0.005f, 0, 0}, {0, 0, 0}, false, 0.0},  // same spot: ignored
         {{0, 0, 0}, {-5, 0, 0}, {1, 0, 0}, {0, 0, 0}, false, -5.0},     // moving apart
         {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {-8, 0, 0}, false, 8.0},      // standing still: rammed, not ramming

@@ -1,11 +1,13 @@
+#include "game/match/hud.h"
+
 #include <gtest/gtest.h>
 
+#include "engine/core/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/ui_kit.h"
-#include "game/match/hud.h"
 #include "game/match/hud_format.h"
 #include "game/match/pause_menu.h"
 #include "game/match/touch_controls.h"
@@ -148,7 +150,7 @@ TEST_F(HudWorld, ScoreChipsForTheMatchCarsOrTheWholeCatalogue) {
 TEST_F(HudWorld, TeamPanelsFaceTheScoreBetweenThem) {
     game->mode = "multi";
     game->multi_mode = "teams";
-    hud->hud_call("set_team_scores", {eng::Array{4, 1}});
+    hud->hud_call("set_team_scores", eng::Array{eng::Variant(eng::Array{4, 1})});
     ASSERT_EQ(hud->scores_row()->child_count(), 3);
     auto* middle = dynamic_cast<ui::Label*>(hud->scores_row()->child(1));
     ASSERT_TRUE(middle);
@@ -163,6 +165,11 @@ TEST_F(HudWorld, TeamPanelsFaceTheScoreBetweenThem) {
     EXPECT_EQ(red_row->child(1)->name(), "Pips");
     EXPECT_EQ(blue_row->child(0)->name(), "Pips");
     EXPECT_EQ(static_cast<ui::Label*>(red_row->child(0))->text(), "TEAM ROOD");
+}
+
+TEST_F(HudWorld, TeamScoresAlsoArriveFlattened) {
+    hud->hud_call("set_team_scores", eng::Array{2, 0});
+    EXPECT_EQ(static_cast<ui::Label*>(hud->scores_row()->child(1))->text(), "2 : 0");
 }
 
 TEST_F(HudWorld, DuelPanelsShowTheCountsOnlyForTwoCars) {
@@ -197,11 +204,15 @@ TEST_F(HudWorld, KingPanelsShowWholePointsAndRebuildOnlyWhenNeeded) {
 
 TEST_F(HudWorld, RaceRowsArePooledAndHiddenWhenNotGiven) {
     auto row = [](int pos, bool done) {
-        eng::Dictionary d{{"label", "P1"}, {"color", pf::COLOR_CYAN}, {"pos", pos}, {"lap", 2}, {"laps", 3},
-                          {"gate", 4}, {"angle", 0.5}, {"done", done}};
+        eng::Dictionary d{{"label", "P1"}, {"color", pf::COLOR_CYAN},
+                          {"pos", pos},    {"lap", 2},
+                          {"laps", 3},     {"gate", 4},
+                          {"angle", 0.5},  {"done", done}};
         return eng::Variant(d);
     };
-    hud->hud_call("set_race_info", {eng::Array{row(1, false), row(2, false), row(3, false), row(4, true)}});
+    hud->hud_call(
+        "set_race_info",
+        eng::Array{eng::Variant(eng::Array{row(1, false), row(2, false), row(3, false), row(4, true)})});
     ASSERT_EQ(hud->race_rows().size(), 4u);
     const auto& r0 = hud->race_rows()[0];
     EXPECT_EQ(r0.place->text(), "1e");
@@ -213,7 +224,7 @@ TEST_F(HudWorld, RaceRowsArePooledAndHiddenWhenNotGiven) {
     EXPECT_EQ(done.gate->text(), "");
     EXPECT_FALSE(done.arrow->visible);
     eng::Node* first_panel = r0.panel;
-    hud->hud_call("set_race_info", {eng::Array{row(1, false), row(2, false)}});
+    hud->hud_call("set_race_info", eng::Array{row(1, false), row(2, false)});  // the flattened shape too
     ASSERT_EQ(hud->race_rows().size(), 4u);
     EXPECT_EQ(hud->race_rows()[0].panel, first_panel);
     EXPECT_TRUE(hud->race_rows()[1].panel->visible);
@@ -251,10 +262,14 @@ TEST_F(HudWorld, BoostIsClampedToFiveBlocks) {
 }
 
 TEST_F(HudWorld, PlayerPanelsReplaceTheSinglePanels) {
-    game->players = {{0, -2, "rally"}, {1, 0, "taxi"}};
-    hud->hud_call("setup_players",
-                  {eng::Array{eng::Dictionary{{"index", 0}, {"car", "rally"}}, eng::Dictionary{{"index", 1}, {"car", "taxi"}}},
-                   false});
+    pf::PlayerEntry one, two;
+    one.car = "rally";
+    two.index = 1;
+    two.car = "taxi";
+    game->players = {one, two};
+    hud->hud_call("setup_players", {eng::Array{eng::Dictionary{{"index", 0}, {"car", "rally"}},
+                                               eng::Dictionary{{"index", 1}, {"car", "taxi"}}},
+                                    false});
     EXPECT_FALSE(hud->boost_panel()->visible);
     ASSERT_TRUE(hud->player_panel(0) && hud->player_panel(1));
     EXPECT_EQ(hud->player_panel(2), nullptr);
@@ -317,4 +332,42 @@ TEST_F(HudWorld, ThePauseButtonTogglesWithAPrimaryClick) {
     root.handle_event(eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_LEFT, false, at));
     root.handle_event(eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_LEFT, true, at));
     EXPECT_TRUE(hud->is_paused());
+}
+
+TEST(HudCatalogue, EnglishLinesLoadForTheDisplaysTexts) {
+    eng::Translation tr;
+    std::string err;
+    ASSERT_TRUE(tr.load_po_file("en", std::string(PF_SOURCE_DIR) + "/assets/i18n/en.po", err)) << err;
+    for (const char* key : {"RONDE %d", "POORT %d", "PAUZE", "VERDER", "TEAMS WISSELEN", "OPNIEUW", "STOPPEN",
+                            "ACHTERUIT", "MAGNEET", pf::PauseMenu::HINT_REFUSED})
+        EXPECT_NE(tr.translate_for("en", key), key) << key;
+    EXPECT_EQ(pf::format_text(tr.translate_for("en", "RONDE %d"), {int64_t(2)}), "ROUND 2");
+}
+
+TEST(HudInMatch, TheMatchSceneDrivesTheDisplay) {
+    pf::test::MatchWorld world;
+    Hud::install(world.run.tree);
+    world.start();
+    world.run.step(3);
+    pf::Arena* arena = world.arena();
+    ASSERT_TRUE(arena);
+    auto* hud = dynamic_cast<Hud*>(arena->hud);
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->top_line(), "RONDE 1");
+    EXPECT_EQ(hud->scores_row()->child_count(), int(world.game->match_cars.size()));
+    world.run.step(60);
+    ASSERT_FALSE(arena->banners().empty());  // the countdown
+    EXPECT_EQ(hud->banner()->text(), arena->banners().back());
+    hud->set_paused(true);
+    const double clock = arena->_time;
+    world.run.step(30);
+    EXPECT_DOUBLE_EQ(arena->_time, clock) << "the match clock stands while the menu is open";
+    hud->set_paused(false);
+    world.run.step(30);
+    EXPECT_GT(arena->_time, clock);
+    hud->on_focus_lost(true);
+    EXPECT_FALSE(hud->is_paused()) << "a desktop only lets go of the touch input";
+    hud->mobile = true;
+    hud->on_focus_lost(true);
+    EXPECT_TRUE(hud->is_paused()) << "a phone sent to the background pauses the match";
 }

@@ -53,7 +53,8 @@ struct MatchWorld {
 
     explicit MatchWorld(ArenaOptions options = {}) {
         register_match_screens(run.tree, options);
-        game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::make_unique<QuietPlatform>())));
+        game = static_cast<Game*>(
+            run.tree.add_service(std::make_unique<Game>(std::make_unique<QuietPlatform>())));
         run.step(1);
     }
     Arena* arena() { return dynamic_cast<Arena*>(run.tree.current_screen()); }
@@ -65,6 +66,8 @@ struct MatchWorld {
     }
 };
 
-inline bool finite(const eng::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const eng::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace pf::test

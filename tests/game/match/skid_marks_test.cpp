@@ -1,7 +1,8 @@
+#include "game/match/skid_marks.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/headless_runner.h"
-#include "game/match/skid_marks.h"
 
 using pf::SkidMarks;
 

@@ -1,0 +1,186 @@
+// The GL renderer's inner state and passes, shared by the files of the renderer (not for outside use).
+// Passes: shadow map (gl_shadow_pass.cpp), world colour pass (gl_scene_pass.cpp, fed by gl_draw_list.cpp),
+// glow, depth of field and composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp).
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/color_space.h"
+#include "engine/render/gl/gl_culling.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_items.h"
+#include "engine/render/render_world.h"
+
+namespace eng {
+
+namespace gl {
+
+constexpr int MAX_DECALS_PER_DRAW = 4;
+constexpr int MAX_OMNI = 8;
+constexpr int UNIT_ALBEDO = 0;
+constexpr int UNIT_SHADOW = 1;
+constexpr int UNIT_DECAL = 2;       // 2..5
+constexpr int UNIT_DECAL_EMIT = 6;  // 6..9
+constexpr int UNIT_POST = 10;       // post passes use 10..13
+
+inline Vec4 linear4(const Color& c) {
+    Color l = srgb_to_linear(c);
+    return {l.r, l.g, l.b, c.a};
+}
+inline Vec3 linear3(const Color& c, float energy = 1.0f) {
+    Color l = srgb_to_linear(c);
+    return Vec3(l.r, l.g, l.b) * energy;
+}
+
+// One thing to draw in the colour pass.
+struct DrawEntry {
+    const Mesh* mesh = nullptr;
+    size_t surface = 0;
+    const Material* material = nullptr;
+    Mat4 model{1.0f};
+    uint32_t layers = 1;
+    Sphere bounds;
+    const ParticlesItem* particles = nullptr;
+    TextureId texture_override = 0;
+    float depth = 0.0f;
+    WorldBox box;  // for light culling; unknown for particles and labels
+};
+
+struct LabelTexture {
+    TextureId texture = 0;
+    int width = 0;
+    int height = 0;
+    uint64_t last_used = 0;
+};
+
+const Material& default_material();
+
+}  // namespace gl
+
+struct GlRenderer::Impl {
+    using DrawEntry = gl::DrawEntry;
+
+    GlRendererOptions options;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    gl::Program depth, sky, glow_extract, blur, glow_blur, canvas;
+    std::map<uint32_t, std::unique_ptr<gl::Program>> composites;
+    // Scene shader variants by feature key, per custom shader (null = the standard one). A failed build is
+    // kept as null so it is not retried every frame.
+    std::map<std::pair<const CustomShader*, uint32_t>, std::unique_ptr<gl::Program>> variants;
+    std::unordered_map<TextureId, gl::Texture> textures;
+    TextureId next_texture = 1;
+    GLuint white = 0;
+    GLuint empty_vao = 0;
+    GLuint sampler_linear = 0, sampler_nearest = 0, sampler_linear_mip = 0, sampler_nearest_mip = 0;
+    GLuint shadow_fbo = 0, shadow_tex = 0;
+    GLuint instance_vbo = 0;
+    GLuint canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
+    GLenum hdr_format = GL_RGBA16F;
+    MeshRef quad;
+    bool software_gl = false;
+
+    struct ViewTargets {
+        gl::Target hdr;
+        gl::MsaaTarget msaa;
+        gl::Target glow_a, glow_b, dof_a, dof_b;
+        gl::Target output;  // off-screen views only
+    };
+    ViewTargets main_view;
+    std::map<const ViewportItem*, std::unique_ptr<ViewTargets>> viewports;
+    std::map<std::string, gl::LabelTexture> labels;
+
+    FrameSize frame;
+    Color clear{0, 0, 0, 1};
+    // The window is cleared only when something would leave pixels uncovered: a world view's composite
+    // writes every pixel, so clearing first would be a wasted full-screen pass.
+    bool window_clear_pending = false;
+    int draws = 0;
+    int draws_last = 0;
+    uint64_t frame_counter = 0;
+    double time = 0.0;
+
+    // Per-view state shared by the colour passes.
+    struct ViewState {
+        Mat4 view{1.0f}, proj{1.0f};
+        Vec3 cam_pos{0.0f};
+        const Environment* env = nullptr;
+        const DirectionalLightItem* sun = nullptr;
+        bool shadow = false;
+        Mat4 light_vp{1.0f};
+        float shadow_texel = 0.0f;
+        float shadow_bias = 0.0f;
+        float shadow_normal_bias = 0.0f;
+        std::vector<const OmniLightItem*> omnis;
+        std::vector<const DecalItem*> decals;
+        uint32_t cull_mask = ALL_LAYERS;
+    };
+
+    // What one view draws; kept between frames so the lists do not reallocate every frame.
+    struct DrawList {
+        std::vector<DrawEntry> opaque, blended, casters;
+        std::vector<Material> label_materials;
+        void clear() {
+            opaque.clear();
+            blended.clear();
+            casters.clear();
+            label_materials.clear();
+        }
+    };
+    DrawList lists;
+    ViewState view_state;
+
+    bool init(std::string* error);
+    ~Impl();
+    GLuint gl_texture(TextureId id) const {
+        auto it = textures.find(id);
+        return it == textures.end() ? white : it->second.id;
+    }
+    void flush_window_clear();
+
+    // Scene pass.
+    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, int omnis) const;
+    gl::Program* program_for(const Material& m, uint32_t key);
+    int select_decals(const DrawEntry& e, const ViewState& vs,
+                      const DecalItem* out[gl::MAX_DECALS_PER_DRAW]) const;
+    int select_omnis(const DrawEntry& e, const ViewState& vs, const OmniLightItem* out[gl::MAX_OMNI]) const;
+    void set_view_uniforms(gl::Program& p, const ViewState& vs);
+    void set_material_uniforms(gl::Program& p, const Material& m);
+    void apply_state(const Material& m, bool blend_pass);
+    void draw_entry(gl::Program& p, const DrawEntry& e, const DecalItem* const* decals, int decal_count,
+                    const OmniLightItem* const* omnis, int omni_count);
+    void render_view(RenderWorld& world, ViewTargets& targets, int out_w, int out_h, GLuint out_fbo,
+                     bool transparent, int msaa, bool flip);
+
+    // Draw lists.
+    void collect(RenderWorld& world, const CameraItem& cam, ViewState& vs, const Frustum& frustum);
+    TextureId label_texture(const LabelItem& l, int* w, int* h);
+
+    // Shadow pass.
+    void render_shadow(const std::vector<DrawEntry>& casters, ViewState& vs, const CameraItem& cam,
+                       float aspect);
+
+    // Post passes.
+    void post(ViewTargets& t, const Environment& env, const CameraItem& cam, int out_w, int out_h,
+              GLuint out_fbo, bool flip, bool dof_allowed);
+    gl::Program* composite_for(uint32_t key, std::string* error);
+
+    // 2D pass.
+    void draw_canvas(const std::vector<CanvasBatch>& batches);
+
+    void fullscreen() {
+        glBindVertexArray(empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++draws;
+    }
+};
+
+}  // namespace eng
