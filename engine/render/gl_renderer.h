@@ -14,6 +14,9 @@ namespace eng {
 struct GlRendererOptions {
     bool gles = false;
     int shadow_map_size = 2048;
+    // Cap on a software rasteriser (llvmpipe), where the CPU clears and fills every texel each frame; 0 keeps
+    // shadow_map_size everywhere.
+    int software_shadow_map_size = 1024;
 };
 
 class GlRenderer : public Renderer {

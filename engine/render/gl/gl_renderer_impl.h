@@ -161,7 +161,7 @@ struct GlRenderer::Impl {
                      bool transparent, int msaa, bool flip);
 
     // Draw lists.
-    void collect(RenderWorld& world, const CameraItem& cam, ViewState& vs, const Frustum& frustum);
+    void collect(RenderWorld& world, const CameraItem& cam, ViewState& vs, const gl::Frustum& frustum);
     TextureId label_texture(const LabelItem& l, int* w, int* h);
 
     // Shadow pass.
