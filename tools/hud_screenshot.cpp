@@ -1,5 +1,6 @@
 // Renders the in-match display headless over a running match and writes PNGs to docs/screenshots/:
-// the match with its display, the pause menu with a focused button, and the touch controls, each at
+// the match with its display, the pause menu with a focused button, the touch controls and the panels of
+// four local players, each at
 // 1280x720 and at a phone-shaped 844x390.   hud_screenshot [out_dir]
 #include <SDL.h>
 
@@ -27,7 +28,7 @@
 
 namespace {
 
-enum class Shot { Match, Pause, Touch };
+enum class Shot { Match, Pause, Touch, Players };
 
 bool render(const std::string& out, int width, int height, Shot shot) {
     eng::GlWindowConfig cfg;
@@ -57,11 +58,8 @@ bool render(const std::string& out, int width, int height, Shot shot) {
     pf::Hud::install(tree);
     pf::register_match_screens(tree);
     tree.advance(1.0 / 60);
-    // The interface is laid out 720 units high; a wider screen shows more of it sideways. (Set after
-    // Game's start-up, which resets the canvas transform for its TV border.)
-    const float scale = float(height) / 720.0f;
-    ui.viewport_size = eng::Vec2(float(width) / scale, 720.0f);
-    ui.canvas_scale = eng::Vec2(scale);
+    // The interface is laid out for 1280 x 720 and scaled to the window, as in the game.
+    ui.fit_to_window(eng::Vec2(float(width), float(height)));
     game->players.clear();
     game->mode = "quick";
     pf::start_quick_match(*game, renderer.get());
@@ -94,6 +92,21 @@ bool render(const std::string& out, int width, int height, Shot shot) {
         hud->set_paused(true);
         for (int i = 0; i < 3; ++i) frame();
         hud->pause_menu()->restart_button()->grab_focus();
+    } else if (shot == Shot::Players) {
+        // Four local players: their panels replace the single boost and power-up panels.
+        std::vector<pf::HudPlayerInfo> info;
+        for (int i = 0; i < 4; ++i) {
+            pf::PlayerEntry p;
+            p.index = i;
+            p.car = game->match_cars.size() > size_t(i) ? game->match_cars[size_t(i)] : "rally";
+            game->players.push_back(p);
+            info.push_back({i, p.car});
+        }
+        hud->setup_players(info, false);
+        hud->set_player_state(1, 0.4, "magnet", 0.6, true);
+        hud->set_player_state(2, 0.8, "", 0.0, false);
+        tree.paused = true;  // keeps the match from writing its own values over these
+        for (int i = 0; i < 3; ++i) frame();
     } else {
         pf::TouchControls* touch = hud->touch();
         touch->set_on(true);
@@ -128,18 +141,18 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     std::filesystem::create_directories(dir);
-    const char* names[] = {"match", "pause", "touch"};
+    const char* names[] = {"match", "pause", "touch", "players"};
     if (argc == 5) {
         // One picture: out_dir width height shot. The fonts live for a whole run, and their glyph pages
         // belong to the first GL context, so each picture gets a process of its own.
         const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), shot = std::atoi(argv[4]);
-        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot > 2) return 2;
+        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot > 3) return 2;
         const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
         return render(dir + "/hud_" + names[shot] + "_" + tag + ".png", w, h, Shot(shot)) ? 0 : 1;
     }
     bool ok = true;
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
-        for (int shot = 0; shot < 3; ++shot) {
+        for (int shot = 0; shot < 4; ++shot) {
             const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) +
                                     " " + std::to_string(h) + " " + std::to_string(shot);
             ok = std::system(cmd.c_str()) == 0 && ok;

@@ -343,7 +343,7 @@ std::shared_ptr<ModelData> load_gltf(const std::string& path, std::string* error
     }
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size());
     const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     auto model = load_gltf_from_memory(bytes, dir, error);
     if (model) model->source = path;
     return model;

@@ -14,9 +14,9 @@ namespace eng {
 struct GlRendererOptions {
     bool gles = false;
     int shadow_map_size = 2048;
-    // Cap on a software rasteriser (llvmpipe), where the CPU clears and fills every texel each frame; 0 keeps
-    // shadow_map_size everywhere.
-    int software_shadow_map_size = 1024;
+    // When above 0, caps shadow_map_size on a software rasteriser (llvmpipe), where the CPU clears and fills
+    // every texel each frame. Off by default: at 1024 the soft shadow edges show steps.
+    int software_shadow_map_size = 0;
 };
 
 class GlRenderer : public Renderer {

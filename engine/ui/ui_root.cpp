@@ -31,6 +31,14 @@ const std::shared_ptr<Font>& UiRoot::default_font() {
     return default_font_;
 }
 
+void UiRoot::fit_to_window(Vec2 window_pixels) {
+    const Vec2 win = glm::max(window_pixels, Vec2(1.0f));
+    const Vec2 base = glm::max(base_size, Vec2(1.0f));
+    const float scale = std::min(win.x / base.x, win.y / base.y);
+    content_scale = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+    viewport_size = win / content_scale;
+}
+
 // --- Frame -----------------------------------------------------------------------------------------
 
 void UiRoot::layout() {

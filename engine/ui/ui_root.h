@@ -38,11 +38,21 @@ class UiRoot {
     void bind(SceneTree* tree) { tree_ = tree; }
     SceneTree* tree() const { return tree_; }
 
+    // The layout's size in interface units (the window's size divided by content_scale).
     Vec2 viewport_size{1280.0f, 720.0f};
     // Applied to all 2D drawing and pointer input (a slight shrink with an offset gives a TV border).
     Vec2 canvas_scale{1.0f};
     Vec2 canvas_offset{0.0f};
-    Xform2 canvas_xform() const { return xform_translate(canvas_offset) * xform_scale(canvas_scale); }
+    // Interface units to window pixels: screens are laid out for base_size and scaled to the window,
+    // keeping their aspect (the longer side shows more), so a phone-sized window gets the same layout.
+    float content_scale = 1.0f;
+    Vec2 base_size{1280.0f, 720.0f};
+    void fit_to_window(Vec2 window_pixels);
+    Xform2 canvas_xform() const {
+        return xform_scale(Vec2(content_scale)) * xform_translate(canvas_offset) * xform_scale(canvas_scale);
+    }
+    // A window position (pointer, touch) in the interface units controls are laid out in.
+    Vec2 to_canvas(Vec2 window_pos) const { return xform_point(glm::inverse(canvas_xform()), window_pos); }
 
     // --- Hooks -------------------------------------------------------------------------------------
     ActionResolver action_resolver = default_ui_action;

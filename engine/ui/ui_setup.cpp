@@ -35,7 +35,7 @@ UiRoot& install_ui(SceneTree& tree) {
 
 std::function<std::vector<CanvasBatch>(FrameSize)> ui_canvas(UiRoot& ui, Renderer& renderer) {
     return [&ui, &renderer](FrameSize size) {
-        ui.viewport_size = Vec2(static_cast<float>(size.width), static_cast<float>(size.height));
+        ui.fit_to_window(Vec2(static_cast<float>(size.width), static_cast<float>(size.height)));
         return ui.build_batches(&renderer);
     };
 }

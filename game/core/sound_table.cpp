@@ -82,12 +82,16 @@ eng::AudioStreamPtr mix(const std::vector<Note>& notes, uint32_t seed) {
         for (size_t i = 0; i < part->samples.size() && start + i < sum.size(); ++i)
             sum[start + i] += part->samples[i] / 32767.0;
     }
+    // Voices that peak together would clip: the whole sound is scaled down to stay under full scale.
+    double peak = 0.0;
+    for (double v : sum) peak = std::max(peak, std::fabs(v));
+    const double gain = peak > 0.9 ? 0.9 / peak : 1.0;
     auto out = std::make_shared<eng::AudioStream>();
     out->sample_rate = RATE;
     out->channels = 1;
     out->samples.resize(sum.size());
     for (size_t i = 0; i < sum.size(); ++i)
-        out->samples[i] = int16_t(std::lround(std::clamp(sum[i], -1.0, 1.0) * 32767.0));
+        out->samples[i] = int16_t(std::lround(std::clamp(sum[i] * gain, -1.0, 1.0) * 32767.0));
     return out;
 }
 

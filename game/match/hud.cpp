@@ -266,7 +266,13 @@ void Hud::set_paused(bool paused) {
         touch_->covered = paused;
         touch_->release_all();
     }
-    if (paused) pause_menu_->show_main();
+    if (paused) {
+        pause_menu_->show_main();
+    } else if (tree()) {
+        // A hidden menu button must not keep the focus (a controller's confirm would still press it).
+        ui::UiRoot& ui = tree()->ext<ui::UiRoot>();
+        if (ui::Control* f = ui.focus_owner(); f && pause_menu_->is_ancestor_of(f)) ui.set_focus(nullptr);
+    }
     pause_toggled.emit(paused);
 }
 

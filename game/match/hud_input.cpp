@@ -46,7 +46,7 @@ bool Hud::handle_input(const InputEvent& ev) {
     const bool drag = ev.type == InputEvent::Type::TouchDrag;
     if (!touch && !drag) return false;
     const ui::UiRoot& root = tree()->ext<ui::UiRoot>();
-    const eng::Vec2 p = (ev.position - root.canvas_offset) / root.canvas_scale;  // overlay units
+    const eng::Vec2 p = root.to_canvas(ev.position);  // overlay units
 
     if (touch) {
         // 4. Fingers down and up.

@@ -84,6 +84,7 @@ struct GlRenderer::Impl {
     GLuint shadow_fbo = 0, shadow_tex = 0;
     GLuint instance_vbo = 0;
     GLuint canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
+    std::vector<CanvasVertex> canvas_verts;
     GLenum hdr_format = GL_RGBA16F;
     MeshRef quad;
     bool software_gl = false;
@@ -136,7 +137,6 @@ struct GlRenderer::Impl {
         }
     };
     DrawList lists;
-    ViewState view_state;
 
     bool init(std::string* error);
     ~Impl();

@@ -24,7 +24,12 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_local;
 out vec3 v_local_normal;
-out vec4 v_inst_color;
+out vec4 v_inst_color;  // already linear: constant per instance, so converting here is exact
+
+vec3 to_linear_vs(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+}
 
 void main() {
     mat4 model = u_model * mat4(a_inst0, a_inst1, a_inst2, a_inst3);
@@ -45,7 +50,7 @@ void main() {
     v_normal = n;
     v_uv = a_uv;
     v_color = a_color;
-    v_inst_color = a_inst_color;
+    v_inst_color = vec4(to_linear_vs(a_inst_color.rgb), a_inst_color.a);
     v_local = a_pos;
     v_local_normal = a_normal;
     gl_Position = u_proj * u_view * world;
@@ -158,6 +163,9 @@ float shadow_at(vec3 n) {
 #if SHADOW_TAPS == 0
     return 1.0;
 #else
+    float dist = length(v_world - u_cam_pos);
+    float fade = smoothstep(u_shadow_fade.x, u_shadow_fade.y, dist);
+    if (fade >= 1.0) return 1.0;
     vec4 lp = u_light_vp * vec4(v_world + n * u_shadow_normal_bias, 1.0);
     vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
@@ -179,8 +187,6 @@ float shadow_at(vec3 n) {
         for (int j = -1; j <= 1; ++j) s += texture(u_shadow_map, vec3(p.xy + vec2(i, j) * t * 1.2, z));
     s /= 9.0;
 #endif
-    float dist = length(v_world - u_cam_pos);
-    float fade = smoothstep(u_shadow_fade.x, u_shadow_fade.y, dist);
     return mix(1.0, mix(s, 1.0, fade), u_shadow_opacity);
 #endif
 }
@@ -222,7 +228,7 @@ void apply_decal(int i, sampler2D tex, sampler2D emit, inout vec3 albedo, inout 
 
 void main() {
     vec4 tex = sample_albedo(normalize(v_local_normal));
-    vec4 base = u_albedo * vec4(to_linear(tex.rgb), tex.a) * vec4(to_linear(v_inst_color.rgb), v_inst_color.a);
+    vec4 base = u_albedo * vec4(to_linear(tex.rgb), tex.a) * v_inst_color;
 #if VERTEX_COLOR
     base *= vec4(to_linear(v_color.rgb), v_color.a);
 #endif
@@ -399,6 +405,24 @@ void main() {
     c += texture(u_src, v_uv - u_dir * 1.3846154) * 0.3162162;
     c += texture(u_src, v_uv + u_dir * 3.2307692) * 0.0702703;
     c += texture(u_src, v_uv - u_dir * 3.2307692) * 0.0702703;
+    o_color = c;
+}
+)";
+
+const char* const GLOW_BLUR_FS = R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_dir;
+void main() {
+    // The 9-tap Gaussian run twice (second time at double spacing) folded into one 21-tap kernel read
+    // through 11 bilinear fetches; its outermost pair (0.1 percent of the weight) is left out.
+    vec4 c = texture(u_src, v_uv) * 0.0956887;
+    c += (texture(u_src, v_uv + u_dir * 1.4932808) + texture(u_src, v_uv - u_dir * 1.4932808)) * 0.1893591;
+    c += (texture(u_src, v_uv + u_dir * 3.4401359) + texture(u_src, v_uv - u_dir * 3.4401359)) * 0.1506698;
+    c += (texture(u_src, v_uv + u_dir * 5.3946746) + texture(u_src, v_uv - u_dir * 5.3946746)) * 0.0741467;
+    c += (texture(u_src, v_uv + u_dir * 7.3688889) + texture(u_src, v_uv - u_dir * 7.3688889)) * 0.0296148;
+    c += (texture(u_src, v_uv + u_dir * 9.2832168) + texture(u_src, v_uv - u_dir * 9.2832168)) * 0.0083653;
     o_color = c;
 }
 )";

@@ -10,6 +10,7 @@ extern const char* const FULLSCREEN_VS;
 extern const char* const SKY_FS;
 extern const char* const GLOW_EXTRACT_FS;
 extern const char* const BLUR_FS;
+extern const char* const GLOW_BLUR_FS;  // the glow's wide blur: one separable round
 extern const char* const COMPOSITE_FS;  // dof, glow, exposure, tone mapping, adjustments, sRGB
 extern const char* const CANVAS_VS;
 extern const char* const CANVAS_FS;

@@ -66,6 +66,14 @@ TEST(SoundTable, EveryAliasNamesASoundAndEverySoundHasAMadeFallback) {
         EXPECT_GT(made->length_seconds(), 0.02) << s.key;
         EXPECT_LT(made->length_seconds(), 2.0) << s.key;
     }
+    for (const pf::SoundInfo& s : pf::SOUNDS) {
+        // Loud enough to hear, never clipped: the made voices of a sound must not sum past full scale.
+        eng::AudioStreamPtr made = pf::synth_sound(s.key);
+        int peak = 0;
+        for (int16_t v : made->samples) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 6000) << s.key;
+        EXPECT_LT(peak, 32767) << s.key;
+    }
     eng::AudioStreamPtr engine = pf::synth_sound(pf::ENGINE_LOOP);
     ASSERT_TRUE(engine);
     EXPECT_TRUE(engine->loop);

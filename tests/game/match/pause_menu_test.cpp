@@ -61,6 +61,9 @@ TEST_F(Pause, OfflineMenuOffersRestartAndMenuWithFocusOnResume) {
     EXPECT_TRUE(menu->restart_button()->visible);
     EXPECT_EQ(menu->leave_button()->text(), "MENU");
     EXPECT_EQ(focused(), menu->resume_button());
+    menu->resume_button()->pressed.emit();
+    EXPECT_FALSE(hud->is_paused());
+    EXPECT_EQ(focused(), nullptr) << "a closed menu keeps no focus";
 }
 
 TEST_F(Pause, LanMenuHasNoSwapOrRestartAndSaysStop) {

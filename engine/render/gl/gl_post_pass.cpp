@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/render/gl/gl_renderer_impl.h"
+#include "engine/render/gl/gl_shaders.h"
+
+// After the colour pass: glow, depth of field, then one composite that tone maps into the output.
+namespace eng {
+
+void GlRenderer::Impl::post(ViewTargets& t, const Environment& env, const CameraItem& cam, int out_w,
+                            int out_h, GLuint out_fbo, bool flip, bool dof_allowed) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    int w = t.hdr.width, h = t.hdr.height;
+    auto blur_pass = [&](gl::Program& prog, gl::Target& src, gl::Target& dst, Vec2 dir) {
+        glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+        glViewport(0, 0, dst.width, dst.height);
+        prog.use();
+        prog.set("u_flip", 0);
+        prog.set("u_src", gl::UNIT_POST);
+        prog.set("u_dir", Vec2(dir.x / src.width, dir.y / src.height));
+        glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST);
+        glBindTexture(GL_TEXTURE_2D, src.color);
+        fullscreen();
+    };
+    auto extract = [&](gl::Target& dst, int div, float threshold, float bloom, float strength) {
+        int gw = std::max(1, w / div), gh = std::max(1, h / div);
+        dst.ensure(gw, gh, hdr_format, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+        glViewport(0, 0, gw, gh);
+        glow_extract.use();
+        glow_extract.set("u_flip", 0);
+        glow_extract.set("u_src", gl::UNIT_POST);
+        glow_extract.set("u_texel", Vec2(1.0f / w, 1.0f / h) * static_cast<float>(div) * 0.5f);
+        glow_extract.set("u_threshold", threshold);
+        glow_extract.set("u_bloom", bloom);
+        glow_extract.set("u_strength", strength);
+        glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST);
+        glBindTexture(GL_TEXTURE_2D, t.hdr.color);
+        fullscreen();
+    };
+    if (env.glow) {
+        int div = env.glow_downscale >= 4 ? 4 : 2;
+        extract(t.glow_a, div, env.glow_threshold, env.glow_bloom, env.glow_strength);
+        t.glow_b.ensure(t.glow_a.width, t.glow_a.height, hdr_format, false);
+        // One wide separable round (the kernel of two narrow rounds folded together): each pass on a
+        // software rasteriser costs a full hand-over to its threads, whatever the target's size.
+        blur_pass(glow_blur, t.glow_a, t.glow_b, Vec2(1, 0));
+        blur_pass(glow_blur, t.glow_b, t.glow_a, Vec2(0, 1));
+    }
+    bool dof = env.dof_far && dof_allowed && t.hdr.depth != 0;
+    if (dof) {
+        extract(t.dof_a, 2, 0.0f, 1.0f, 1.0f);
+        t.dof_b.ensure(t.dof_a.width, t.dof_a.height, hdr_format, false);
+        float spread = 1.0f + std::clamp(env.dof_amount, 0.0f, 1.0f) * 4.0f;
+        blur_pass(blur, t.dof_a, t.dof_b, Vec2(spread, 0));
+        blur_pass(blur, t.dof_b, t.dof_a, Vec2(0, spread));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
+    glViewport(0, 0, out_w, out_h);
+    uint32_t key = (env.glow ? static_cast<uint32_t>(env.glow_blend) + 1u : 0u) | (dof ? 8u : 0u) |
+                   (env.tonemap == ToneMapper::AgX ? 16u : 0u) | (env.adjustments ? 32u : 0u);
+    gl::Program* cp = composite_for(key, nullptr);
+    if (!cp) {
+        if (out_fbo == 0) flush_window_clear();
+        return;
+    }
+    gl::Program& composite = *cp;
+    composite.use();
+    composite.set("u_flip", flip ? 1 : 0);
+    composite.set("u_hdr", gl::UNIT_POST);
+    composite.set("u_glow", gl::UNIT_POST + 1);
+    composite.set("u_dof", gl::UNIT_POST + 2);
+    composite.set("u_depth", gl::UNIT_POST + 3);
+    composite.set("u_glow_intensity", env.glow_intensity);
+    composite.set("u_dof_params", Vec3(env.dof_far_begin, env.dof_far_transition, env.dof_amount));
+    composite.set("u_near_far", Vec2(cam.near, cam.far));
+    composite.set("u_exposure", env.exposure);
+    composite.set("u_white", env.white);
+    composite.set("u_bcs", Vec3(env.brightness, env.contrast, env.saturation));
+    glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST);
+    glBindTexture(GL_TEXTURE_2D, t.hdr.color);
+    glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST + 1);
+    glBindTexture(GL_TEXTURE_2D, env.glow ? t.glow_a.color : white);
+    glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST + 2);
+    glBindTexture(GL_TEXTURE_2D, dof ? t.dof_a.color : white);
+    glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST + 3);
+    glBindTexture(GL_TEXTURE_2D, dof ? t.hdr.depth : white);
+    fullscreen();
+    // Every pixel of the output was just written.
+    if (out_fbo == 0 && out_w == frame.width && out_h == frame.height) window_clear_pending = false;
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_TRUE);
+}
+
+gl::Program* GlRenderer::Impl::composite_for(uint32_t key, std::string* error) {
+    auto it = composites.find(key);
+    if (it != composites.end()) return it->second.get();
+    std::string defines = "#define GLOW " + std::to_string(key & 7u) + "\n#define DOF " +
+                          std::to_string((key >> 3) & 1u) + "\n#define AGX " +
+                          std::to_string((key >> 4) & 1u) + "\n#define ADJUST " +
+                          std::to_string((key >> 5) & 1u) + "\n";
+    auto p = std::make_unique<gl::Program>();
+    if (!p->build(gl::shaders::FULLSCREEN_VS, gl::shaders::COMPOSITE_FS, options.gles, defines, error))
+        return nullptr;
+    return (composites[key] = std::move(p)).get();
+}
+
+}  // namespace eng

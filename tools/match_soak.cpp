@@ -1,0 +1,135 @@
+// Plays quick matches headless, with no input, and prints what happens each round: when each car went out,
+// who won, how long the round took; it stops with an error on a round that never ends, a car that stays
+// stuck, or a position that is not a number.
+//   match_soak [minutes of game time] [seed] [--human]   (--human: player 1 drives, but never touches a key)
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/input/input_map.h"
+#include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
+#include "game/core/game_platform.h"
+#include "game/match/arena.h"
+#include "game/match/car.h"
+#include "game/match/quick_match.h"
+
+namespace {
+
+struct ScratchPlatform : pf::GamePlatform {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pf_match_soak_" + std::to_string(::getpid()));
+    eng::InputMap map;
+    ScratchPlatform() { std::filesystem::create_directories(dir); }
+    ~ScratchPlatform() override { std::filesystem::remove_all(dir); }
+    std::string system_language() const override { return "nl"; }
+    std::string data_dir() const override { return dir.string(); }
+    void set_frame_cap(int) override {}
+    std::vector<pf::ControllerInfo> controllers() const override { return {}; }
+    bool controller_connected(int) const override { return false; }
+    void install_mapping(const std::string&) override {}
+    void start_vibration(int, double, double, double) override {}
+    eng::InputMap* action_map() override { return &map; }
+    void set_locale(const std::string&) override {}
+    void make_ui_sound_players() override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
+    uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
+    bool human = argc > 3 && std::strcmp(argv[3], "--human") == 0;
+    if (!(minutes > 0 && minutes < 1000)) {
+        std::fprintf(stderr, "usage: match_soak [minutes] [seed] [--human]\n");
+        return 2;
+    }
+
+    eng::SceneTree tree;
+    pf::ArenaOptions options;
+    options.computer_only = !human;
+    options.seed = seed;
+    pf::register_match_screens(tree, options);
+    auto* game = static_cast<pf::Game*>(
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ScratchPlatform>())));
+    tree.advance(1.0 / 60);
+    game->seed_random(seed);
+    pf::start_quick_match(*game);
+
+    const double dt = 1.0 / 60;
+    const long frames = long(minutes * 60 * 60);
+    pf::Arena* arena = nullptr;
+    double round_start = 0, t = 0, longest = 0;
+    int rounds = 0, matches = 0, draws = 0, falls_first_5s = 0;
+    std::map<const pf::Car*, double> slow_since;
+    std::map<std::string, int> wins;
+    for (long i = 0; i < frames; ++i) {
+        tree.advance(dt);
+        t += dt;
+        auto* a = dynamic_cast<pf::Arena*>(tree.current_screen());
+        if (a != arena) {
+            arena = a;
+            round_start = t;
+            slow_since.clear();
+            if (a) {
+                ++rounds;
+                for (pf::Car* c : a->cars) {
+                    c->eliminated.connect(a, [&, a, c](pf::Car*) {
+                        double at = t - round_start;
+                        if (at < 3.05 + 5.0) ++falls_first_5s;
+                        std::printf("  r%d %-10s out at %5.1f s%s%s\n", rounds, c->car_id.c_str(), at,
+                                    c->is_player ? " (player)" : "", a->_sudden_death ? " [sudden death]" : "");
+                    });
+                }
+            } else {
+                ++matches;
+                if (!game->match_winner.empty()) wins[game->match_winner]++;
+                std::printf("match %d won by %s\n", matches, game->match_winner.c_str());
+            }
+        }
+        if (!a) continue;
+        double in_round = t - round_start;
+        if (a->_round_over && a->banners().size() && a->banners().back() == "GELIJKSPEL!") {
+            // counted once per round below
+        }
+        longest = std::max(longest, in_round);
+        if (in_round > 120) {
+            std::printf("FAIL: round %d still running after 120 s\n", rounds);
+            for (pf::Car* c : a->cars) {
+                eng::Vec3 p = c->global_position();
+                std::printf("  %-10s alive=%d ctl=%d pos=(%.1f %.1f %.1f) v=%.2f\n", c->car_id.c_str(), c->alive,
+                            c->controls_enabled, p.x, p.y, p.z, glm::length(c->linear_velocity()));
+            }
+            return 1;
+        }
+        for (pf::Car* c : a->cars) {
+            eng::Vec3 p = c->global_position();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                std::printf("FAIL: %s position is not a number\n", c->car_id.c_str());
+                return 1;
+            }
+            if (!c->alive || !c->controls_enabled || c->is_player) continue;
+            if (glm::length(c->linear_velocity()) < 0.3f) {
+                double& since = slow_since.try_emplace(c, t).first->second;
+                if (t - since > 10.0) {
+                    std::printf("FAIL: %s stuck at (%.1f %.1f %.1f) for 10 s\n", c->car_id.c_str(), p.x, p.y,
+                                p.z);
+                    return 1;
+                }
+            } else {
+                slow_since.erase(c);
+            }
+        }
+    }
+    (void)draws;
+    std::printf("%.0f min: %d rounds, %d matches, longest round %.1f s, %d falls in the first 5 s of a round\n",
+                minutes, rounds, matches, longest, falls_first_5s);
+    for (const auto& [id, n] : wins) std::printf("  %s won %d\n", id.c_str(), n);
+    return 0;
+}
