@@ -40,7 +40,15 @@ int main() {
 
     eng::MainLoop loop(*window, *renderer, tree);
     eng::InputServer& input = eng::InputServer::of(tree);
-    loop.on_event = [&input](const SDL_Event& e) { input.feed_sdl_event(e); };
+    loop.on_event = [&input, &tree](const SDL_Event& e) {
+        input.feed_sdl_event(e);
+        // Held touch controls let go when the window loses focus; a phone sent to the background pauses.
+        const bool focus_lost = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        const bool background = e.type == SDL_APP_WILLENTERBACKGROUND;
+        if (!focus_lost && !background) return;
+        if (eng::Node* screen = tree.current_screen())
+            if (auto* hud = screen->find_child_of_type<pf::Hud>()) hud->on_focus_lost(background);
+    };
     loop.canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
 
     // Game first: the sound player subscribes to its sound events when it starts.
