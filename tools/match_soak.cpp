@@ -80,6 +80,13 @@ int main(int argc, char** argv) {
             if (a) {
                 ++rounds;
                 for (pf::Car* c : a->cars) {
+                    if (std::getenv("SOAK_HITS"))
+                        c->hit.connect(a, [&, a](pf::Car* by, pf::Car* o, double strength) {
+                            eng::Vec3 p = o->global_position();
+                            std::printf("    %5.2f s %s hits %s strength %.1f at (%.1f %.1f) v_after=%.1f\n",
+                                        t - round_start, by->car_id.c_str(), o->car_id.c_str(), strength, p.x, p.z,
+                                        glm::length(o->linear_velocity()));
+                        });
                     c->eliminated.connect(a, [&, a, c](pf::Car*) {
                         double at = t - round_start;
                         if (at < 3.05 + 5.0) ++falls_first_5s;
@@ -99,6 +106,17 @@ int main(int argc, char** argv) {
             // counted once per round below
         }
         longest = std::max(longest, in_round);
+        if (in_round > 50 && std::fmod(in_round, 10.0) < dt) {
+            std::printf("  r%d at %.0f s:\n", rounds, in_round);
+            for (pf::Car* c : a->cars) {
+                if (!c->alive) continue;
+                eng::Vec3 p = c->global_position();
+                eng::Vec3 up = c->global_transform().basis[1];
+                std::printf("    %-10s ctl=%d pos=(%.2f %.2f %.2f) up_y=%.2f v=%.2f grounded=%d\n", c->car_id.c_str(),
+                            c->controls_enabled, p.x, p.y, p.z, up.y, glm::length(c->linear_velocity()),
+                            c->grounded());
+            }
+        }
         if (in_round > 120) {
             std::printf("FAIL: round %d still running after 120 s\n", rounds);
             for (pf::Car* c : a->cars) {

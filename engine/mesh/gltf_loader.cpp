@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <limits>
 
@@ -322,11 +323,18 @@ std::shared_ptr<ModelData> load_gltf_from_memory(std::span<const uint8_t> bytes,
     tinygltf::Model model;
     std::string err, warn;
     const auto len = static_cast<unsigned int>(bytes.size());
-    const bool ok =
-        is_binary(bytes)
-            ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), len, base_dir)
-            : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
-                                         len, base_dir);
+    bool ok = false;
+    // The reader throws on some damaged files (a .glb whose buffer claims no bytes, for one); a model
+    // that cannot be read must not end the game.
+    try {
+        ok = is_binary(bytes)
+                 ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), len, base_dir)
+                 : loader.LoadASCIIFromString(&model, &err, &warn,
+                                              reinterpret_cast<const char*>(bytes.data()), len, base_dir);
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("unreadable model: ") + e.what();
+        return nullptr;
+    }
     if (!ok) {
         if (error) *error = err.empty() ? "unreadable model" : err;
         return nullptr;

@@ -357,7 +357,10 @@ void Arena::_process(double dt) {
     _time += dt;
     if (!_round_over && _time > 3.2) g->match_elapsed += dt;
     auto* mode = dynamic_cast<ArenaMode*>(mode_ctrl);
-    if (!g->is_king() && !(mode && mode->handles_sudden_death())) check_sudden_death();
+    if (!g->is_king() && !(mode && mode->handles_sudden_death())) {
+        check_sudden_death();
+        check_round_time_limit();
+    }
     update_display();
     update_camera(dt);
     for (eng::Node* n : tree()->nodes_in_group("billiard_ball"))

@@ -31,6 +31,9 @@ class Arena : public eng::Node3D {
   public:
     static constexpr const char* SCREEN = "arena";
     static constexpr double SUDDEN_DEATH_TIME = 45.0;
+    // Sudden death does not force a decision: two cars that never meet, or a car parked where no computer
+    // driver dares to go, would keep the round open for ever. This much scene clock ends it in a draw.
+    static constexpr double ROUND_TIME_LIMIT = 90.0;
     static constexpr double POWERUP_INTERVAL = 7.0;
     static constexpr double HILL_MOVE_EVERY = 20.0;
     static constexpr int MAX_DEBRIS_LOW = 10;
@@ -100,6 +103,7 @@ class Arena : public eng::Node3D {
     void countdown_digit(int digit);
     void go();
     void check_sudden_death();
+    void check_round_time_limit();
     void update_display();
     void update_camera(double dt);
     void wait(double seconds, std::function<void()> fn);

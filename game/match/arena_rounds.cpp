@@ -82,6 +82,16 @@ void Arena::check_sudden_death() {
     for (Car* c : cars) c->sudden_death = true;
 }
 
+void Arena::check_round_time_limit() {
+    if (_time <= ROUND_TIME_LIMIT || _round_over) return;
+    // Nobody drives on under the draw banner, so nobody falls for a round that is already decided.
+    for (Car* c : cars) c->controls_enabled = false;
+    if (game()->is_teams())
+        _end_round_teams(-1);
+    else
+        _end_round(nullptr);
+}
+
 void Arena::slowmo(eng::Node3D* focus) {
     Game* g = game();
     if (!g || !g->slowmo_enabled || _slow_left > 0) return;

@@ -6,23 +6,22 @@
 namespace eng {
 
 void GlRenderer::Impl::draw_canvas(const std::vector<CanvasBatch>& batches) {
-    Impl& im = *this;
-    if (batches.empty() || im.frame.width <= 0 || im.frame.height <= 0) return;
+    if (batches.empty() || frame.width <= 0 || frame.height <= 0) return;
     flush_window_clear();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, im.frame.width, im.frame.height);
+    glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    im.canvas.use();
-    im.canvas.set("u_screen", Vec2(im.frame.width, im.frame.height));
-    im.canvas.set("u_flip", 0);
-    im.canvas.set("u_tex", 0);
+    canvas.use();
+    canvas.set("u_screen", Vec2(frame.width, frame.height));
+    canvas.set("u_flip", 0);
+    canvas.set("u_tex", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
-    glBindVertexArray(im.canvas_vao);
+    glBindVertexArray(canvas_vao);
     auto& verts = canvas_verts;  // kept between frames: no allocation per batch
     for (const CanvasBatch& b : batches) {
         if (b.vertices.empty() || b.indices.size() < 3) continue;
@@ -35,19 +34,19 @@ void GlRenderer::Impl::draw_canvas(const std::vector<CanvasBatch>& batches) {
         if (b.scissor) {
             glEnable(GL_SCISSOR_TEST);
             const auto& s = *b.scissor;
-            glScissor(s.x, im.frame.height - s.y - s.height, std::max(s.width, 0), std::max(s.height, 0));
+            glScissor(s.x, frame.height - s.y - s.height, std::max(s.width, 0), std::max(s.height, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, im.gl_texture(b.texture));
-        glBindBuffer(GL_ARRAY_BUFFER, im.canvas_vbo);
+        glBindTexture(GL_TEXTURE_2D, gl_texture(b.texture));
+        glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(CanvasVertex)),
                      verts.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)),
                      b.indices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size() / 3 * 3), GL_UNSIGNED_INT,
                        nullptr);
-        ++im.draws;
+        ++draws;
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);

@@ -23,7 +23,10 @@ void GlRenderer::Impl::collect(RenderWorld& world, const CameraItem& cam, ViewSt
         for (size_t s = 0; s < mi->mesh->surfaces().size(); ++s) {
             MaterialRef mr = mi->material_for(s);
             const Material* m = mr ? mr.get() : &gl::default_material();
-            DrawEntry e{mi->mesh.get(), s, m, model, mi->layers, sph, nullptr, 0, depth_of(sph.center), box};
+            // A billboard turns to the camera, so only its sphere bounds it.
+            gl::WorldBox reach = m->billboard ? gl::WorldBox{} : box;
+            DrawEntry e{mi->mesh.get(),       s,    m, model, mi->layers, sph, nullptr, 0,
+                        depth_of(sph.center), reach};
             if (mi->cast_shadows && !m->is_transparent() && m->shading == ShadingMode::Lit)
                 casters.push_back(e);
             if (!seen) continue;

@@ -221,6 +221,26 @@ TEST_F(GltfFiles, DamagedFilesGiveNothingOrSkipTheBadPart) {
     EXPECT_FALSE(load_gltf((dir / "missing.glb").string()));
 }
 
+TEST(GltfMemory, BinaryWhoseBufferClaimsNoBytesFailsCleanly) {
+    // The glTF reader throws on this one instead of reporting an error.
+    std::string json = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{}], )"
+                       R"("buffers": [{"byteLength": 0}]})";
+    while (json.size() % 4) json += ' ';
+    std::vector<uint8_t> glb;
+    put(glb, uint32_t{0x46546C67});
+    put(glb, uint32_t{2});
+    put(glb, uint32_t(12 + 8 + json.size() + 8 + 8));
+    put(glb, uint32_t(json.size()));
+    put(glb, uint32_t{0x4E4F534A});
+    glb.insert(glb.end(), json.begin(), json.end());
+    put(glb, uint32_t{8});
+    put(glb, uint32_t{0x004E4942});
+    glb.resize(glb.size() + 8, 0);
+    std::string error;
+    EXPECT_FALSE(load_gltf_from_memory(glb, {}, &error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_F(GltfFiles, SideFilesAreReadOnlyFromTheModelsOwnFolder) {
     const auto buf = triangle_buffer();
     const std::string bin(buf.begin(), buf.end());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "gl_fixture.h"
 
 namespace eng::test {
@@ -138,6 +140,40 @@ TEST_F(LightingTest, OmniLightReachesOnlyItsRange) {
     Vec2 far = cam.project({2, 0, 0}, Vec2(W, H));
     EXPECT_GT(luma(pixel(px, int(near.x), int(near.y))), 0.3f);
     EXPECT_LT(luma(pixel(px, int(far.x), int(far.y))), 0.02f);
+}
+
+// Lights are left out of draws they cannot reach; a mesh whose centre is far from the light but whose body
+// passes under it (a big slab off to one side, a long plank turned on its axis) must still be lit there.
+TEST_F(LightingTest, OmniLightReachesPartsOfMeshesFarFromTheirCentre) {
+    sun.visible = false;
+    struct Case {
+        const char* name;
+        Vec3 size;
+        Vec3 origin;
+        float turn;  // about +y, radians
+    };
+    const Case cases[] = {
+        {"slab off to the side", Vec3(40, 0.2f, 40), Vec3(19, -0.1f, 0), 0.0f},
+        {"turned plank", Vec3(28, 0.2f, 0.6f), Vec3(-9, -0.1f, -9), -0.785398f},
+    };
+    cam = camera_looking({0, 10, 0.01f}, {0, 0, 0}, 50.0f);
+    OmniLightItem omni;
+    omni.transform.origin = Vec3(0, 0.5f, 0);
+    omni.range = 1.5f;
+    omni.energy = 3.0f;
+    world.omni_lights.add(&omni);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshItem slab;
+        slab.mesh = make_box_mesh(c.size);
+        slab.transform.origin = c.origin;
+        slab.transform.basis = Mat3(glm::rotate(Mat4(1.0f), c.turn, Vec3(0, 1, 0)));
+        world.meshes.add(&slab);
+        auto px = frame(world);
+        world.meshes.remove(&slab);
+        Vec2 under = cam.project({0, 0, 0}, Vec2(W, H));
+        EXPECT_GT(luma(pixel(px, int(under.x), int(under.y))), 0.3f);
+    }
 }
 
 // Triplanar mapping needs no UVs: a striped texture shows on a mesh whose UVs are all zero.

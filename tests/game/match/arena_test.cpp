@@ -57,6 +57,37 @@ TEST(Arena, SuddenDeathComesAtFortyFiveSecondsOfSceneClock) {
     EXPECT_EQ(a->banners().back(), "SUDDEN DEATH!");
 }
 
+TEST(Arena, ARoundThatSuddenDeathCannotDecideEndsInADrawAtNinetySeconds) {
+    for (const char* multi_mode : {"", "teams"}) {
+        MatchWorld w(computer_only(4));
+        if (*multi_mode) {
+            w.game->mode = "multi";
+            w.game->multi_mode = multi_mode;
+            w.game->players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", 0, -1, ""},
+                               pf::PlayerEntry{1, 0, "pickup", 1, -1, ""}};
+            w.game->reset_match();
+            w.game->goto_screen(Arena::SCREEN);
+            w.run.step(1);
+        } else {
+            w.start();
+        }
+        Arena* a = w.arena();
+        for (Car* c : a->cars) c->set_physics_process(false);  // nobody ever meets anybody
+        w.run.step_seconds(Arena::ROUND_TIME_LIMIT - 0.2);
+        EXPECT_FALSE(a->_round_over) << multi_mode;
+        w.run.step_seconds(0.3);
+        EXPECT_TRUE(a->_round_over) << multi_mode;
+        for (Car* c : a->cars) EXPECT_FALSE(c->controls_enabled) << multi_mode;
+        w.run.step_seconds(0.7);
+        EXPECT_EQ(a->banners().back(), "GELIJKSPEL!") << multi_mode;
+        w.run.step_seconds(2.5);
+        EXPECT_EQ(w.game->round_number, 2) << multi_mode;
+        int total = w.game->team_scores[0] + w.game->team_scores[1];
+        for (const auto& [id, n] : w.game->scores) total += n;
+        EXPECT_EQ(total, 0) << multi_mode;
+    }
+}
+
 TEST(Arena, WaitsOfARoundNeverFireOnceTheSceneIsGone) {
     MatchWorld w(computer_only(5));
     w.start();
