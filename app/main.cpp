@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "engine/input/input_server.h"
+#include "engine/platform/gl_context.h"
 #include "engine/platform/main_loop.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/gl_window.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/ui_setup.h"
 #include "game/core/game.h"
@@ -17,21 +16,13 @@
 #include "game/match/quick_match.h"
 
 int main() {
-    eng::GlWindowConfig cfg;
-    cfg.title = "Plofrand";
     std::string error;
-    auto window = eng::GlWindow::create(cfg, &error);
-    if (!window) {
-        std::fprintf(stderr, "cannot open a window: %s\n", error.c_str());
+    auto gl = eng::open_gl_context(eng::GlWindowConfig{}, &error);
+    if (!gl) {
+        std::fprintf(stderr, "Plofrand cannot start: %s\n", error.c_str());
         return 1;
     }
-    eng::GlRendererOptions opt;
-    opt.gles = window->is_gles();
-    auto renderer = eng::GlRenderer::create(opt, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "renderer: %s\n", error.c_str());
-        return 1;
-    }
+    auto& [window, renderer] = *gl;
 
     eng::SceneTree tree;
     pf::MatchRender::of(tree).renderer = renderer.get();

@@ -6,13 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "engine/image/image_io.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/gl_window.h"
+#include "engine/platform/gl_context.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -31,24 +28,13 @@ namespace {
 enum class Shot { Match, Pause, Touch, Players };
 
 bool render(const std::string& out, int width, int height, Shot shot) {
-    eng::GlWindowConfig cfg;
-    cfg.width = width;
-    cfg.height = height;
-    cfg.hidden = true;
-    cfg.vsync = false;
     std::string error;
-    auto window = eng::GlWindow::create(cfg, &error);
-    if (!window) {
-        std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
+    if (!gl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    eng::GlRendererOptions opt;
-    opt.gles = window->is_gles();
-    auto renderer = eng::GlRenderer::create(opt, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "renderer: %s\n", error.c_str());
-        return false;
-    }
+    auto& renderer = gl->renderer;
 
     eng::SceneTree tree;
     eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
@@ -118,11 +104,7 @@ bool render(const std::string& out, int width, int height, Shot shot) {
     }
     for (int i = 0; i < 2; ++i) frame();
 
-    auto px = renderer->read_pixels();
-    eng::Image image(width, height, eng::ImageFormat::RGBA8);
-    std::memcpy(image.data(), px.data(), px.size());
-    for (size_t i = 3; i < image.byte_size(); i += 4) image.data()[i] = 255;
-    if (!eng::save_png(image, out)) {
+    if (!eng::save_frame_png(*renderer, width, height, out)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return false;
     }

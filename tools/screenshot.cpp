@@ -3,13 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "engine/image/image_io.h"
 #include "engine/platform/demo_scene.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/gl_window.h"
+#include "engine/platform/gl_context.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
 
@@ -26,24 +23,13 @@ int main(int argc, char** argv) {
     // Headless unless the caller chose a video driver (xvfb, a desktop).
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-    eng::GlWindowConfig cfg;
-    cfg.width = width;
-    cfg.height = height;
-    cfg.hidden = true;
-    cfg.vsync = false;
     std::string error;
-    auto window = eng::GlWindow::create(cfg, &error);
-    if (!window) {
-        std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
+    if (!gl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    eng::GlRendererOptions opt;
-    opt.gles = window->is_gles();
-    auto renderer = eng::GlRenderer::create(opt, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "renderer: %s\n", error.c_str());
-        return 1;
-    }
+    auto& renderer = gl->renderer;
     eng::SceneTree tree;
     eng::build_demo_scene(tree, *renderer);
     eng::FrameSize size{width, height};
@@ -53,12 +39,7 @@ int main(int argc, char** argv) {
         renderer->render_world(tree.ext<eng::RenderWorld>());
         renderer->end_frame();
     }
-    auto px = renderer->read_pixels();
-    eng::Image image(width, height, eng::ImageFormat::RGBA8);
-    std::memcpy(image.data(), px.data(), px.size());
-    // The window's alpha is whatever blending left; a screenshot is opaque.
-    for (size_t i = 3; i < image.byte_size(); i += 4) image.data()[i] = 255;
-    if (!eng::save_png(image, out)) {
+    if (!eng::save_frame_png(*renderer, width, height, out)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
