@@ -1,9 +1,11 @@
-// Plays quick matches headless, with no input, and prints what happens each round: when each car went out,
-// who won, how long the round took; it stops with an error on a round that never ends, a car that stays
-// stuck, or a position that is not a number.
-//   match_soak [minutes of game time] [seed] [--human]   (--human: player 1 drives, but never touches a key)
+// Plays quick matches headless, with no input, and prints what happens each round: when each car went out
+// and whether anyone had hit it, who won each match, the slowest frame; it stops with an error on a round
+// that never ends, a computer car that stays stuck, or a position that is not a number.
+//   match_soak [minutes of game time] [seed] [--human]   (--human: player 1's car, never driven)
+//   SOAK_HITS=1 also prints every hit.
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,11 +68,18 @@ int main(int argc, char** argv) {
     const long frames = long(minutes * 60 * 60);
     pf::Arena* arena = nullptr;
     double round_start = 0, t = 0, longest = 0;
-    int rounds = 0, matches = 0, draws = 0, falls_first_5s = 0;
+    int rounds = 0, matches = 0, falls_first_5s = 0, unforced = 0;
+    double slowest_ms = 0, slowest_at = 0;
     std::map<const pf::Car*, double> slow_since;
     std::map<std::string, int> wins;
     for (long i = 0; i < frames; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
         tree.advance(dt);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (ms > slowest_ms) {
+            slowest_ms = ms;
+            slowest_at = t;
+        }
         t += dt;
         auto* a = dynamic_cast<pf::Arena*>(tree.current_screen());
         if (a != arena) {
@@ -84,14 +93,18 @@ int main(int argc, char** argv) {
                         c->hit.connect(a, [&, a](pf::Car* by, pf::Car* o, double strength) {
                             eng::Vec3 p = o->global_position();
                             std::printf("    %5.2f s %s hits %s strength %.1f at (%.1f %.1f) v_after=%.1f\n",
-                                        t - round_start, by->car_id.c_str(), o->car_id.c_str(), strength, p.x, p.z,
-                                        glm::length(o->linear_velocity()));
+                                        t - round_start, by->car_id.c_str(), o->car_id.c_str(), strength, p.x,
+                                        p.z, glm::length(o->linear_velocity()));
                         });
                     c->eliminated.connect(a, [&, a, c](pf::Car*) {
                         double at = t - round_start;
                         if (at < 3.05 + 5.0) ++falls_first_5s;
-                        std::printf("  r%d %-10s out at %5.1f s%s%s\n", rounds, c->car_id.c_str(), at,
-                                    c->is_player ? " (player)" : "", a->_sudden_death ? " [sudden death]" : "");
+                        pf::Car* by = c->last_hit_by();
+                        bool pushed = by && tree.monotonic_seconds() - c->last_hit_time < 3.0;
+                        if (!pushed) ++unforced;
+                        std::printf("  r%d %-10s out at %5.1f s%s%s%s\n", rounds, c->car_id.c_str(), at,
+                                    c->is_player ? " (player)" : "",
+                                    a->_sudden_death ? " [sudden death]" : "", pushed ? "" : " [by itself]");
                     });
                 }
             } else {
@@ -102,9 +115,6 @@ int main(int argc, char** argv) {
         }
         if (!a) continue;
         double in_round = t - round_start;
-        if (a->_round_over && a->banners().size() && a->banners().back() == "GELIJKSPEL!") {
-            // counted once per round below
-        }
         longest = std::max(longest, in_round);
         if (in_round > 50 && std::fmod(in_round, 10.0) < dt) {
             std::printf("  r%d at %.0f s:\n", rounds, in_round);
@@ -112,17 +122,17 @@ int main(int argc, char** argv) {
                 if (!c->alive) continue;
                 eng::Vec3 p = c->global_position();
                 eng::Vec3 up = c->global_transform().basis[1];
-                std::printf("    %-10s ctl=%d pos=(%.2f %.2f %.2f) up_y=%.2f v=%.2f grounded=%d\n", c->car_id.c_str(),
-                            c->controls_enabled, p.x, p.y, p.z, up.y, glm::length(c->linear_velocity()),
-                            c->grounded());
+                std::printf("    %-10s ctl=%d pos=(%.2f %.2f %.2f) up_y=%.2f v=%.2f grounded=%d\n",
+                            c->car_id.c_str(), c->controls_enabled, p.x, p.y, p.z, up.y,
+                            glm::length(c->linear_velocity()), c->grounded());
             }
         }
         if (in_round > 120) {
             std::printf("FAIL: round %d still running after 120 s\n", rounds);
             for (pf::Car* c : a->cars) {
                 eng::Vec3 p = c->global_position();
-                std::printf("  %-10s alive=%d ctl=%d pos=(%.1f %.1f %.1f) v=%.2f\n", c->car_id.c_str(), c->alive,
-                            c->controls_enabled, p.x, p.y, p.z, glm::length(c->linear_velocity()));
+                std::printf("  %-10s alive=%d ctl=%d pos=(%.1f %.1f %.1f) v=%.2f\n", c->car_id.c_str(),
+                            c->alive, c->controls_enabled, p.x, p.y, p.z, glm::length(c->linear_velocity()));
             }
             return 1;
         }
@@ -145,9 +155,11 @@ int main(int argc, char** argv) {
             }
         }
     }
-    (void)draws;
-    std::printf("%.0f min: %d rounds, %d matches, longest round %.1f s, %d falls in the first 5 s of a round\n",
-                minutes, rounds, matches, longest, falls_first_5s);
+    std::printf(
+        "%.0f min: %d rounds, %d matches, longest round %.1f s, %d falls in the first 5 s of a round, "
+        "%d with no hit in the 3 s before\n",
+        minutes, rounds, matches, longest, falls_first_5s, unforced);
+    std::printf("slowest frame (game logic only): %.1f ms at %.1f s\n", slowest_ms, slowest_at);
     for (const auto& [id, n] : wins) std::printf("  %s won %d\n", id.c_str(), n);
     return 0;
 }

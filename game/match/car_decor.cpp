@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
+#include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/match/car.h"
@@ -258,8 +259,17 @@ void Car::place_decorations() {
     }
     if (marker_) {
         marker_->set_position(pos + eng::Vec3(0, marker_is_label_ ? 2.2f : 2.0f, 0));
-        // Upside down, apex to the car.
-        if (!marker_is_label_) marker_->set_rotation(eng::Vec3(0, 0, 3.14159265f));
+        // Upside down, apex to the car, its face turned (about the vertical only) to the camera, so a car
+        // at the side of the table still shows the whole triangle.
+        if (!marker_is_label_) {
+            float yaw = 0.0f;
+            if (const eng::CameraItem* cam =
+                    tree() ? tree()->ext<eng::RenderWorld>().current_camera() : nullptr) {
+                eng::Vec3 to_cam = cam->transform.origin - pos;
+                if (to_cam.x * to_cam.x + to_cam.z * to_cam.z > 1e-6f) yaw = std::atan2(to_cam.x, to_cam.z);
+            }
+            marker_->set_rotation(eng::Vec3(0, yaw, 3.14159265f));
+        }
     }
 }
 

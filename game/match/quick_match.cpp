@@ -1,22 +1,42 @@
 #include "game/match/quick_match.h"
 
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
 #include "game/core/game.h"
+#include "game/core/ui_kit.h"
 #include "game/match/match_render.h"
 
 namespace pf {
 
 namespace {
 
-// Stands in for a screen the menus will build: after a pause it starts a new quick match.
-class MatchRestart : public eng::Node {
+// Stands in for a screen the menus will build: it names the match winner (an empty screen would leave the
+// player wondering whether the game hung) and after a pause starts a new quick match.
+class MatchRestart : public eng::ui::CanvasLayer {
   public:
-    MatchRestart(std::string name, double seconds) : eng::Node(std::move(name)), seconds_(seconds) {
+    MatchRestart(std::string name, double seconds)
+        : eng::ui::CanvasLayer(std::move(name)), seconds_(seconds) {
         process_mode = eng::ProcessMode::Always;
     }
 
   protected:
     void _enter_tree() override {
+        eng::ui::CanvasLayer::_enter_tree();
+        if (started_) return;
+        started_ = true;
+        if (auto* g = tree()->service_as<Game>(Game::NODE_NAME); g && !g->match_winner.empty()) {
+            UiKit::attach(*tree());
+            auto* back = add<eng::ui::ColorRect>(COLOR_NAVY, "Backdrop");
+            back->set_anchors_and_offsets_preset(eng::ui::LayoutPreset::FullRect);
+            auto winner = UiKit::label(g->car_title(g->match_winner), 120, COLOR_YELLOW, 24);
+            winner->set_name("Winner");
+            winner->set_anchors_and_offsets_preset(eng::ui::LayoutPreset::FullRect);
+            winner->horizontal_alignment = eng::ui::HAlign::Center;
+            winner->vertical_alignment = eng::ui::VAlign::Center;
+            add_child(std::move(winner));
+        }
         tree()->create_timer(this, seconds_, eng::SceneTree::TimerKind::WhilePaused, [this] {
             auto* g = tree()->service_as<Game>(Game::NODE_NAME);
             if (!g) return;
@@ -31,6 +51,7 @@ class MatchRestart : public eng::Node {
 
   private:
     double seconds_;
+    bool started_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/label.h"
 #include "game/match/ai_driver.h"
 #include "match_fixture.h"
 
@@ -138,6 +139,14 @@ TEST(Arena, ThreeRoundWinsEndTheMatch) {
     }
     EXPECT_EQ(w.game->match_winner, w.game->match_cars[0]);
     EXPECT_EQ(w.run.tree.current_screen_name(), "victory");
+    // The stand-in names the winner, so the match's end never looks like a hang, then a new match begins.
+    auto* label = dynamic_cast<eng::ui::Label*>(w.run.tree.current_screen()->find_child("Winner"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), w.game->car_title(w.game->match_winner));
+    w.run.step_seconds(3.1);
+    ASSERT_NE(w.arena(), nullptr);
+    EXPECT_EQ(w.game->round_number, 1);
+    EXPECT_TRUE(w.game->match_winner.empty());
 }
 
 TEST(Arena, HeadlessMatchOfFourComputerCarsPlaysToAWinner) {
@@ -160,7 +169,8 @@ TEST(Arena, HeadlessMatchOfFourComputerCarsPlaysToAWinner) {
                 ASSERT_TRUE(pf::test::finite(c->linear_velocity())) << c->car_id;
                 ASSERT_TRUE(std::isfinite(c->steer_input) && std::isfinite(c->throttle_input));
             }
-            if (a->_round_over) {
+            // A round is decided by the last car standing, or past the time limit as a draw.
+            if (a->_round_over && a->_time <= Arena::ROUND_TIME_LIMIT) {
                 int alive = 0;
                 for (Car* c : a->cars) alive += c->alive;
                 EXPECT_LE(alive, 1);
