@@ -31,10 +31,12 @@ struct TreeLink {
 };
 
 std::shared_ptr<ui::Font> load_game_font() {
-    if (auto path = eng::Assets::find(UiKit::FONT_PATH))
-        if (auto f = ui::Font::load(path->string())) return f;
-    if (auto dir = eng::Assets::find("fonts"))
-        if (auto f = ui::Font::load_default(dir->string()); f && !f->is_system_font()) return f;
+    // The set-up installs the font as web font (FreeType reads those too) when no .ttf is shipped.
+    const std::string ttf = UiKit::FONT_PATH;
+    const std::string stem = ttf.substr(0, ttf.rfind('.'));
+    for (const std::string& name : {ttf, stem + ".woff2", stem + ".woff"})
+        if (auto path = eng::Assets::find(name))
+            if (auto f = ui::Font::load(path->string())) return f;
     // The heaviest face the system has. fontconfig answers every name with its nearest match, so a face
     // counts only when its family is the one asked for; the bold sans of every Linux install ends the list.
     for (const char* family : {"Arial Black", "Impact", "Roboto"}) {
