@@ -10,6 +10,7 @@
 #include "engine/ui/ui_setup.h"
 #include "game/core/game.h"
 #include "game/core/game_platform.h"
+#include "game/core/pad_setup_overlay.h"
 #include "game/core/sound_player.h"
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
@@ -45,6 +46,7 @@ int main() {
     // Game first: the sound player subscribes to its sound events when it starts.
     auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>()));
     game->platform().bind_main_loop(loop, *window);
+    pf::install_pad_setup(*game);
     tree.add_service(std::make_unique<pf::SoundPlayer>());
 
     pf::start_quick_match(*game, renderer.get());

@@ -1,6 +1,6 @@
 // Renders the in-match display headless over a running match and writes PNGs to docs/screenshots/:
 // the match with its display, the pause menu with a focused button, the touch controls and the panels of
-// four local players, each at
+// four local players and the widest winner banner, each at
 // 1280x720 and at a phone-shaped 844x390.   hud_screenshot [out_dir]
 #include <SDL.h>
 
@@ -25,7 +25,7 @@
 
 namespace {
 
-enum class Shot { Match, Pause, Touch, Players };
+enum class Shot { Match, Pause, Touch, Players, Banner };
 
 bool render(const std::string& out, int width, int height, Shot shot) {
     std::string error;
@@ -71,7 +71,15 @@ bool render(const std::string& out, int width, int height, Shot shot) {
     hud->show_toast(
         pf::format_text(pf::UiKit::t("%s IS WEG: DE COMPUTER RIJDT"), {std::string("SPRINKHAAN")}),
         pf::COLOR_YELLOW);
-    if (shot == Shot::Match) {
+    if (shot == Shot::Banner) {
+        // The widest message of a match: the round winner with the longest car name in the catalogue.
+        std::string longest;
+        for (const pf::CarInfo& car : pf::CARS)
+            if (game->car_title(std::string(car.id)).size() > longest.size())
+                longest = game->car_title(std::string(car.id));
+        hud->show_banner(pf::format_text(pf::UiKit::t("%s WINT DE RONDE!"), {longest}), 3.0);
+        for (int i = 0; i < 24; ++i) frame();
+    } else if (shot == Shot::Match) {
         hud->show_banner(pf::format_text(pf::UiKit::t("RONDE %d"), {int64_t(2)}), 3.0);
         for (int i = 0; i < 24; ++i) frame();  // the banner has grown to full size
     } else if (shot == Shot::Pause) {
@@ -123,18 +131,18 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     std::filesystem::create_directories(dir);
-    const char* names[] = {"match", "pause", "touch", "players"};
+    const char* names[] = {"match", "pause", "touch", "players", "banner"};
     if (argc == 5) {
         // One picture: out_dir width height shot. The fonts live for a whole run, and their glyph pages
         // belong to the first GL context, so each picture gets a process of its own.
         const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), shot = std::atoi(argv[4]);
-        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot > 3) return 2;
+        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot > 4) return 2;
         const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
         return render(dir + "/hud_" + names[shot] + "_" + tag + ".png", w, h, Shot(shot)) ? 0 : 1;
     }
     bool ok = true;
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
-        for (int shot = 0; shot < 4; ++shot) {
+        for (int shot = 0; shot < 5; ++shot) {
             const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) +
                                     " " + std::to_string(h) + " " + std::to_string(shot);
             ok = std::system(cmd.c_str()) == 0 && ok;

@@ -295,7 +295,8 @@ void PadSetupOverlay::release_capture() {
 }
 
 void install_pad_setup(Game& game) {
-    game.pad_setup_factory = [&game](int device, std::function<void()> finished) -> std::unique_ptr<eng::Node> {
+    game.pad_setup_factory = [&game](int device,
+                                     std::function<void()> finished) -> std::unique_ptr<eng::Node> {
         return std::make_unique<PadSetupOverlay>(game, device, std::move(finished));
     };
 }

@@ -1,6 +1,8 @@
 #include "game/core/ui_kit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/assets.h"
 #include "engine/core/translation.h"
@@ -224,6 +226,29 @@ std::unique_ptr<ui::PanelContainer> UiKit::banner(const std::string& text, int s
     if (!accent.empty()) place(row, label(accent, size, COLOR_YELLOW))->set_name("Accent");
     place(row, checker(flag));
     return panel;
+}
+
+int UiKit::fit_size(const ui::Label& label, int size, float width) {
+    constexpr int SMALLEST = 8;
+    const std::shared_ptr<ui::Font> f = label.font ? label.font : font_italic();
+    if (!f || size <= SMALLEST) return size;
+    const std::string shown = label.displayed_text();
+    auto needed = [&](int s) {
+        float widest = 0.0f;
+        size_t from = 0;
+        while (from <= shown.size()) {
+            size_t to = shown.find('\n', from);
+            if (to == std::string::npos) to = shown.size();
+            widest = std::max(widest, f->string_width(std::string_view(shown).substr(from, to - from), s));
+            from = to + 1;
+        }
+        return widest + 2.0f * float(label.outline_size) + SKEW * f->ascent(s);
+    };
+    const float at_size = needed(size);
+    if (at_size <= width || !(width > 0.0f)) return width > 0.0f ? size : SMALLEST;
+    int s = std::max(SMALLEST, int(std::floor(float(size) * width / at_size)));
+    while (s > SMALLEST && needed(s) > width) --s;
+    return s;
 }
 
 ui::Label* UiKit::banner_label(ui::Control& banner) {

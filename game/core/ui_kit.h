@@ -69,6 +69,9 @@ class UiKit {
                                                        const std::string& text, int size = 40);
     static std::unique_ptr<eng::ui::PanelContainer> banner(const std::string& text, int size = 72,
                                                            const std::string& accent = "");
+    // The largest font size up to `size` at which every line the label shows, with its outline and the
+    // forward lean, is at most `width` wide (never below 8): a long text shrinks instead of running off.
+    static int fit_size(const eng::ui::Label& label, int size, float width);
     // The text label of a banner (its first label); null for anything else.
     static eng::ui::Label* banner_label(eng::ui::Control& banner);
     // Gives a kit button another resting look (the team colours of the swap list); focus still turns it

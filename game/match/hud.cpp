@@ -104,7 +104,7 @@ void Hud::build() {
     {
         top_column_ = root_->add<ui::VBoxContainer>("TopColumn");
         top_column_->anchor = {0.5f, 0, 0.5f, 0};
-        top_column_->offset = {-400, 24, 400, 24};
+        top_column_->offset = {-COLUMN_WIDTH / 2, 24, COLUMN_WIDTH / 2, 24};
         top_column_->separation = 10;
         top_column_->mouse_filter = ui::MouseFilter::Ignore;
         auto round = UiKit::banner("RONDE 1", 64);
@@ -187,6 +187,7 @@ void Hud::_process(double dt) {
             p.panel->offset[0] = -180.0f - w;
             p.panel->offset[2] = -180.0f;
         }
+    layout_top();
     if (horn_look_ > 0.0) {
         horn_look_ = std::max(0.0, horn_look_ - dt);
         if (horn_look_ == 0.0 && horn_button_) horn_button_->queue_redraw();
@@ -194,6 +195,61 @@ void Hud::_process(double dt) {
 }
 
 // ---------------- top line, banner, toast ----------------
+
+void Hud::layout_top() {
+    if (!tree() || !top_column_) return;
+    ui::UiRoot& ui = tree()->ext<ui::UiRoot>();
+    const Vec2 view = ui.viewport_size;
+    const float window_h = view.y * ui.content_scale;
+    const float s = window_h <= SHORT_SCREEN ? SHORT_SCALE : 1.0f;
+    for (ui::Control* corner :
+         {static_cast<ui::Control*>(boost_panel_), static_cast<ui::Control*>(powerup_panel_)})
+        if (corner) corner->scale = Vec2(s);
+    for (auto& [idx, p] : players_) {
+        p.panel->scale = Vec2(s);
+        // Right-hand panels keep their right side in place.
+        p.panel->pivot_offset = p.panel->has_meta("grow_left") ? Vec2(p.panel->size().x, 0.0f) : Vec2(0.0f);
+    }
+
+    // The widest thing the column holds decides how much room it needs.
+    float need = 0.0f;
+    for (ui::Control* item :
+         {dynamic_cast<ui::Control*>(top_column_->child(0)), static_cast<ui::Control*>(scores_row_)})
+        if (item) need = std::max(need, item->combined_minimum_size().x);
+    need *= s;
+    const float column_bottom = 24.0f + top_column_->combined_minimum_size().y * s;
+
+    // Free span between what stands in the top corners at the column's height.
+    float left = TOP_GAP, right = view.x - TOP_GAP;
+    auto keep_clear = [&](const ui::Control* c) {
+        if (!c || !c->is_visible_in_tree()) return;
+        const float x0 = c->position().x + (1.0f - c->scale.x) * c->pivot_offset.x;
+        const float x1 = x0 + c->size().x * c->scale.x;
+        const float y0 = c->position().y;
+        if (y0 >= column_bottom) return;
+        if (x0 + x1 < view.x)
+            left = std::max(left, x1 + TOP_GAP);
+        else
+            right = std::min(right, x0 - TOP_GAP);
+    };
+    keep_clear(boost_panel_);
+    keep_clear(powerup_panel_);
+    keep_clear(pause_button_);
+    keep_clear(horn_button_);
+    for (auto& [idx, p] : players_) keep_clear(p.panel);
+
+    const float room = std::max(right - left, 1.0f);
+    const float fit = need > room ? room / need : 1.0f;
+    const float k = s * fit;
+    // The column keeps its width where it has the room; the toast in it wraps to what is left.
+    const float width = std::min(COLUMN_WIDTH * k, room);
+    float centre = view.x * 0.5f;
+    centre = std::clamp(centre, left + width * 0.5f, std::max(left + width * 0.5f, right - width * 0.5f));
+    const float half = width * 0.5f / k;
+    top_column_->offset = {centre - view.x * 0.5f - half, 24, centre - view.x * 0.5f + half, 24};
+    top_column_->pivot_offset = Vec2(half, 0.0f);
+    top_column_->scale = Vec2(k);
+}
 
 std::string Hud::top_line() const {
     return top_label_ ? top_label_->text() : std::string();
@@ -219,9 +275,11 @@ void Hud::show_banner(const std::string& text, double seconds) {
     if (!banner_ || !tree()) return;
     if (auto old = banner_tween_.lock()) old->kill();
     banner_->set_text(text);
+    ui::UiRoot& ui = tree()->ext<ui::UiRoot>();
+    // A long text (a car's name in "%s WINT DE RONDE!") shrinks to fit the screen instead of running off.
+    banner_->font_size = UiKit::fit_size(*banner_, BANNER_SIZE, ui.viewport_size.x - 2.0f * SCREEN_MARGIN);
     banner_->show();
     banner_->modulate.a = 1.0f;
-    ui::UiRoot& ui = tree()->ext<ui::UiRoot>();
     banner_->pivot_offset = ui.viewport_size * 0.5f;
     banner_->scale = Vec2(float(BANNER_START_SCALE));
     ui::Label* label = banner_;

@@ -45,6 +45,15 @@ class Hud : public eng::ui::CanvasLayer, public MatchDisplay {
     static constexpr double TOAST_HOLD = 2.0;
     static constexpr double TOAST_FADE = 0.4;
     static constexpr double HORN_LOOK = 0.15;
+    static constexpr int BANNER_SIZE = 120;
+    // Room a banner keeps from each side of the screen when its text has to shrink to fit.
+    static constexpr float SCREEN_MARGIN = 24.0f;
+    // Gap the top column keeps from the corner panels beside it.
+    static constexpr float TOP_GAP = 12.0f;
+    static constexpr float COLUMN_WIDTH = 800.0f;
+    // Windows this many pixels high or less get a smaller top cluster, so the table stays in view.
+    static constexpr float SHORT_SCREEN = 480.0f;
+    static constexpr float SHORT_SCALE = 0.8f;
 
     Hud();
     ~Hud() override;
@@ -89,6 +98,10 @@ class Hud : public eng::ui::CanvasLayer, public MatchDisplay {
     eng::ui::Label* banner() const { return banner_; }
     eng::ui::Label* toast() const { return toast_; }
     eng::ui::HBoxContainer* scores_row() const { return scores_row_; }
+    eng::ui::VBoxContainer* top_column() const { return top_column_; }
+    // Lays the top cluster out for the current screen: the top column centred but clear of the corner
+    // panels, shrunk when it cannot fit between them, and everything a little smaller on short screens.
+    void layout_top();
     eng::ui::Control* boost_meter() const { return boost_meter_; }
     eng::ui::PanelContainer* powerup_panel() const { return powerup_panel_; }
     eng::ui::PanelContainer* boost_panel() const { return boost_panel_; }
