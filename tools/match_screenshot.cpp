@@ -11,38 +11,19 @@
 #include <string>
 
 #include "engine/image/image_io.h"
-#include "engine/input/input_map.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/ui_setup.h"
 #include "game/core/game.h"
-#include "game/core/game_platform.h"
+#include "game/core/scratch_platform.h"
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
 
 namespace {
 
-// Game's files go to a scratch folder, so a screenshot never touches the player's progress.
-struct ScratchPlatform : pf::GamePlatform {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("pf_match_shot_" + std::to_string(::getpid()));
-    eng::InputMap map;
-    ScratchPlatform() { std::filesystem::create_directories(dir); }
-    ~ScratchPlatform() override { std::filesystem::remove_all(dir); }
-    std::string system_language() const override { return "nl"; }
-    std::string data_dir() const override { return dir.string(); }
-    void set_frame_cap(int) override {}
-    std::vector<pf::ControllerInfo> controllers() const override { return {}; }
-    bool controller_connected(int) const override { return false; }
-    void install_mapping(const std::string&) override {}
-    void start_vibration(int, double, double, double) override {}
-    eng::InputMap* action_map() override { return &map; }
-    void set_locale(const std::string&) override {}
-    void make_ui_sound_players() override {}
-};
 
 }  // namespace
 
@@ -86,7 +67,7 @@ int main(int argc, char** argv) {
     pf::register_match_screens(tree, options);
     pf::Hud::install(tree);
     auto* game = static_cast<pf::Game*>(
-        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ScratchPlatform>())));
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("match_shot"))));
     tree.advance(1.0 / 60);
     game->show_fps = false;  // the frame counter is for players, not for pictures
     game->apply_settings();

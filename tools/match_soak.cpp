@@ -3,44 +3,24 @@
 // that never ends, a computer car that stays stuck, or a position that is not a number.
 //   match_soak [minutes of game time] [seed] [--human]   (--human: player 1's car, never driven)
 //   SOAK_HITS=1 also prints every hit.
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 
-#include "engine/input/input_map.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
-#include "game/core/game_platform.h"
+#include "game/core/scratch_platform.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/match/quick_match.h"
 
 namespace {
 
-struct ScratchPlatform : pf::GamePlatform {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("pf_match_soak_" + std::to_string(::getpid()));
-    eng::InputMap map;
-    ScratchPlatform() { std::filesystem::create_directories(dir); }
-    ~ScratchPlatform() override { std::filesystem::remove_all(dir); }
-    std::string system_language() const override { return "nl"; }
-    std::string data_dir() const override { return dir.string(); }
-    void set_frame_cap(int) override {}
-    std::vector<pf::ControllerInfo> controllers() const override { return {}; }
-    bool controller_connected(int) const override { return false; }
-    void install_mapping(const std::string&) override {}
-    void start_vibration(int, double, double, double) override {}
-    eng::InputMap* action_map() override { return &map; }
-    void set_locale(const std::string&) override {}
-    void make_ui_sound_players() override {}
-};
 
 }  // namespace
 
@@ -59,7 +39,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     pf::register_match_screens(tree, options);
     auto* game = static_cast<pf::Game*>(
-        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ScratchPlatform>())));
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("match_soak"))));
     tree.advance(1.0 / 60);
     game->seed_random(seed);
     pf::start_quick_match(*game);
