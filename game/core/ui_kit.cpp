@@ -246,8 +246,10 @@ int UiKit::fit_size(const ui::Label& label, int size, float width) {
     };
     const float at_size = needed(size);
     if (at_size <= width || !(width > 0.0f)) return width > 0.0f ? size : SMALLEST;
+    // Widths do not grow strictly with the size (glyphs snap to whole pixels): step from the estimate.
     int s = std::max(SMALLEST, int(std::floor(float(size) * width / at_size)));
     while (s > SMALLEST && needed(s) > width) --s;
+    while (s + 1 < size && needed(s + 1) <= width) ++s;
     return s;
 }
 

@@ -201,6 +201,7 @@ void Arena::spawn_cars() {
         c->teleport(xf);
         c->reset_physics_interpolation();
         c->eliminated.connect(this, [this](Car* out) { _on_car_eliminated(out); });
+        c->hit.connect(this, [this](Car* a, Car* b, double s) { _on_car_hit(a, b, s); });
         cars.push_back(c);
         if (c->is_player) {
             humans.push_back(c);
@@ -366,7 +367,10 @@ void Arena::_process(double dt) {
     for (eng::Node* n : tree()->nodes_in_group("billiard_ball"))
         if (auto* b = dynamic_cast<eng::Node3D*>(n); b && b->global_position().y < -14.0f) b->queue_free();
     _powerup_timer -= dt;
-    if (_powerup_timer <= 0 && !_round_over) _powerup_timer = POWERUP_INTERVAL;
+    if (_powerup_timer <= 0 && !_round_over) {
+        _powerup_timer = POWERUP_INTERVAL;
+        _spawn_powerup();
+    }
 }
 
 void Arena::update_display() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +17,15 @@
 
 namespace eng {
 class Camera3D;
+class Mesh;
+struct Material;
 }
 
 namespace pf {
 
 class Car;
 class Game;
+class PowerupPickup;
 
 struct ArenaOptions {
     bool computer_only = false;    // every car is driven by the computer (demo and headless matches)
@@ -78,6 +83,17 @@ class Arena : public eng::Node3D {
     void stop_round() { _round_over = true; }
     void apply_team_swap(const std::string& car_id);
     void _on_car_eliminated(Car* car);
+    // Hit effects (hit_effects.cpp): `a` rammed `b` and the hit was taken.
+    void _on_car_hit(Car* a, Car* b, double strength);
+    void _spawn_impact(const eng::Vec3& position, double strength);
+    void _spawn_debris(Car* car, const eng::Vec3& position, double strength);
+    // One try at placing a pickup (powerup_pickup.cpp); nothing with two on the table.
+    void _spawn_powerup();
+    // A pickup of `kind` at `position`, announced when taken.
+    PowerupPickup* _add_powerup(const std::string& kind, const eng::Vec3& position);
+    void _on_powerup_taken(Car* car, const std::string& kind);
+    // The pickups still on the table.
+    std::vector<PowerupPickup*> live_powerups() const;
 
     eng::Node3D* table() const { return table_; }
     const ArenaOptions& options() const { return options_; }
@@ -115,6 +131,13 @@ class Arena : public eng::Node3D {
     eng::Node3D* table_ = nullptr;
     std::vector<std::string> banners_;
     bool set_up_ = false;
+    struct LivePickup {
+        PowerupPickup* node;
+        std::weak_ptr<void> life;
+    };
+    std::vector<LivePickup> _powerups;
+    std::shared_ptr<eng::Mesh> star_mesh_;  // built at the first hit, shared by every star of the scene
+    std::shared_ptr<const eng::Material> star_material_;
 };
 
 }  // namespace pf

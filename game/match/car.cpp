@@ -9,6 +9,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/match/car_body.h"
+#include "game/match/car_horn_emote.h"
 #include "game/match/car_input.h"
 #include "game/match/drive_model.h"
 #include "game/match/ram_rule.h"
@@ -98,8 +99,8 @@ double Car::powerup_fraction() const {
         left = tires_time;
     else if (active_powerup == "bubble")
         left = shield_time;
-    else if (active_powerup == "battery")
-        left = heavy_time;
+    else if (active_powerup == "ice")
+        left = ice_time_left();
     return std::clamp(left / active_powerup_max, 0.0, 1.0);
 }
 
@@ -264,6 +265,7 @@ void Car::eliminate() {
     set_effects(false, false);
     if (marker_) marker_->hide();
     if (shadow_) shadow_->hide();
+    if (emote_) emote_->hide();
     eliminated.emit(this);
 }
 
@@ -340,6 +342,8 @@ void Car::_physics_process(double dt) {
         place_decorations();
         return;
     }
+    read_surface();
+    if (magnet_time > 0) magnet_pull();
     if (!controls_enabled) {
         steer_input = 0;
         throttle_input = 0;
@@ -348,6 +352,7 @@ void Car::_physics_process(double dt) {
         read_controls();
     }
     drive(dt);
+    if (car_id == "icecream") ice_trail(dt);
     self_right(dt);
     animate_wheels(dt);
     place_decorations();
@@ -380,7 +385,22 @@ void Car::read_horn() {
 void Car::honk() {
     if (horn_cooldown_ > 0 || !alive) return;
     horn_cooldown_ = HORN_COOLDOWN;
-    if (Game* g = game()) g->event("horn", global_position());
+    Game* g = game();
+    if (g) g->event("horn", global_position());
+    if (!emote_) emote_ = add<CarHornEmote>();
+    int face = 0;
+    if (is_player) {
+        face = (emote_->face() + 1) % 4;
+    } else {
+        eng::Random rng(std::hash<std::string>{}(car_id) ^ (tree_serial() << 20) ^ ++honks_);
+        face = int(rng.randi_range(0, 3));
+    }
+    eng::Color tint = COLOR_YELLOW;
+    if (player_index >= 0 && g && g->players.size() > 1)
+        tint = g->player_color(player_index);
+    else if (team >= 0 && team < int(TEAM_COLORS.size()))
+        tint = TEAM_COLORS[size_t(team)];
+    emote_->pop(face, tint);
 }
 
 void Car::drive(double dt) {

@@ -24,6 +24,7 @@ class Node3D;
 namespace pf {
 
 class Game;
+class CarHornEmote;
 
 class Car : public eng::RigidBody3D, public SoundCar {
   public:
@@ -94,12 +95,16 @@ class Car : public eng::RigidBody3D, public SoundCar {
     void explode();
     void rumble(double weak, double strong, double seconds, int phone_ms = 0);
     double powerup_fraction() const;
+    // Takes a power-up of that kind (see Powerups); an unknown kind only signals and sounds.
+    void apply_powerup(const std::string& kind);
     // What the sound player hears of the car: its engine and skid loops follow this.
     SoundCarState sound_state() const override;
     // A short toot, at most every HORN_COOLDOWN seconds, only while alive.
     void honk();
     static constexpr double HORN_COOLDOWN = 0.7;
     double horn_cooldown() const { return horn_cooldown_; }
+    // The speech bubble of the last honk; nullptr before the first.
+    CarHornEmote* emote() const { return emote_; }
 
     // Derived sizes, after entering the scene.
     eng::Vec3 half_size() const { return half_; }
@@ -134,6 +139,12 @@ class Car : public eng::RigidBody3D, public SoundCar {
     void place_decorations();
     void set_effects(bool dust, bool flame);
     void feed_skid_marks(bool grounded, bool marking);
+    // Power-ups and patches (car_powerups.cpp).
+    void read_surface();
+    void magnet_pull();
+    void fan_blast();
+    double ice_time_left() const;
+    void ice_trail(double dt);
 
     eng::Vec3 half_ = half_extents_default();
     double ride_ = 0.0;
@@ -168,6 +179,9 @@ class Car : public eng::RigidBody3D, public SoundCar {
     double horn_cooldown_ = 0.0;
     bool horn_was_held_ = false;
     int touch_horn_seen_ = 0;
+    CarHornEmote* emote_ = nullptr;
+    uint64_t honks_ = 0;
+    double ice_trail_timer_ = 0.0;  // the ice-cream car's next patch; 0 at the start, so the first comes at once
 };
 
 }  // namespace pf

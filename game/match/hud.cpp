@@ -212,12 +212,9 @@ void Hud::layout_top() {
     }
 
     // The widest thing the column holds decides how much room it needs.
-    float need = 0.0f;
-    for (ui::Control* item :
-         {dynamic_cast<ui::Control*>(top_column_->child(0)), static_cast<ui::Control*>(scores_row_)})
-        if (item) need = std::max(need, item->combined_minimum_size().x);
-    need *= s;
-    const float column_bottom = 24.0f + top_column_->combined_minimum_size().y * s;
+    const Vec2 column_min = top_column_->combined_minimum_size();
+    const float need = column_min.x * s;
+    const float column_bottom = 24.0f + column_min.y * s;
 
     // Free span between what stands in the top corners at the column's height.
     float left = TOP_GAP, right = view.x - TOP_GAP;
@@ -241,8 +238,9 @@ void Hud::layout_top() {
     const float room = std::max(right - left, 1.0f);
     const float fit = need > room ? room / need : 1.0f;
     const float k = s * fit;
-    // The column keeps its width where it has the room; the toast in it wraps to what is left.
-    const float width = std::min(COLUMN_WIDTH * k, room);
+    // The column keeps its width where it has the room (never less than its content needs, or it would
+    // grow to one side); the toast in it wraps to what is left.
+    const float width = std::min(std::max(COLUMN_WIDTH * k, need * fit), room);
     float centre = view.x * 0.5f;
     centre = std::clamp(centre, left + width * 0.5f, std::max(left + width * 0.5f, right - width * 0.5f));
     const float half = width * 0.5f / k;

@@ -182,6 +182,32 @@ TEST_F(Kit, LabelIsItalicWithShadowAndOptionalOutline) {
     EXPECT_EQ(UiKit::label("X")->outline_size, 0);
 }
 
+// Shrinking a text to a width works for the game font and for the system font that stands in for it.
+TEST_F(Kit, FitSizeShrinksATextOnlyAsFarAsItMust) {
+    auto system = ui::Font::load_system();
+    ASSERT_TRUE(system);
+    for (const auto& font : {UiKit::font_italic(), system->slanted(UiKit::SKEW)}) {
+        ASSERT_TRUE(font);
+        auto* l = place(UiKit::label("SPRINKHAAN WINT DE RONDE!", 120, pf::COLOR_YELLOW, 24));
+        l->font = font;
+        auto width = [&](int size) {
+            return font->string_width(l->displayed_text(), size) + 48.0f + UiKit::SKEW * font->ascent(size);
+        };
+        EXPECT_EQ(UiKit::fit_size(*l, 120, width(120) + 1.0f), 120) << "a text that fits keeps its size";
+        for (float room : {1232.0f, 796.0f, 300.0f}) {
+            const int s = UiKit::fit_size(*l, 120, room);
+            EXPECT_LT(s, 120);
+            EXPECT_LE(width(s), room) << room;
+            EXPECT_GT(width(s + 1), room) << "no larger size fits " << room;
+        }
+        EXPECT_EQ(UiKit::fit_size(*l, 120, 10.0f), 8) << "never below 8";
+        EXPECT_EQ(UiKit::fit_size(*l, 120, 0.0f), 8);
+        l->set_text("TERUG\nVERDER EN VERDER");  // the widest line counts, translated as drawn
+        const int s = UiKit::fit_size(*l, 120, 800.0f);
+        EXPECT_LE(font->string_width("VERDER EN VERDER", s) + 48.0f + UiKit::SKEW * font->ascent(s), 800.0f);
+    }
+}
+
 TEST(KitFonts, AreMadeOnceAndTheItalicLeans) {
     auto f = UiKit::font();
     ASSERT_TRUE(f);

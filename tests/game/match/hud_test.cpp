@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <set>
+
 #include "engine/core/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/container.h"
+#include "engine/ui/font.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/ui_kit.h"
@@ -117,6 +122,104 @@ TEST_F(HudWorld, ANewBannerReplacesTheOldOneAtOnce) {
     EXPECT_FLOAT_EQ(hud->banner()->scale.x, 0.4f);
     EXPECT_FLOAT_EQ(hud->banner()->modulate.a, 1.0f);
     EXPECT_NEAR(visible_for(hud->banner()), 1.5, 0.02);
+}
+
+// Width the banner's text takes on screen: its widest line with the outline on both sides and the lean.
+float banner_width(const ui::Label& l, int extra_size = 0) {
+    const auto f = l.font ? l.font : pf::UiKit::font_italic();
+    const int size = l.font_size + extra_size;
+    return f->string_width(l.displayed_text(), size) + 2.0f * float(l.outline_size) +
+           pf::UiKit::SKEW * f->ascent(size);
+}
+
+TEST_F(HudWorld, ABannerStaysInsideTheScreenAndShrinksOnlyWhenItMust) {
+    ui::UiRoot& root = run.tree.ext<ui::UiRoot>();
+    struct Case {
+        eng::Vec2 window;
+        std::string text;
+    };
+    const std::string winner =
+        pf::format_text(pf::UiKit::t("%s WINT DE RONDE!"), {std::string("SPRINKHAAN")});
+    for (const Case& c : {Case{{1280, 720}, winner}, Case{{844, 390}, winner}, Case{{720, 1280}, winner},
+                          Case{{1280, 720}, "P1 " + winner + " " + winner}, Case{{720, 1280}, "GO!"}}) {
+        root.fit_to_window(c.window);
+        hud->show_banner(c.text, 1.0);
+        const float room = root.viewport_size.x - 2.0f * Hud::SCREEN_MARGIN;
+        EXPECT_LE(banner_width(*hud->banner()), room) << c.text << " at " << c.window.x;
+        EXPECT_LE(hud->banner()->font_size, Hud::BANNER_SIZE);
+        if (hud->banner()->font_size < Hud::BANNER_SIZE) {
+            EXPECT_GT(banner_width(*hud->banner(), 1), room) << "shrinks no more than it must: " << c.text;
+        }
+    }
+    hud->show_banner("3", 0.6);
+    EXPECT_EQ(hud->banner()->font_size, Hud::BANNER_SIZE) << "a text that fits keeps its size";
+}
+
+TEST_F(HudWorld, TheCountdownLeavesNoTraceOfItsBanners) {
+    // The match's own rhythm: round banner, three digits 0.65 s apart, "GO!", then a fall.
+    hud->show_banner("RONDE 1", 1.0);
+    run.step(132, 1.0 / 120);
+    for (const char* digit : {"3", "2", "1"}) {
+        hud->show_banner(digit, 0.6);
+        run.step(78, 1.0 / 120);
+    }
+    hud->show_banner("GO!", 0.7);
+    run.step(60, 1.0 / 120);
+    hud->show_banner("PLOFRAND!", 1.2);
+    run.step(300, 1.0 / 120);
+    EXPECT_FALSE(hud->banner()->visible);
+    EXPECT_FLOAT_EQ(hud->banner()->modulate.a, 0.0f);
+    for (ui::Label* l : labels_in(hud))
+        for (const char* text : {"3", "2", "1", "GO!", "PLOFRAND!"})
+            EXPECT_FALSE(l->is_visible_in_tree() && l->text() == text)
+                << "a second label still shows " << text;
+}
+
+// The top column (round banner, scores, toast) never overlaps the corner panels and buttons and stays on
+// screen, whatever the window and the length of the top line.
+TEST_F(HudWorld, TheTopClusterKeepsClearOfTheCornersOnEveryScreen) {
+    ui::UiRoot& root = run.tree.ext<ui::UiRoot>();
+    game->match_cars = {"rally", "taxi", "tractor", "buggy"};
+    hud->set_scores({{"rally", 2}});
+    hud->show_toast("SPRINKHAAN IS WEG: DE COMPUTER RIJDT");
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            run.step(1);
+            root.layout();
+        }
+    };
+    root.fit_to_window({1280, 720});
+    settle();
+    EXPECT_FLOAT_EQ(hud->top_column()->scale.x, 1.0f) << "the game's own screen keeps the full size";
+    for (eng::Vec2 window : {eng::Vec2(1280, 720), eng::Vec2(844, 390), eng::Vec2(1024, 768)})
+        for (const char* title :
+             {"RONDE 1", "KONING VAN DE TAFEL", "RONDE 3/3 - ROOD 2 : 2 BLAUW - GOUDEN GOAL"})
+            for (bool multi : {false, true}) {
+                SCOPED_TRACE(std::string(title) + " at " + std::to_string(int(window.x)) +
+                             (multi ? " with player panels" : ""));
+                if (multi) hud->setup_players({{0, "rally"}, {1, "taxi"}}, false);
+                root.fit_to_window(window);
+                hud->set_title(title);
+                settle();
+                const ui::Rect2 screen = hud->pause_button()->parent_control()->global_rect();
+                std::vector<ui::Control*> corners = {hud->pause_button(), hud->horn_button()};
+                if (multi)
+                    for (int i : {0, 1}) corners.push_back(hud->player_panel(i)->panel);
+                else
+                    corners.push_back(hud->boost_panel());
+                auto* round = dynamic_cast<ui::Control*>(hud->top_column()->child(0));
+                for (ui::Control* top : {round, static_cast<ui::Control*>(hud->scores_row()),
+                                         static_cast<ui::Control*>(hud->toast())}) {
+                    const ui::Rect2 r = top->global_rect();
+                    EXPECT_GE(r.position.x, screen.position.x - 0.5f);
+                    EXPECT_LE(r.end().x, screen.end().x + 0.5f);
+                    for (ui::Control* c : corners)
+                        EXPECT_FALSE(c->is_visible_in_tree() && r.intersects(c->global_rect()))
+                            << top->name() << " covers " << c->name() << " " << r.position.x << ".."
+                            << r.end().x << " vs " << c->global_rect().position.x << ".."
+                            << c->global_rect().end().x;
+                }
+            }
 }
 
 TEST_F(HudWorld, AToastHoldsTwoSecondsAndFadesAndANewOneRestartsIt) {
@@ -338,10 +441,47 @@ TEST(HudCatalogue, EnglishLinesLoadForTheDisplaysTexts) {
     eng::Translation tr;
     std::string err;
     ASSERT_TRUE(tr.load_po_file("en", std::string(PF_SOURCE_DIR) + "/assets/i18n/en.po", err)) << err;
-    for (const char* key : {"RONDE %d", "POORT %d", "PAUZE", "VERDER", "TEAMS WISSELEN", "OPNIEUW", "STOPPEN",
-                            "ACHTERUIT", "MAGNEET", pf::PauseMenu::HINT_REFUSED})
+    for (const char* key :
+         {"RONDE %d", "POORT %d", "PAUZE", "VERDER", "TEAMS WISSELEN", "OPNIEUW", "STOPPEN", "ACHTERUIT",
+          "MAGNEET", pf::PauseMenu::HINT_REFUSED, "RONDE 1", "PLOFRAND!", "GEDUWD! +1", "%s WINT DE RONDE!",
+          "TEAM %s WINT DE RONDE!", "GELIJKSPEL!", "RONDE %d - ROOD %d : %d BLAUW", "RONDE %d - %d : %d"})
         EXPECT_NE(tr.translate_for("en", key), key) << key;
     EXPECT_EQ(pf::format_text(tr.translate_for("en", "RONDE %d"), {int64_t(2)}), "ROUND 2");
+}
+
+// The match fills some of these formats with printf: an English line must keep the placeholders of its key,
+// in order, and a key given twice makes the whole file unreliable.
+TEST(HudCatalogue, EnglishLinesKeepTheirPlaceholdersAndNoKeyRepeats) {
+    std::ifstream in(std::string(PF_SOURCE_DIR) + "/assets/i18n/en.po");
+    ASSERT_TRUE(in);
+    auto quoted = [](const std::string& line, const char* head) {
+        const size_t from = line.find('"');
+        return line.rfind(head, 0) == 0 && from != std::string::npos
+                   ? line.substr(from + 1, line.rfind('"') - from - 1)
+                   : std::string("\x01");
+    };
+    auto placeholders = [](const std::string& s) {
+        std::string out;
+        for (size_t i = 0; i + 1 < s.size(); ++i)
+            if (s[i] == '%') {
+                size_t j = i + 1;
+                while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+                if (j < s.size()) out += s.substr(i, j - i + 1);
+                i = j;
+            }
+        return out;
+    };
+    std::set<std::string> keys;
+    std::string line, key;
+    while (std::getline(in, line)) {
+        if (std::string id = quoted(line, "msgid "); id != "\x01") {
+            key = id;
+            EXPECT_TRUE(keys.insert(key).second) << "given twice: " << key;
+        } else if (std::string str = quoted(line, "msgstr "); str != "\x01" && !str.empty()) {
+            EXPECT_EQ(placeholders(str), placeholders(key)) << key << " -> " << str;
+        }
+    }
+    EXPECT_GT(keys.size(), 100u);
 }
 
 TEST(HudInMatch, TheMatchSceneDrivesTheDisplay) {

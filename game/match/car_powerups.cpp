@@ -1,0 +1,123 @@
+// What a car does with the power-ups it takes and the patches it drives over.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
+#include "game/match/car.h"
+#include "game/match/powerups.h"
+#include "game/match/surface_zone.h"
+
+namespace pf {
+
+namespace {
+
+constexpr double MAGNET_MIN = 0.5, MAGNET_MAX = 9.0, MAGNET_FORCE = 30.0;
+constexpr double FAN_RANGE = 10.0, FAN_STRENGTH = 7.0;
+const double FAN_COS = std::cos(38.0 * 3.14159265358979 / 180.0);
+constexpr double HONEY_BEHIND = 2.2, HONEY_RADIUS = 1.7, HONEY_LIFE = 7.0;
+
+eng::Vec3 flat(const eng::Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
+
+std::vector<Car*> cars_of(eng::SceneTree* tree) {
+    std::vector<Car*> out;
+    if (!tree) return out;
+    for (eng::Node* n : tree->nodes_in_group("cars"))
+        if (auto* c = dynamic_cast<Car*>(n)) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+void Car::apply_powerup(const std::string& kind) {
+    powerup_taken.emit(kind);
+    if (Game* g = game()) g->event("powerup", global_position());
+    if (kind == "battery") {
+        boost = 1.0;
+    } else if (kind == "magnet") {
+        magnet_time = 4.0;
+    } else if (kind == "ice") {
+        for (Car* c : cars_of(tree()))
+            if (c != this && c->alive && is_rival(c)) c->slip_time = 3.0;
+    } else if (kind == "bubble") {
+        shield_time = 8.0;
+        raise_shield();
+    } else if (kind == "honey") {
+        eng::Vec3 back = eng::safe_normalize(flat(global_transform().basis[2]));
+        if (glm::length(back) < 0.5f) back = eng::Vec3(0, 0, 1);
+        eng::Node* at = parent() ? parent() : static_cast<eng::Node*>(this);
+        Powerups::spawn_zone(*at, "honey", global_position() + back * float(HONEY_BEHIND), HONEY_RADIUS,
+                             HONEY_LIFE, this);
+    } else if (kind == "fan") {
+        fan_blast();
+    } else if (kind == "feather") {
+        feather_time = 2.0;
+        set_gravity_scale(0.45f);
+        apply_central_impulse(eng::Vec3(0, 4.0f, 0) * float(current_mass()));
+        hop_cooldown = 0.5;
+    } else if (kind == "tires") {
+        tires_time = 5.0;
+    }
+    if (auto d = Powerups::duration(kind)) {
+        active_powerup = kind;
+        active_powerup_max = *d;
+    }
+}
+
+double Car::ice_time_left() const {
+    double left = 0.0;
+    for (Car* c : cars_of(tree()))
+        if (c != this && c->alive) left = std::max(left, c->slip_time);
+    return left;
+}
+
+void Car::read_surface() {
+    SurfaceEffect e;
+    if (tree()) e = surface_under(*tree(), global_position(), this);
+    surface_grip = e.grip;
+    surface_drag = e.drag;
+}
+
+void Car::ice_trail(double dt) {
+    if (!grounded_ || !controls_enabled || forward_speed_ <= 2.5) return;
+    ice_trail_timer_ -= dt;
+    if (ice_trail_timer_ > 0) return;
+    ice_trail_timer_ = 0.35;
+    eng::Vec3 back = eng::safe_normalize(flat(global_transform().basis[2]));
+    eng::Node* at = parent() ? parent() : static_cast<eng::Node*>(this);
+    Powerups::spawn_zone(*at, "ice", global_position() + back * float(1.3 * half_.z), 0.75, 3.5, this);
+}
+
+void Car::magnet_pull() {
+    eng::Vec3 me = global_position();
+    for (Car* c : cars_of(tree())) {
+        if (c == this || !c->alive || !is_rival(c)) continue;
+        eng::Vec3 off = flat(me - c->global_position());
+        double d = glm::length(off);
+        if (d <= MAGNET_MIN || d >= MAGNET_MAX) continue;
+        c->apply_central_force(off / float(d) * float(MAGNET_FORCE * c->current_mass()));
+    }
+}
+
+void Car::fan_blast() {
+    eng::Vec3 fwd = eng::safe_normalize(flat(-global_transform().basis[2]));
+    if (glm::length(fwd) < 0.5f) fwd = eng::Vec3(0, 0, -1);
+    eng::Vec3 me = global_position();
+    for (Car* c : cars_of(tree())) {
+        if (c == this || !c->alive || !is_rival(c)) continue;
+        eng::Vec3 off = flat(c->global_position() - me);
+        double d = glm::length(off);
+        if (d < 0.1 || d > FAN_RANGE) continue;
+        eng::Vec3 dir = off / float(d);
+        if (glm::dot(dir, fwd) < FAN_COS) continue;
+        double power = 0.3 + 0.7 * (1.0 - d / FAN_RANGE);
+        eng::Vec3 push = (0.8f * fwd + 0.4f * dir + eng::Vec3(0, 0.15f, 0)) *
+                         float(power * c->current_mass() * FAN_STRENGTH);
+        c->receive_hit(push, this);
+    }
+    if (Game* g = game()) g->event("wind", me);
+}
+
+}  // namespace pf

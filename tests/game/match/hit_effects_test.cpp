@@ -1,0 +1,133 @@
+// What a ram sets off: thresholds of star, sound, dent and debris, the debris cap, and a real scene's hits.
+#include "game/match/hit_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/mesh_instance_3d.h"
+#include "match_fixture.h"
+
+using pf::Arena;
+using pf::Car;
+using pf::HitPlan;
+using pf::test::MatchWorld;
+
+TEST(HitPlan, ThresholdsAreStrictlyAbove) {
+    struct Row {
+        double strength;
+        bool star;
+        const char* sound;
+        bool debris;
+    } rows[] = {
+        {2.5, false, "hit", false}, {2.51, true, "hit", false}, {6.0, true, "hit", false},
+        {6.01, true, "hit", true},  {7.0, true, "hit", true},   {7.01, true, "hit_heavy", true},
+    };
+    for (const Row& r : rows) {
+        HitPlan p = pf::plan_hit(r.strength, false);
+        EXPECT_EQ(p.star, r.star) << r.strength;
+        EXPECT_EQ(p.sound, r.sound) << r.strength;
+        EXPECT_EQ(p.debris, r.debris) << r.strength;
+        EXPECT_EQ(p.damage > 0, r.debris) << r.strength;
+    }
+    EXPECT_NEAR(pf::plan_hit(6.3, false).damage, 0.21, 1e-9);
+    EXPECT_NEAR(pf::plan_hit(40, false).damage, 0.35, 1e-9);
+}
+
+TEST(HitPlan, OnlyAHumansCarShakesAndRumbles) {
+    HitPlan ai = pf::plan_hit(10, false);
+    EXPECT_FALSE(ai.feedback);
+    EXPECT_EQ(ai.shake_add, 0.0);
+
+    HitPlan soft = pf::plan_hit(1.0, true);  // k floors at 0.15
+    EXPECT_TRUE(soft.feedback);
+    EXPECT_NEAR(soft.rumble_strong, 0.15, 1e-9);
+    EXPECT_NEAR(soft.rumble_weak, 0.09, 1e-9);
+    EXPECT_EQ(soft.phone_ms, 0);
+
+    HitPlan hard = pf::plan_hit(24.0, true);  // k tops at 1
+    EXPECT_NEAR(hard.rumble_strong, 1.0, 1e-9);
+    EXPECT_NEAR(hard.rumble_seconds, 0.27, 1e-9);
+    EXPECT_NEAR(hard.shake_add, 1.44, 1e-9);
+    EXPECT_EQ(hard.phone_ms, 60);
+}
+
+TEST(Debris, PiecesPerHitAndCapByQuality) {
+    struct Row {
+        double strength;
+        int quality, live, pieces;
+    } rows[] = {
+        {6.5, 0, 0, 1}, {30, 1, 0, 4},  {30, 2, 0, 6}, {30, 3, 20, 4},
+        {30, 2, 24, 0}, {30, 0, 10, 0}, {30, 0, 8, 2}, {NAN, 3, 0, 1},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(std::max(0, pf::debris_pieces(r.strength, r.quality, r.live)), r.pieces)
+            << r.strength << " q" << r.quality << " live " << r.live;
+}
+
+TEST(ImpactStar, NinePointsAlternatingRadiiAndClampedSize) {
+    eng::MeshData d = pf::star_mesh_data();
+    ASSERT_EQ(d.surfaces.size(), 1u);
+    EXPECT_EQ(d.triangle_count(), 18u);
+    const auto& p = d.surfaces[0].positions;
+    EXPECT_NEAR(glm::length(p[1]), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(p[4]), 0.42f, 1e-5f);
+    EXPECT_NEAR(pf::star_size(0), 0.6, 1e-9);
+    EXPECT_NEAR(pf::star_size(5), 0.85, 1e-9);
+    EXPECT_NEAR(pf::star_size(50), 1.4, 1e-9);
+}
+
+namespace {
+
+pf::ArenaOptions computer_only(uint64_t seed) {
+    pf::ArenaOptions o;
+    o.computer_only = true;
+    o.seed = seed;
+    return o;
+}
+
+int count_named(eng::Node* n, const std::string& name) {
+    int k = n->name().rfind(name, 0) == 0 ? 1 : 0;
+    for (int i = 0; i < n->child_count(); ++i) k += count_named(n->child(i), name);
+    return k;
+}
+
+}  // namespace
+
+TEST(HitEffectsInScene, StrongComputerHitDentsThrowsDebrisThatClearsButNeverShakes) {
+    MatchWorld w(computer_only(7));
+    w.game->quality = 2;
+    w.start();
+    Arena* a = w.arena();
+    ASSERT_NE(a, nullptr);
+    std::vector<std::string> heard;
+    w.game->sfx_event.connect(a, [&heard](std::string name, eng::Vec3, double) { heard.push_back(name); });
+    Car* ram = a->cars[0];
+    Car* hit = a->cars[1];
+    a->_on_car_hit(ram, hit, 30.0);
+    EXPECT_EQ(a->_debris, 6);
+    EXPECT_EQ(count_named(a, "Debris"), 6);
+    EXPECT_EQ(count_named(a, "ImpactStar"), 1);
+    EXPECT_GT(hit->damage, 0.3);
+    EXPECT_EQ(a->_shake, 0.0);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "hit_heavy"), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "debris"), heard.end());
+    for (int i = 0; i < 4; ++i) a->_on_car_hit(ram, hit, 30.0);
+    EXPECT_EQ(a->_debris, 24);  // the cap
+    w.run.step_seconds(0.5);
+    EXPECT_EQ(count_named(a, "ImpactStar"), 0);
+    w.run.step_seconds(2.7);
+    EXPECT_EQ(a->_debris, 0);
+    EXPECT_EQ(count_named(a, "Debris"), 0);
+}
+
+TEST(HitEffectsInScene, AHitOnThePlayersCarShakesTheCamera) {
+    MatchWorld w;
+    w.start();
+    Arena* a = w.arena();
+    ASSERT_NE(a->player, nullptr);
+    Car* other = a->cars[0] == a->player ? a->cars[1] : a->cars[0];
+    a->_on_car_hit(other, a->player, 5.0);
+    EXPECT_NEAR(a->_shake, 0.3, 1e-9);
+    EXPECT_EQ(a->_debris, 0);
+}
