@@ -10,6 +10,7 @@
 #include "game/core/game.h"
 #include "game/match/car_body.h"
 #include "game/match/car_horn_emote.h"
+#include "game/match/car_specials.h"
 #include "game/match/car_input.h"
 #include "game/match/drive_model.h"
 #include "game/match/ram_rule.h"
@@ -353,6 +354,7 @@ void Car::_physics_process(double dt) {
     }
     drive(dt);
     if (car_id == "icecream") ice_trail(dt);
+    CarSpecials::on_physics(*this, dt, grounded_);
     self_right(dt);
     animate_wheels(dt);
     place_decorations();
@@ -426,6 +428,8 @@ void Car::drive(double dt) {
         } else if (car_id == "buggy" && grounded_ && hop_cooldown <= 0) {
             apply_central_impulse((eng::Vec3(0, 4.6f, 0) + fwd * 0.5f) * float(figures.base_mass));
             hop_cooldown = 1.2;
+        } else {
+            CarSpecials::on_boost(*this, dt, grounded_);
         }
     }
     float mass = float(current_mass());

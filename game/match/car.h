@@ -143,6 +143,7 @@ class Car : public eng::RigidBody3D, public SoundCar {
     void read_surface();
     void magnet_pull();
     void fan_blast();
+    void fan_burst();
     double ice_time_left() const;
     void ice_trail(double dt);
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/mesh/primitives.h"
+#include "engine/particles/particle_emitter_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/match/car.h"
@@ -118,6 +120,31 @@ void Car::fan_blast() {
         c->receive_hit(push, this);
     }
     if (Game* g = game()) g->event("wind", me);
+    fan_burst();
+}
+
+void Car::fan_burst() {
+    eng::EmitterParams p;
+    p.amount = 18;
+    p.lifetime = 0.5;
+    p.one_shot = true;
+    p.explosiveness = 0.9f;
+    p.direction = eng::Vec3(0, 0, -1);
+    p.spread = 30;
+    p.initial_velocity_min = 10;
+    p.initial_velocity_max = 16;
+    p.gravity = eng::Vec3(0.0f);
+    p.align_y_to_velocity = true;
+    p.color = eng::Color(1, 1, 1, 0.8f);
+    p.local_coords = false;
+    p.seed = tree_serial();
+    static const auto streak = std::make_shared<const eng::MeshData>(eng::box_mesh({0.05f, 0.6f, 0.05f}));
+    auto* burst = add<eng::ParticleEmitter3D>("FanBurst", p);
+    burst->set_position({0, 0.5f, -half_.z});
+    burst->mesh = streak;
+    if (tree())
+        tree()->create_timer(burst, 1.0, eng::SceneTree::TimerKind::Pausable,
+                             [burst] { burst->queue_free(); });
 }
 
 }  // namespace pf

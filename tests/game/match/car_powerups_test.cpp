@@ -119,6 +119,9 @@ TEST_F(PowerupTable, FanBlowsARivalAheadLeavesOneAtFortyDegreesAndPopsAShield) {
     EXPECT_NEAR(-ahead->linear_velocity().z, 0.65 * 7 * 1.2 * ahead->knock_resist, 0.25);
     EXPECT_LT(aside->linear_velocity().z, 0.05f);
     EXPECT_GT(me->linear_velocity().z, 0.5f);  // bounced back by the shield
+    EXPECT_NE(me->find_child("FanBurst", false), nullptr);
+    run.step_seconds(1.1);
+    EXPECT_EQ(me->find_child("FanBurst", false), nullptr);
 }
 
 TEST_F(PowerupTable, HoneyLiesBehindAndSlowsOthersButNeverItsDropper) {
@@ -245,4 +248,42 @@ TEST_F(PowerupTable, HonkingShowsTheNextFaceOnceAndTheBubblePopsAway) {
     computer->teleport(eng::Transform{eng::Mat3(1.0f), {5, -5, 0}});
     run.step(2);
     EXPECT_FALSE(computer->emote()->visible);
+}
+
+TEST_F(PowerupTable, TheTaxiBlastsOncePerPressAtMostEveryThreeSeconds) {
+    Car* taxi = car({0, 0.2f, 0}, {0, 0, -1}, "taxi");
+    run.step_seconds(0.5);
+    auto blast_time = [&] { return taxi->get_meta("horn_t", int64_t(-100000)).as_int(); };
+    taxi->boost_input = true;
+    run.step_seconds(0.3);
+    int64_t first = blast_time();
+    EXPECT_GT(first, -100000);
+    run.step_seconds(0.3);  // still held: no second blast
+    EXPECT_EQ(blast_time(), first);
+    taxi->boost_input = false;
+    run.step_seconds(1.4);
+    taxi->boost = 1.0;
+    taxi->boost_input = true;  // a new press 2 s after: boost only
+    run.step_seconds(0.2);
+    EXPECT_EQ(blast_time(), first);
+    taxi->boost_input = false;
+    run.step_seconds(1.3);
+    taxi->boost = 1.0;
+    taxi->boost_input = true;  // more than 3 s after: blasts again
+    run.step_seconds(0.2);
+    EXPECT_GT(blast_time(), first + 3000);
+}
+
+TEST_F(PowerupTable, TheFireTrucksWaterPushesAShieldedCarAndCreditsNobody) {
+    Car* truck = car({0, 0.2f, 0}, {0, 0, -1}, "firetruck");
+    Car* target = car({0, 0.2f, -3});
+    Car* aside = car({4, 0.2f, 0});
+    run.step_seconds(0.5);
+    target->shield_time = 5.0;
+    truck->boost_input = true;
+    run.step_seconds(0.4);
+    EXPECT_LT(target->linear_velocity().z, -1.0f);
+    EXPECT_GT(target->shield_time, 0.0);
+    EXPECT_EQ(target->last_hit_by(), nullptr);
+    EXPECT_NEAR(aside->linear_velocity().x, 0.0f, 0.2f);
 }

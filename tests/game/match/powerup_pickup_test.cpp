@@ -5,6 +5,7 @@
 
 #include "game/match/powerups.h"
 #include "match_fixture.h"
+#include "tests/game/core/fake_challenges.h"
 
 using pf::Arena;
 using pf::Car;
@@ -76,4 +77,19 @@ TEST(PowerupSpawning, AComputerTakingIceWarnsTheLivePlayerOnly) {
     a->player->alive = false;
     take("ice", computer);
     EXPECT_EQ(a->banners().back(), "SUPERBANDEN!");
+}
+
+TEST(PowerupSpawning, AChallengeWithoutPowerupsNeverPlacesOne) {
+    MatchWorld w(seeded(13, true));
+    auto cat = std::make_unique<pf::test::FakeChallenges>();
+    cat->rows["bare"] = pf::test::challenge_row("bare", "kitchen", "rally", eng::Array{"pickup"}, 1,
+                                                eng::Dictionary{{"no_powerups", true}});
+    w.game->set_challenge_catalog(std::move(cat));
+    w.start();
+    w.game->mode = "challenge";
+    w.game->challenge_id = "bare";
+    ASSERT_TRUE(w.game->challenge_mod("no_powerups", false).as_bool());
+    w.run.step_seconds(12.0);
+    EXPECT_TRUE(w.arena()->live_powerups().empty());
+    EXPECT_TRUE(w.run.tree.nodes_in_group(PowerupPickup::GROUP).empty());
 }
