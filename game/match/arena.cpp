@@ -13,6 +13,7 @@
 #include "game/match/ai_driver.h"
 #include "game/match/arena_mode.h"
 #include "game/match/car.h"
+#include "game/match/hud_format.h"
 #include "game/match/match_display.h"
 #include "game/match/match_render.h"
 #include "game/match/plain_table.h"
@@ -32,11 +33,8 @@ eng::Mat3 basis_facing(const eng::Vec3& facing) {
     return eng::Mat3(x, eng::Vec3(0, 1, 0), z);
 }
 
-std::string format_int(const std::string& fmt, int a) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt.c_str(), a);
-    return buf;
-}
+// Catalogue lines are data: the formats are filled without printf.
+std::string format_int(const std::string& fmt, int a) { return format_text(fmt, {int64_t(a)}); }
 
 }  // namespace
 
@@ -308,19 +306,15 @@ void Arena::start_countdown() {
     } else if (g->is_king()) {
         intro = "KONING VAN DE TAFEL";
     } else if (g->is_teams()) {
-        char buf[256];
-        std::snprintf(buf, sizeof buf, tr("RONDE %d - ROOD %d : %d BLAUW").c_str(), g->round_number,
-                      g->team_scores[0], g->team_scores[1]);
-        intro = buf;
+        intro = format_text(tr("RONDE %d - ROOD %d : %d BLAUW"),
+                            {int64_t(g->round_number), int64_t(g->team_scores[0]), int64_t(g->team_scores[1])});
     } else if (g->is_duel() && g->match_cars.size() == 2) {
-        char buf[256];
         auto score = [&](const std::string& id) {
             auto it = g->scores.find(id);
-            return it == g->scores.end() ? 0 : it->second;
+            return int64_t(it == g->scores.end() ? 0 : it->second);
         };
-        std::snprintf(buf, sizeof buf, tr("RONDE %d - %d : %d").c_str(), g->round_number,
-                      score(g->match_cars[0]), score(g->match_cars[1]));
-        intro = buf;
+        intro = format_text(tr("RONDE %d - %d : %d"),
+                            {int64_t(g->round_number), score(g->match_cars[0]), score(g->match_cars[1])});
     } else {
         intro = format_int(tr("RONDE %d"), g->round_number);
     }

@@ -1,23 +1,16 @@
 // The match scene's rule book for one round: eliminations and their credit, sudden death, slow motion,
 // the round's end in each mode and where the game goes next.
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/match/arena.h"
 #include "game/match/arena_mode.h"
 #include "game/match/car.h"
+#include "game/match/hud_format.h"
 
 namespace pf {
 
-namespace {
-std::string format_text(const std::string& fmt, const std::string& a) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt.c_str(), a.c_str());
-    return buf;
-}
-}  // namespace
 
 bool Arena::pushed_by_human(Car* car) const {
     Game* g = game();
@@ -121,7 +114,7 @@ void Arena::_end_round(Car* winner) {
             g->scores[w->car_id] += 1;
             g->last_round_winner = w->car_id;
             _refresh_scores();
-            show_banner(format_text(tr("%s WINT DE RONDE!"), g->car_title(w->car_id)), 2.0);
+            show_banner(format_text(tr("%s WINT DE RONDE!"), {g->car_title(w->car_id)}), 2.0);
             if (w->is_player) g->add_stat("rounds_won");
             g->event("round_win", w->global_position());
             if (g->scores[w->car_id] >= g->rounds_to_win()) {
@@ -170,7 +163,7 @@ void Arena::_end_round_teams(int team) {
                         break;
                     }
             g->last_round_winner = focus ? focus->car_id : "";
-            show_banner(format_text(tr("TEAM %s WINT DE RONDE!"), tr(std::string(TEAM_NAMES[team]))), 2.0);
+            show_banner(format_text(tr("TEAM %s WINT DE RONDE!"), {tr(std::string(TEAM_NAMES[team]))}), 2.0);
             bool human = false;
             for (Car* c : cars) human = human || (c->team == team && c->is_player);
             if (human) g->add_stat("rounds_won");
