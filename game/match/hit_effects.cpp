@@ -141,6 +141,8 @@ void Arena::_spawn_debris(Car* car, const eng::Vec3& position, double strength) 
     eng::MaterialRef coloured = Powerups::material(color, 0.35);
     eng::MaterialRef dark = Powerups::material(eng::Color::hex(0x22252b), 0.35);
     g->event("debris", position, strength);
+    // The pieces of one hit share one box mesh, scaled, so a hit makes one mesh rather than one a piece.
+    const eng::MeshRef unit_box = eng::make_mesh(eng::box_mesh(eng::Vec3(1.0f)));
     for (int i = 0; i < count; ++i) {
         eng::Vec3 size(float(rng_.randf_range(0.1, 0.22)), float(rng_.randf_range(0.05, 0.1)),
                        float(rng_.randf_range(0.1, 0.25)));
@@ -150,9 +152,11 @@ void Arena::_spawn_debris(Car* car, const eng::Vec3& position, double strength) 
         piece->set_collision_mask(1);
         piece->set_mass(0.05f);
         piece->set_gravity_scale(1.6f);
-        piece->add_shape(eng::Shape::box(size));
-        auto* mesh = piece->add<eng::MeshInstance3D>("Mesh", eng::make_mesh(eng::box_mesh(size)),
-                                                     i % 3 == 2 ? dark : coloured);
+        // A ball as wide as the piece's thinnest side: it lands and tumbles the same to the eye, and
+        // a sphere against the table costs a fraction of a box-box test on every step.
+        piece->add_shape(eng::Shape::sphere(0.5f * std::min({size.x, size.y, size.z})));
+        auto* mesh = piece->add<eng::MeshInstance3D>("Mesh", unit_box, i % 3 == 2 ? dark : coloured);
+        mesh->set_scale(size);
         mesh->set_cast_shadows(false);
         mesh->set_layers(2);
         eng::Vec3 start = position + eng::Vec3(float(rng_.randf_range(-0.3, 0.3)), 0.6f,
@@ -167,8 +171,7 @@ void Arena::_spawn_debris(Car* car, const eng::Vec3& position, double strength) 
         ++_debris;
         eng::Tween& tw = tree()->create_tween(body);
         tw.tween_interval(2.6);
-        tw.tween_property<eng::Vec3>([mesh](eng::Vec3 s) { mesh->set_scale(s); }, eng::Vec3(1.0f),
-                                     eng::Vec3(0.05f), 0.4);
+        tw.tween_property<eng::Vec3>([mesh](eng::Vec3 s) { mesh->set_scale(s); }, size, size * 0.05f, 0.4);
         tw.tween_callback([this, body] {
             --_debris;
             body->queue_free();
