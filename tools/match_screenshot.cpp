@@ -1,63 +1,84 @@
-// Renders a match in progress headless and writes a PNG:  match_screenshot [out.png] [width] [height]
-// [seconds] Four computer cars on the current table, a fixed seed, the picture taken `seconds` after the
-// scene starts.
+// Renders a match in progress headless and writes a PNG:
+//   match_screenshot [--effects] [out.png] [width] [height] [seconds]
+// Four computer cars on the current table with a fixed seed; the picture is taken `seconds` after the scene
+// starts. With --effects the last frames are staged so a ram's star and debris, a honey patch and the
+// cars' horn bubbles show.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "engine/image/image_io.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/gl_window.h"
+#include "engine/platform/gl_context.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/ui_setup.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
+#include "game/match/arena.h"
+#include "game/match/car.h"
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
+#include "game/match/powerup_pickup.h"
 #include "game/match/quick_match.h"
 
 namespace {
 
+std::vector<pf::Car*> live_cars(eng::SceneTree& tree) {
+    std::vector<pf::Car*> alive;
+    if (auto* arena = dynamic_cast<pf::Arena*>(tree.current_screen()))
+        for (pf::Car* c : arena->cars)
+            if (c->alive) alive.push_back(c);
+    return alive;
+}
+
+// A few frames before the picture: every car honks, then the first two live cars crash and the last one
+// drives into a honey pickup.
+void stage_effects(eng::SceneTree& tree, int frames_left) {
+    if (frames_left == 20)
+        for (pf::Car* c : live_cars(tree)) c->honk();
+    if (frames_left != 6) return;
+    auto* arena = dynamic_cast<pf::Arena*>(tree.current_screen());
+    std::vector<pf::Car*> alive = live_cars(tree);
+    if (!arena || alive.empty()) return;
+    if (alive.size() >= 2) arena->_on_car_hit(alive[0], alive[1], 14.0);
+    arena->_add_powerup("honey", {0, 20, 0})->on_body_entered(alive.back());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots/match.png";
-    int width = argc > 2 ? std::atoi(argv[2]) : 1280;
-    int height = argc > 3 ? std::atoi(argv[3]) : 720;
-    double seconds = argc > 4 ? std::atof(argv[4]) : 3.6;
-    if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0 && seconds < 600)) {
-        std::fprintf(
-            stderr,
-            "usage: match_screenshot [out.png] [width 16..8192] [height 16..8192] [seconds 0..600]\n");
+    bool effects = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--effects") == 0)
+            effects = true;
+        else
+            args.emplace_back(argv[i]);
+    }
+    const std::string shots = std::string(PF_SOURCE_DIR) + "/docs/screenshots/";
+    std::string out = args.size() > 0 ? args[0] : shots + (effects ? "powerups.png" : "match.png");
+    int width = args.size() > 1 ? std::atoi(args[1].c_str()) : 1280;
+    int height = args.size() > 2 ? std::atoi(args[2].c_str()) : 720;
+    double seconds = args.size() > 3 ? std::atof(args[3].c_str()) : (effects ? 11.5 : 3.6);
+    if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0.5 && seconds < 600)) {
+        std::fprintf(stderr,
+                     "usage: match_screenshot [--effects] [out.png] [width 16..8192] [height 16..8192] "
+                     "[seconds 0.5..600]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-    eng::GlWindowConfig cfg;
-    cfg.width = width;
-    cfg.height = height;
-    cfg.hidden = true;
-    cfg.vsync = false;
     std::string error;
-    auto window = eng::GlWindow::create(cfg, &error);
-    if (!window) {
-        std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
+    if (!gl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    eng::GlRendererOptions opt;
-    opt.gles = window->is_gles();
-    auto renderer = eng::GlRenderer::create(opt, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "renderer: %s\n", error.c_str());
-        return 1;
-    }
+    auto& renderer = gl->renderer;
 
     eng::SceneTree tree;
     pf::MatchRender::of(tree).renderer = renderer.get();
@@ -76,8 +97,9 @@ int main(int argc, char** argv) {
 
     auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
     eng::FrameSize size{width, height};
-    int frames = int(seconds * 60);
+    const int frames = int(seconds * 60);
     for (int i = 0; i < frames; ++i) {
+        if (effects) stage_effects(tree, frames - i);
         tree.advance(1.0 / 60);
         if (i >= frames - 3) {
             renderer->begin_frame(size);
@@ -86,12 +108,9 @@ int main(int argc, char** argv) {
             renderer->end_frame();
         }
     }
-    auto px = renderer->read_pixels();
-    eng::Image image(width, height, eng::ImageFormat::RGBA8);
-    std::memcpy(image.data(), px.data(), px.size());
-    for (size_t i = 3; i < image.byte_size(); i += 4) image.data()[i] = 255;
-    std::filesystem::create_directories(std::filesystem::path(out).parent_path());
-    if (!eng::save_png(image, out)) {
+    if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty())
+        std::filesystem::create_directories(dir);
+    if (!eng::save_frame_png(*renderer, width, height, out)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
