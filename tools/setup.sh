@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, the game font) when it is missing, then configures
-# and builds one preset. Usage: tools/setup.sh [debug|release]
+# and builds one preset. Usage: tools/setup.sh [debug|release] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
@@ -44,4 +47,4 @@ if [ ! -f assets/fonts/LilitaOne-Regular.woff ] && command -v npm >/dev/null 2>&
 fi
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
