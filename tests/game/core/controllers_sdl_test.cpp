@@ -9,6 +9,7 @@
 #include "engine/input/input_server.h"
 #include "engine/scene/headless_runner.h"
 #include "fake_platform.h"
+#include "virtual_joysticks.h"
 #include "game/core/pad_map.h"
 
 using pf::Game;
@@ -28,28 +29,10 @@ std::set<std::string> binding_set(const std::string& line) {
     return out;
 }
 
-struct VirtualPads : ::testing::Test {
-    std::unique_ptr<eng::HeadlessRunner> run = std::make_unique<eng::HeadlessRunner>();
-    Game* game = nullptr;
-    eng::InputServer* input = nullptr;
-    std::vector<int> attached;
+struct VirtualPads : pf::VirtualJoystickTest {
     std::vector<eng::InputEvent> seen;
     eng::Log::Capture log;
 
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    }
-    void TearDown() override {
-        for (int idx : attached) SDL_JoystickDetachVirtual(idx);
-        run.reset();
-        SDL_Quit();
-    }
-    int attach() {
-        int idx = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 21, 1);
-        EXPECT_GE(idx, 0) << SDL_GetError();
-        attached.push_back(idx);
-        return idx;
-    }
     void start(std::function<void(Game&)> before_start = {}) {
         input = &eng::InputServer::of(run->tree);
         input->controllers();

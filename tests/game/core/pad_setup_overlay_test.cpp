@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "fake_platform.h"
+#include "virtual_joysticks.h"
 #include "game/core/pad_catcher.h"
 
 using pf::Game;
@@ -441,28 +442,10 @@ struct DataDirPlatform : pf::GamePlatform {
     int64_t ticks_ms() const override { return *clock; }
 };
 
-struct VirtualSetup : ::testing::Test {
-    std::unique_ptr<eng::HeadlessRunner> run = std::make_unique<eng::HeadlessRunner>();
-    Game* game = nullptr;
-    eng::InputServer* input = nullptr;
-    std::vector<int> attached;
+struct VirtualSetup : pf::VirtualJoystickTest {
     std::vector<int> screen_saw;
     int64_t now_ms = 0;
 
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    }
-    void TearDown() override {
-        for (int idx : attached) SDL_JoystickDetachVirtual(idx);
-        run.reset();
-        SDL_Quit();
-    }
-    int attach() {
-        int idx = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 21, 1);
-        EXPECT_GE(idx, 0) << SDL_GetError();
-        attached.push_back(idx);
-        return idx;
-    }
     void start() {
         input = &eng::InputServer::of(run->tree);
         input->controllers();
