@@ -11,6 +11,7 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/render_items.h"
 #include "engine/render/render_world.h"
+#include "engine/scene/node3d.h"
 #include "engine/scene/scene_tree.h"
 
 static void BM_DemoFrame(benchmark::State& state) {
@@ -43,7 +44,13 @@ static void BM_DemoFrame(benchmark::State& state) {
         auto& world = tree.ext<eng::RenderWorld>();
         world.environments.items.front()->environment.render_scale = 0.5f;
     }
+    // A caster that moves every frame, as cars do in a match: the shadow map is then drawn each frame
+    // instead of being kept from the last one.
+    eng::Node3D* spinner =
+        (state.range(0) & 16) ? dynamic_cast<eng::Node3D*>(tree.root()->find_child("Box")) : nullptr;
+    float angle = 0.0f;
     auto frame = [&] {
+        if (spinner) spinner->set_rotation(eng::Vec3(0.0f, angle += 0.02f, 0.0f));
         tree.advance(1.0 / 60.0);
         renderer->begin_frame({1280, 720});
         renderer->render_world(tree.ext<eng::RenderWorld>());
@@ -57,10 +64,11 @@ static void BM_DemoFrame(benchmark::State& state) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["frame_ms"] = ms / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-// Argument bits: 1 shadows, 2 glow, 4 particles, 8 half render scale. The headline figure is the first
-// (everything on).
+// Argument bits: 1 shadows, 2 glow, 4 particles, 8 half render scale, 16 a moving shadow caster. The
+// headline figure is the first (everything on); the second is the same with the scene in motion.
 BENCHMARK(BM_DemoFrame)
     ->Arg(7)
+    ->Arg(23)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)

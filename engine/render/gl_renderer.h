@@ -15,8 +15,9 @@ struct GlRendererOptions {
     bool gles = false;
     int shadow_map_size = 2048;
     // When above 0, caps shadow_map_size on a software rasteriser (llvmpipe), where the CPU clears and fills
-    // every texel each frame. Off by default: at 1024 the soft shadow edges show steps.
-    int software_shadow_map_size = 0;
+    // every texel each frame. The map is fitted to where shadows can fall in view, so around a table 1024
+    // texels are still finer than the view's own pixels.
+    int software_shadow_map_size = 1024;
 };
 
 class GlRenderer : public Renderer {

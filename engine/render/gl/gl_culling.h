@@ -24,6 +24,10 @@ struct WorldBox {
         Vec3 d = glm::max(glm::max(min - c, c - max), Vec3(0.0f));
         return glm::dot(d, d) <= r * r;
     }
+    bool overlaps(const WorldBox& o) const {
+        if (!known || !o.known) return true;
+        return glm::all(glm::lessThanEqual(min, o.max)) && glm::all(glm::lessThanEqual(o.min, max));
+    }
 };
 
 // A plane test on a bounding sphere; planes come from the view-projection matrix.

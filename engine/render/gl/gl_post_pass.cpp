@@ -42,13 +42,26 @@ void GlRenderer::Impl::post(ViewTargets& t, const Environment& env, const Camera
         fullscreen();
     };
     if (env.glow) {
-        int div = env.glow_downscale >= 4 ? 4 : 2;
-        extract(t.glow_a, div, env.glow_threshold, env.glow_bloom, env.glow_strength);
-        t.glow_b.ensure(t.glow_a.width, t.glow_a.height, hdr_format, false);
-        // One wide separable round (the kernel of two narrow rounds folded together): each pass on a
-        // software rasteriser costs a full hand-over to its threads, whatever the target's size.
-        blur_pass(glow_blur, t.glow_a, t.glow_b, Vec2(1, 0));
-        blur_pass(glow_blur, t.glow_b, t.glow_a, Vec2(0, 1));
+        // An eighth of the size at the default quarter setting, a quarter at half: the blur runs one
+        // halving below the setting, with taps spread so its reach on screen stays the same.
+        int div = env.glow_downscale >= 4 ? 8 : 4;
+        int gw = std::max(1, w / div), gh = std::max(1, h / div);
+        t.glow_a.ensure(gw, gh, hdr_format, false);
+        t.glow_b.ensure(gw, gh, hdr_format, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.glow_a.fbo);
+        glViewport(0, 0, gw, gh);
+        glow_down.use();
+        glow_down.set("u_flip", 0);
+        glow_down.set("u_src", gl::UNIT_POST);
+        glow_down.set("u_step", Vec2(1.0f / w, 1.0f / h) * static_cast<float>(div) * 0.25f);
+        glow_down.set("u_threshold", env.glow_threshold);
+        glow_down.set("u_bloom", env.glow_bloom);
+        glow_down.set("u_strength", env.glow_strength);
+        glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST);
+        glBindTexture(GL_TEXTURE_2D, t.hdr.color);
+        fullscreen();
+        float spread = 8.0f / static_cast<float>(div);
+        blur_pass(glow_blur, t.glow_a, t.glow_b, Vec2(spread, spread));
     }
     bool dof = env.dof_far && dof_allowed && t.hdr.depth != 0;
     if (dof) {
@@ -83,7 +96,7 @@ void GlRenderer::Impl::post(ViewTargets& t, const Environment& env, const Camera
     glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST);
     glBindTexture(GL_TEXTURE_2D, t.hdr.color);
     glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST + 1);
-    glBindTexture(GL_TEXTURE_2D, env.glow ? t.glow_a.color : white);
+    glBindTexture(GL_TEXTURE_2D, env.glow ? t.glow_b.color : white);
     glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST + 2);
     glBindTexture(GL_TEXTURE_2D, dof ? t.dof_a.color : white);
     glActiveTexture(GL_TEXTURE0 + gl::UNIT_POST + 3);

@@ -21,6 +21,7 @@ bool GlRenderer::Impl::init(std::string* error) {
     if (!sky.build(gl::shaders::FULLSCREEN_VS, gl::shaders::SKY_FS, g, "", error)) return false;
     if (!glow_extract.build(gl::shaders::FULLSCREEN_VS, gl::shaders::GLOW_EXTRACT_FS, g, "", error))
         return false;
+    if (!glow_down.build(gl::shaders::FULLSCREEN_VS, gl::shaders::GLOW_DOWN_FS, g, "", error)) return false;
     if (!blur.build(gl::shaders::FULLSCREEN_VS, gl::shaders::BLUR_FS, g, "", error)) return false;
     if (!glow_blur.build(gl::shaders::FULLSCREEN_VS, gl::shaders::GLOW_BLUR_FS, g, "", error)) return false;
     if (!composite_for(0, error)) return false;

@@ -71,7 +71,7 @@ struct GlRenderer::Impl {
 
     GlRendererOptions options;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
-    gl::Program depth, sky, glow_extract, blur, glow_blur, canvas;
+    gl::Program depth, sky, glow_extract, glow_down, blur, glow_blur, canvas;
     std::map<uint32_t, std::unique_ptr<gl::Program>> composites;
     // Scene shader variants by feature key, per custom shader (null = the standard one). A failed build is
     // kept as null so it is not retried every frame.
@@ -82,6 +82,7 @@ struct GlRenderer::Impl {
     GLuint empty_vao = 0;
     GLuint sampler_linear = 0, sampler_nearest = 0, sampler_linear_mip = 0, sampler_nearest_mip = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
+    std::vector<uint64_t> shadow_signature;  // what the shadow map holds now
     GLuint instance_vbo = 0;
     GLuint canvas_vao = 0, canvas_vbo = 0, canvas_ibo = 0;
     std::vector<CanvasVertex> canvas_verts;
@@ -120,6 +121,7 @@ struct GlRenderer::Impl {
         float shadow_texel = 0.0f;
         float shadow_bias = 0.0f;
         float shadow_normal_bias = 0.0f;
+        float shadow_distance = 0.0f;  // from the camera; farther pixels are lit
         std::vector<const OmniLightItem*> omnis;
         std::vector<const DecalItem*> decals;
         uint32_t cull_mask = ALL_LAYERS;
@@ -128,6 +130,7 @@ struct GlRenderer::Impl {
     // What one view draws; kept between frames so the lists do not reallocate every frame.
     struct DrawList {
         std::vector<DrawEntry> opaque, blended, casters;
+        std::vector<const DrawEntry*> shadow_drawn;
         std::vector<Material> label_materials;
         void clear() {
             opaque.clear();
@@ -147,7 +150,10 @@ struct GlRenderer::Impl {
     void flush_window_clear();
 
     // Scene pass.
-    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, int omnis) const;
+    // Whether any pixel of the entry can be darkened by the shadow map; others skip the lookups.
+    bool shadow_reaches(const DrawEntry& e, const ViewState& vs) const;
+    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, bool decal_emission,
+                         int omnis) const;
     gl::Program* program_for(const Material& m, uint32_t key);
     int select_decals(const DrawEntry& e, const ViewState& vs,
                       const DecalItem* out[gl::MAX_DECALS_PER_DRAW]) const;

@@ -112,11 +112,15 @@ void MeshBuffers::upload(const Mesh& mesh) {
         Surface& s = surfaces[i];
         verts.clear();
         verts.reserve(m.positions.size() * 12);
+        s.axis_normals = true;
         for (size_t v = 0; v < m.positions.size(); ++v) {
             const Vec3& p = m.positions[v];
             Vec3 n = v < m.normals.size() ? m.normals[v] : Vec3(0, 1, 0);
             Vec2 uv = v < m.uvs.size() ? m.uvs[v] : Vec2(0);
             Color c = v < m.colors.size() ? m.colors[v] : Color(1, 1, 1, 1);
+            Vec3 a = glm::abs(n);
+            int off_axis = (a.x > 1e-5f) + (a.y > 1e-5f) + (a.z > 1e-5f);
+            if (off_axis > 1) s.axis_normals = false;
             verts.insert(verts.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
         }
         GLsizeiptr vbytes = static_cast<GLsizeiptr>(verts.size() * sizeof(float));

@@ -64,6 +64,8 @@ struct MeshBuffers : GpuMeshCache {
         GLsizei count = 0;
         GLsizeiptr vbo_bytes = 0;
         GLsizeiptr ibo_bytes = 0;
+        // Every normal lies along an axis (boxes): triplanar mapping then needs one projection, not three.
+        bool axis_normals = false;
     };
     std::vector<Surface> surfaces;
     uint64_t version = ~0ull;

@@ -11,7 +11,8 @@
 
 namespace eng {
 
-uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, int decals, int omnis) const {
+uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, int decals,
+                                       bool decal_emission, int omnis) const {
     const Material& m = *e.material;
     uint32_t k = 0;
     bool lit = m.shading == ShadingMode::Lit;
@@ -26,13 +27,18 @@ uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, 
         if (omnis > 0) k |= 128u;
         const Environment& env = *vs.env;
         if (env.ambient_from_sky) k |= 256u;
-        if (vs.sun && vs.shadow && m.receive_shadows) {
+        if (vs.sun && vs.shadow && m.receive_shadows && shadow_reaches(e, vs)) {
             uint32_t taps = vs.sun->shadow_filter == ShadowFilter::Hard      ? 1u
                             : vs.sun->shadow_filter == ShadowFilter::SoftLow ? 2u
                                                                              : 3u;
             k |= taps << 9;
         }
         k |= static_cast<uint32_t>(decals) << 11;
+        if (decal_emission) k |= 1u << 15;
+    }
+    if (m.triplanar) {
+        const auto& bufs = gl::buffers_for(*e.mesh, alive).surfaces;
+        if (e.surface < bufs.size() && bufs[e.surface].axis_normals) k |= 1u << 14;
     }
     return k;
 }
@@ -51,7 +57,7 @@ gl::Program* GlRenderer::Impl::program_for(const Material& m, uint32_t key) {
     };
     def("UNSHADED", key & 1u);
     def("HAS_TEX", (key >> 1) & 1u);
-    def("TRIPLANAR", (key >> 2) & 1u);
+    def("TRIPLANAR", (key >> 2) & 1u ? ((key >> 14) & 1u ? 2u : 1u) : 0u);
     def("VERTEX_COLOR", (key >> 3) & 1u);
     def("CLEARCOAT", (key >> 4) & 1u);
     def("RIM", (key >> 5) & 1u);
@@ -60,6 +66,7 @@ gl::Program* GlRenderer::Impl::program_for(const Material& m, uint32_t key) {
     def("AMBIENT_SKY", (key >> 8) & 1u);
     def("SHADOW_TAPS", static_cast<uint32_t>(TAPS[(key >> 9) & 3u]));
     def("DECALS", (key >> 11) & 7u);
+    def("DECAL_EMISSION", (key >> 15) & 1u);
     std::string fs = gl::shaders::SCENE_FS;
     if (m.shader) {
         fs.replace(fs.find("//@CUSTOM"), 9, m.shader->fragment);
@@ -85,11 +92,13 @@ int GlRenderer::Impl::select_decals(const DrawEntry& e, const ViewState& vs,
         if (n >= gl::MAX_DECALS_PER_DRAW) break;
         // A decal paints only surfaces whose layers are in its mask, and only those its box reaches.
         if ((d->cull_mask & e.layers) == 0) continue;
-        float r = glm::length(d->size) * 0.5f *
-                  std::max({glm::length(d->transform.basis[0]), glm::length(d->transform.basis[1]),
-                            glm::length(d->transform.basis[2])});
-        if (!e.particles && glm::length(d->transform.origin - e.bounds.center) > r + e.bounds.radius)
-            continue;
+        // Boxes, not spheres: a wide floor's sphere reaches a decal lying on a table far above it, and
+        // every pixel of a surface pays for each decal it is given.
+        Aabb unit;
+        unit.expand(Vec3(-0.5f));
+        unit.expand(Vec3(0.5f));
+        Mat4 box = d->transform.to_mat4() * glm::scale(Mat4(1.0f), glm::max(d->size, Vec3(1e-4f)));
+        if (!e.particles && !e.box.overlaps(gl::world_box(unit, box))) continue;
         out[n++] = d;
     }
     return n;
@@ -359,7 +368,9 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
         const OmniLightItem* omnis[gl::MAX_OMNI];
         int nd = select_decals(e, vs, decals);
         int no = select_omnis(e, vs, omnis);
-        gl::Program* p = program_for(*e.material, variant_key(e, vs, nd, no));
+        bool emissive_decal =
+            std::any_of(decals, decals + nd, [](const DecalItem* d) { return d->emission_texture != 0; });
+        gl::Program* p = program_for(*e.material, variant_key(e, vs, nd, emissive_decal, no));
         if (!p) return;
         if (p != current) {
             set_view_uniforms(*p, vs);

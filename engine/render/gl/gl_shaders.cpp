@@ -24,7 +24,7 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_local;
 out vec3 v_local_normal;
-out vec4 v_inst_color;  // already linear: constant per instance, so converting here is exact
+flat out vec4 v_inst_color;  // already linear: constant per instance, so converting here is exact
 
 vec3 to_linear_vs(vec3 c) {
     c = clamp(c, 0.0, 1.0);
@@ -64,7 +64,7 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_local;
 in vec3 v_local_normal;
-in vec4 v_inst_color;
+flat in vec4 v_inst_color;
 layout(location = 0) out vec4 o_color;
 
 const float PI = 3.14159265;
@@ -142,6 +142,14 @@ vec3 sky_gradient(vec3 d) {
 vec4 sample_albedo(vec3 n_local) {
 #if !HAS_TEX
     return vec4(1.0);
+#elif TRIPLANAR == 2
+    // Every normal of the surface lies along an axis, so one projection carries all the weight.
+    {
+        vec3 a = abs(n_local);
+        vec3 p = v_local * u_uv_scale + u_uv_offset;
+        vec2 uv = a.x >= a.y && a.x >= a.z ? p.zy : (a.y >= a.z ? p.xz : p.xy);
+        return texture(u_albedo_tex, uv);
+    }
 #elif TRIPLANAR
     {
         vec3 w = pow(abs(n_local), vec3(u_tri_sharp));
@@ -220,10 +228,12 @@ void apply_decal(int i, sampler2D tex, sampler2D emit, inout vec3 albedo, inout 
         c *= vec4(to_linear(t.rgb), t.a);
     }
     albedo = mix(albedo, c.rgb, clamp(c.a * params.x * fade, 0.0, 1.0));
+#if DECAL_EMISSION
     if (u_decal_has_emit[i] == 1) {
         vec4 e = texture(emit, uv);
         emission += to_linear(e.rgb) * e.a * params.y * fade;
     }
+#endif
 }
 
 void main() {
@@ -409,20 +419,48 @@ void main() {
 }
 )";
 
+const char* const GLOW_DOWN_FS = R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_step;  // a quarter of the cell, in source coordinates
+uniform float u_threshold;
+uniform float u_bloom;
+uniform float u_strength;
+void main() {
+    // A 4 x 4 grid of bilinear reads averages the whole cell, so a small bright spark moving across the
+    // picture neither flickers nor vanishes between samples.
+    // The threshold is taken per read, before averaging: a bright spot smaller than the cell keeps its glow.
+    vec3 c = vec3(0.0), over = vec3(0.0);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            vec3 t = texture(u_src, v_uv + (vec2(i, j) - 1.5) * u_step).rgb;
+            c += t;
+            over += max(t - vec3(u_threshold), vec3(0.0));
+        }
+    o_color = vec4((over + c * u_bloom) * (u_strength / 16.0), 1.0);
+}
+)";
+
 const char* const GLOW_BLUR_FS = R"(
 in vec2 v_uv;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_src;
-uniform vec2 u_dir;
+uniform vec2 u_dir;  // one texel of the source (scaled), both axes
 void main() {
-    // The 9-tap Gaussian run twice (second time at double spacing) folded into one 21-tap kernel read
-    // through 11 bilinear fetches; its outermost pair (0.1 percent of the weight) is left out.
-    vec4 c = texture(u_src, v_uv) * 0.0956887;
-    c += (texture(u_src, v_uv + u_dir * 1.4932808) + texture(u_src, v_uv - u_dir * 1.4932808)) * 0.1893591;
-    c += (texture(u_src, v_uv + u_dir * 3.4401359) + texture(u_src, v_uv - u_dir * 3.4401359)) * 0.1506698;
-    c += (texture(u_src, v_uv + u_dir * 5.3946746) + texture(u_src, v_uv - u_dir * 5.3946746)) * 0.0741467;
-    c += (texture(u_src, v_uv + u_dir * 7.3688889) + texture(u_src, v_uv - u_dir * 7.3688889)) * 0.0296148;
-    c += (texture(u_src, v_uv + u_dir * 9.2832168) + texture(u_src, v_uv - u_dir * 9.2832168)) * 0.0083653;
+    // A Gaussian of 1.9 texels over 9 x 9 texels in one round: per axis 9 taps folded into 5 bilinear
+    // reads, so 25 reads in all. One round instead of two separable ones: on a software rasteriser each
+    // round costs a hand-over to its threads, and on this small picture that outweighs the extra reads.
+    const float O1 = 1.3965356, O2 = 3.2729283;
+    const float W0 = 0.2145117, W1 = 0.3090364, W2 = 0.0837077;
+    vec2 o[5] = vec2[5](vec2(0.0), vec2(O1), vec2(-O1), vec2(O2), vec2(-O2));
+    float w[5] = float[5](W0, W1, W1, W2, W2);
+    vec4 c = vec4(0.0);
+    for (int j = 0; j < 5; ++j) {
+        vec4 row = vec4(0.0);
+        for (int i = 0; i < 5; ++i) row += texture(u_src, v_uv + vec2(o[i].x, o[j].y) * u_dir) * w[i];
+        c += row * w[j];
+    }
     o_color = c;
 }
 )";

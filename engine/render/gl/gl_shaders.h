@@ -10,7 +10,8 @@ extern const char* const FULLSCREEN_VS;
 extern const char* const SKY_FS;
 extern const char* const GLOW_EXTRACT_FS;
 extern const char* const BLUR_FS;
-extern const char* const GLOW_BLUR_FS;  // the glow's wide blur: one separable round
+extern const char* const GLOW_DOWN_FS;  // the glow's bright part, gathered at a fraction of the size
+extern const char* const GLOW_BLUR_FS;  // the glow's blur: one two-dimensional round
 extern const char* const COMPOSITE_FS;  // dof, glow, exposure, tone mapping, adjustments, sRGB
 extern const char* const CANVAS_VS;
 extern const char* const CANVAS_FS;

@@ -122,6 +122,78 @@ TEST_F(LightingTest, EveryShadowFilterDarkens) {
     }
 }
 
+// The shadow map covers only where casters lie, but a caster outside the camera's view still darkens the
+// floor in view, and the far floor where nothing casts stays lit.
+TEST_F(LightingTest, CasterOutsideTheViewStillCastsIntoIt) {
+    MeshItem floor, box;
+    floor.mesh = make_box_mesh(Vec3(60, 0.2f, 60));
+    floor.transform.origin = Vec3(0, -0.1f, 0);
+    box.mesh = make_box_mesh(Vec3(1.0f));
+    floor.cast_shadows = false;             // the map then covers the box alone
+    box.transform.origin = Vec3(-4, 5, 0);  // level with the camera, far off to its side
+    world.meshes.add(&floor);
+    world.meshes.add(&box);
+    sun.shadows = true;
+    sun.shadow_filter = ShadowFilter::Hard;
+    aim_sun({1, -1, 0});  // the box's shadow lands at (1, 0, 0)
+    cam = camera_looking({1, 6, 0.01f}, {1, 0, 0}, 40.0f);
+    ASSERT_LT(cam.project(box.transform.origin, Vec2(W, H)).x, 0.0f) << "the box must be out of view";
+    auto px = frame(world);
+    Vec2 shadow = cam.project({1, 0, 0}, Vec2(W, H));
+    Vec2 open = cam.project({1, 0, 1.5f}, Vec2(W, H));
+    EXPECT_GT(luma(pixel(px, int(open.x), int(open.y))),
+              luma(pixel(px, int(shadow.x), int(shadow.y))) + 0.3f);
+}
+
+// The shadow map is drawn again only when what it holds would change: a still scene gives the same
+// picture frame after frame, a moved caster moves its shadow, and another view's sun in between does
+// not leave its shadow behind.
+TEST_F(LightingTest, ShadowMapIsRedrawnWhenItsContentChanges) {
+    MeshItem floor, box;
+    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
+    floor.transform.origin = Vec3(0, -0.1f, 0);
+    box.mesh = make_box_mesh(Vec3(1.0f));
+    box.transform.origin = Vec3(0, 1.5f, 0);
+    world.meshes.add(&floor);
+    world.meshes.add(&box);
+    sun.shadows = true;
+    sun.shadow_filter = ShadowFilter::Hard;
+    aim_sun({1, -1, 0});
+    cam = camera_looking({0, 12, 0.01f}, {0, 0, 0}, 40.0f);
+    auto first = frame(world);
+    EXPECT_EQ(frame(world), first) << "a still scene";
+
+    Vec2 old_spot = cam.project({1.5f, 0, 0}, Vec2(W, H));
+    Vec2 new_spot = cam.project({1.5f, 0, 3.0f}, Vec2(W, H));
+    box.transform.origin = Vec3(0, 1.5f, 3.0f);
+    auto moved = frame(world);
+    EXPECT_GT(luma(pixel(moved, int(old_spot.x), int(old_spot.y))),
+              luma(pixel(moved, int(new_spot.x), int(new_spot.y))) + 0.3f);
+    box.transform.origin = Vec3(0, 1.5f, 0);
+    EXPECT_EQ(frame(world), first) << "moved back";
+
+    // An off-screen view with its own sun and caster fills the shared shadow map in between.
+    RenderWorld other;
+    CameraItem other_cam = camera_looking({0, 12, 0.01f}, {0, 0, 0}, 40.0f);
+    other.cameras.add(&other_cam);
+    EnvironmentItem other_env;
+    other.environments.add(&other_env);
+    DirectionalLightItem other_sun;
+    other_sun.shadows = true;
+    other_sun.transform.basis = sun.transform.basis;
+    other.directional_lights.add(&other_sun);
+    MeshItem wall;
+    wall.mesh = make_box_mesh(Vec3(8, 8, 0.5f));
+    other.meshes.add(&wall);
+    ViewportItem view;
+    view.world = &other;
+    view.width = view.height = 32;
+    world.viewports.add(&view);
+    frame(world);
+    world.viewports.remove(&view);
+    EXPECT_EQ(frame(world), first) << "the other view's shadow map was kept";
+}
+
 // An omni light brightens the floor within its range and nothing beyond it.
 TEST_F(LightingTest, OmniLightReachesOnlyItsRange) {
     sun.visible = false;
@@ -212,6 +284,46 @@ TEST_F(LightingTest, TriplanarMappingIgnoresUvs) {
     EXPECT_LT(spread(), 0.05f) << "zero UVs read one texel";
     m->triplanar = true;
     EXPECT_GT(spread(), 0.5f);
+}
+
+// A box's normals all lie along an axis, so it takes one projection instead of three; the picture must be
+// the one the full three-way blend gives (checked against the same box with its normals tipped a hair).
+TEST_F(LightingTest, TriplanarBoxLooksLikeTheFullBlend) {
+    sun.visible = false;
+    env.environment.ambient_color = Color(1, 1, 1);
+    std::vector<uint8_t> checker(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &checker[(y * 8 + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 32);
+            p[1] = static_cast<uint8_t>(y * 32);
+            p[2] = ((x + y) & 1) ? 255 : 0;
+        }
+    TextureOptions opt;
+    opt.repeat = true;
+    opt.filter = TextureFilter::Nearest;
+    auto m = std::make_shared<Material>();
+    m->albedo_texture = renderer->create_texture({8, 8, 4, checker.data()}, opt);
+    m->filter = TextureFilter::Nearest;
+    m->triplanar = true;
+    m->uv_scale = Vec3(0.7f, 0.45f, 0.3f);
+    auto exact = make_box_mesh(Vec3(2.0f, 1.4f, 1.7f));
+    auto tipped_surfaces = exact->surfaces();
+    for (auto& n : tipped_surfaces[0].normals) n = safe_normalize(n + Vec3(1e-3f, 2e-3f, 1.5e-3f));
+    auto tipped = std::make_shared<Mesh>(tipped_surfaces);
+    MeshItem box;
+    box.material_override = m;
+    box.transform.basis = glm::mat3_cast(glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0)));
+    world.meshes.add(&box);
+    cam = camera_looking({3, 3, 4}, {0, 0, 0}, 45.0f);
+    box.mesh = exact;
+    auto one = frame(world);
+    box.mesh = tipped;
+    auto three = frame(world);
+    int differing = 0;
+    for (size_t i = 0; i < one.size(); ++i)
+        if (std::abs(int(one[i]) - int(three[i])) > 3) ++differing;
+    EXPECT_LT(differing, 12) << "of " << one.size() << " channel values";
 }
 
 }  // namespace
