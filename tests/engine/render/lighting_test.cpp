@@ -30,7 +30,17 @@ class LightingTest : public GlTest {
         Vec3 r = safe_normalize(glm::cross(f, up));
         sun.transform.basis = Mat3(r, glm::cross(r, f), -f);
     }
+    // A square floor of `floor_size` whose top is y = 0 and a cube of `box_size` at `box_at`.
+    void floor_and_box(float floor_size, float box_size, Vec3 box_at) {
+        floor.mesh = make_box_mesh(Vec3(floor_size, 0.2f, floor_size));
+        floor.transform.origin = Vec3(0, -0.1f, 0);
+        box.mesh = make_box_mesh(Vec3(box_size));
+        box.transform.origin = box_at;
+        world.meshes.add(&floor);
+        world.meshes.add(&box);
+    }
     RenderWorld world;
+    MeshItem floor, box;
     CameraItem cam;
     EnvironmentItem env;
     DirectionalLightItem sun;
@@ -55,13 +65,7 @@ TEST_F(LightingTest, LitSideOfBoxIsBrighter) {
 
 // A box on a floor, sun from straight above-and-left: the shadow falls to the right of the box, not left.
 TEST_F(LightingTest, ShadowFallsAwayFromTheLight) {
-    MeshItem floor, box;
-    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
-    floor.transform.origin = Vec3(0, -0.1f, 0);
-    box.mesh = make_box_mesh(Vec3(1.0f));
-    box.transform.origin = Vec3(0, 1.5f, 0);  // floating: its shadow is a separate patch on the floor
-    world.meshes.add(&floor);
-    world.meshes.add(&box);
+    floor_and_box(20, 1.0f, Vec3(0, 1.5f, 0));  // floating: its shadow is a separate patch on the floor
     sun.shadows = true;
     sun.shadow_filter = ShadowFilter::Hard;
     aim_sun({1, -1, 0});  // travels to +x and down: the shadow lands 1.5 m to the +x side
@@ -81,13 +85,7 @@ TEST_F(LightingTest, ShadowFallsAwayFromTheLight) {
 }
 
 TEST_F(LightingTest, ShadowOpacityZeroCastsNothing) {
-    MeshItem floor, box;
-    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
-    floor.transform.origin = Vec3(0, -0.1f, 0);
-    box.mesh = make_box_mesh(Vec3(1.0f));
-    box.transform.origin = Vec3(0, 1.5f, 0);
-    world.meshes.add(&floor);
-    world.meshes.add(&box);
+    floor_and_box(20, 1.0f, Vec3(0, 1.5f, 0));
     sun.shadows = true;
     sun.shadow_opacity = 0.0f;
     aim_sun({1, -1, 0});
@@ -101,13 +99,7 @@ TEST_F(LightingTest, ShadowOpacityZeroCastsNothing) {
 
 // Every filter level gives a shadow (the number of taps differs, not where it falls).
 TEST_F(LightingTest, EveryShadowFilterDarkens) {
-    MeshItem floor, box;
-    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
-    floor.transform.origin = Vec3(0, -0.1f, 0);
-    box.mesh = make_box_mesh(Vec3(2.0f));
-    box.transform.origin = Vec3(0, 3.0f, 0);  // high enough that the camera sees the floor under its edge
-    world.meshes.add(&floor);
-    world.meshes.add(&box);
+    floor_and_box(20, 2.0f, Vec3(0, 3.0f, 0));  // high enough that the camera sees the floor under its edge
     sun.shadows = true;
     aim_sun({0, -1, 0.0001f});
     cam = camera_looking({3, 12, 0.01f}, {3, 0, 0}, 40.0f);
@@ -125,14 +117,8 @@ TEST_F(LightingTest, EveryShadowFilterDarkens) {
 // The shadow map covers only where casters lie, but a caster outside the camera's view still darkens the
 // floor in view, and the far floor where nothing casts stays lit.
 TEST_F(LightingTest, CasterOutsideTheViewStillCastsIntoIt) {
-    MeshItem floor, box;
-    floor.mesh = make_box_mesh(Vec3(60, 0.2f, 60));
-    floor.transform.origin = Vec3(0, -0.1f, 0);
-    box.mesh = make_box_mesh(Vec3(1.0f));
-    floor.cast_shadows = false;             // the map then covers the box alone
-    box.transform.origin = Vec3(-4, 5, 0);  // level with the camera, far off to its side
-    world.meshes.add(&floor);
-    world.meshes.add(&box);
+    floor_and_box(60, 1.0f, Vec3(-4, 5, 0));  // level with the camera, far off to its side
+    floor.cast_shadows = false;               // the map then covers the box alone
     sun.shadows = true;
     sun.shadow_filter = ShadowFilter::Hard;
     aim_sun({1, -1, 0});  // the box's shadow lands at (1, 0, 0)
@@ -149,13 +135,7 @@ TEST_F(LightingTest, CasterOutsideTheViewStillCastsIntoIt) {
 // picture frame after frame, a moved caster moves its shadow, and another view's sun in between does
 // not leave its shadow behind.
 TEST_F(LightingTest, ShadowMapIsRedrawnWhenItsContentChanges) {
-    MeshItem floor, box;
-    floor.mesh = make_box_mesh(Vec3(20, 0.2f, 20));
-    floor.transform.origin = Vec3(0, -0.1f, 0);
-    box.mesh = make_box_mesh(Vec3(1.0f));
-    box.transform.origin = Vec3(0, 1.5f, 0);
-    world.meshes.add(&floor);
-    world.meshes.add(&box);
+    floor_and_box(20, 1.0f, Vec3(0, 1.5f, 0));
     sun.shadows = true;
     sun.shadow_filter = ShadowFilter::Hard;
     aim_sun({1, -1, 0});
