@@ -17,6 +17,7 @@
 #include "game/match/match_display.h"
 #include "game/match/match_render.h"
 #include "game/match/plain_table.h"
+#include "game/world/props.h"
 
 namespace pf {
 
@@ -105,7 +106,11 @@ void Arena::build_table() {
     Game* g = game();
     std::unique_ptr<eng::Node3D> built;
     int idx = std::clamp(g->selected_table, 0, int(TABLES.size()) - 1);
-    if (auto& fn = MatchBuilders::of(*tree()).table) built = fn(std::string(TABLES[idx].id));
+    const std::string table_id(TABLES[idx].id);
+    if (auto& fn = MatchBuilders::of(*tree()).table)
+        built = fn(table_id);
+    else
+        built = Props::build_table(table_id, MatchRender::of(*tree()).renderer);
     if (!built) built = build_plain_table(MatchRender::of(*tree()).wood_texture());
     built->process_mode = eng::ProcessMode::Pausable;
     built->set_scale(eng::Vec3(float(_ts)));

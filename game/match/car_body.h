@@ -1,9 +1,8 @@
-// The plain toy-car body used until car models exist: a painted body with a cabin, windows, bumpers and
-// lights, and four wheels that turn and steer. Node names follow the car model contract ("Body",
-// "Details", "WheelFL", "WheelFR", "WheelRL", "WheelRR"; front at -z, left at -x). Model space: the
-// wheels stand on y = 0.12; the car scales the whole body by its SCALE.
+// What the match car needs around its body model: the plain stand-in body for when no model is built, and
+// the render layers its meshes go to.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,8 +11,10 @@
 
 namespace pf {
 
+// The wheel radius the wheel spin is timed for.
 inline constexpr float PLAIN_WHEEL_RADIUS = 0.27f;
 
+// One painted box of 0.95 x 0.45 x 1.6 standing on y = 0, under a root named "CarModel_" + id.
 std::unique_ptr<eng::Node3D> build_plain_car_body(const std::string& car_id, const eng::Color& paint);
 
 // Every mesh below `root` goes to these render layers.

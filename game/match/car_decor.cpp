@@ -18,6 +18,7 @@
 #include "game/match/car_body.h"
 #include "game/match/match_render.h"
 #include "game/match/skid_marks.h"
+#include "game/world/car_models.h"
 
 namespace pf {
 
@@ -48,11 +49,52 @@ eng::MaterialRef unshaded(const eng::Color& c, bool transparent = false) {
     return m;
 }
 
+struct BoxFit {
+    eng::Vec3 half;
+    double offset_z = 0.0;
+    double ride = 0.0;
+};
+
+// The collision box follows the body's measured size, never narrower or shorter than the defaults allow;
+// the monster truck rides as high as its body sits, and bigger wheels lift every car.
+BoxFit fit_collision(const eng::Node3D& body, const std::string& car_id, double ride) {
+    const float scale = float(Car::SCALE);
+    BoxFit fit{Car::half_extents_default(), 0.0, ride};
+    eng::Bounds3 b = CarModels::body_bounds(body);
+    if (glm::length(b.size()) >= 0.1f) {
+        const eng::Vec3 def = Car::half_extents_default();
+        fit.half.x = std::max(b.size().x * 0.5f * scale * 0.95f, 0.9f * def.x);
+        fit.half.z = std::max(b.size().z * 0.5f * scale * 0.92f, def.z);
+        fit.offset_z = (b.min.z + b.size().z / 2) * scale;
+        if (car_id == "monster") fit.ride = std::max(0.0, double(b.min.y * scale) - 0.15);
+    }
+    fit.ride += body.get_meta("wheel_lift", 0.0).as_real() * Car::SCALE;
+    return fit;
+}
+
 }  // namespace
 
 void Car::build_body() {
-    auto body = build_plain_car_body(car_id, stats.color);
+    CarCustom custom;
+    if (Game* g = game()) custom.values = g->race_custom(car_id);
+    std::unique_ptr<eng::Node3D> body = CarModels::build(car_id, custom);
+    if (body) {
+        BoxFit fit = fit_collision(*body, car_id, ride_);
+        half_ = fit.half;
+        box_offset_z_ = fit.offset_z;
+        ride_ = fit.ride;
+    } else {
+        body = build_plain_car_body(car_id, stats.color);
+    }
+    // A code-built body is one piece under "Body"; damage bends that piece as the details of a model file.
+    if (!body->find_child("Details"))
+        if (eng::Node* parts = body->find_child("Body")) {
+            auto* details = parts->add<eng::Node3D>("Details");
+            while (parts->child_count() > 1) details->add_child(parts->remove_child(parts->child(0)));
+        }
     body->set_scale(eng::Vec3(float(SCALE)));
+    // The tyres stand on the model's y = 0, and the table meets the collision box's floor.
+    body->set_position(eng::Vec3(0, 0.15f + float(ride_), 0));
     model = static_cast<eng::Node3D*>(add_child(std::move(body)));
     set_render_layers(model, LAYER_CARS);
     model->visit_descendants(true, [this](eng::Node* n) {
