@@ -15,6 +15,7 @@
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
+#include "game/world/world_builders.h"
 
 int main() {
     std::string error;
@@ -27,6 +28,7 @@ int main() {
 
     eng::SceneTree tree;
     pf::MatchRender::of(tree).renderer = renderer.get();
+    pf::install_world_builders(renderer.get());
     pf::register_match_screens(tree);
     pf::Hud::install(tree);
 
