@@ -110,6 +110,8 @@ class CarModels {
     static eng::MeshInstance3D* cyl(eng::Node* parent, float top_radius, float bottom_radius, float height,
                                     const eng::Vec3& centre, const eng::MaterialRef& m,
                                     const eng::Vec3& rotation = eng::Vec3(0.0f), int sides = 10);
+    // The geometry `cyl` uses: one segment high, the ends that have a radius closed.
+    static eng::MeshData cylinder_data(float top_radius, float bottom_radius, float height, int sides);
 };
 
 }  // namespace pf

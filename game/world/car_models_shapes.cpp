@@ -31,16 +31,7 @@ eng::MeshRef shared_box(const eng::Vec3& size) {
 eng::MeshRef shared_cylinder(float top, float bottom, float height, int sides) {
     static std::map<CylKey, eng::MeshRef> cache;
     auto& slot = cache[{top, bottom, height, sides}];
-    if (!slot) {
-        eng::CylinderShape s;
-        s.top_radius = top;
-        s.bottom_radius = bottom;
-        s.height = height;
-        s.radial_segments = std::max(sides, 3);
-        s.cap_top = top > 0.0f;
-        s.cap_bottom = bottom > 0.0f;
-        slot = eng::make_mesh(eng::cylinder_mesh(s));
-    }
+    if (!slot) slot = eng::make_mesh(CarModels::cylinder_data(top, bottom, height, sides));
     return slot;
 }
 
@@ -49,6 +40,17 @@ eng::Vec3 radians(const eng::Vec3& degrees) {
 }
 
 }  // namespace
+
+eng::MeshData CarModels::cylinder_data(float top_radius, float bottom_radius, float height, int sides) {
+    eng::CylinderShape s;
+    s.top_radius = top_radius;
+    s.bottom_radius = bottom_radius;
+    s.height = height;
+    s.radial_segments = std::max(sides, 3);
+    s.cap_top = top_radius > 0.0f;
+    s.cap_bottom = bottom_radius > 0.0f;
+    return eng::cylinder_mesh(s);
+}
 
 std::string CarModels::mat_key(const eng::Color& c, float roughness, float emission, float metalness) {
     char buf[96];

@@ -6,6 +6,7 @@
 #include "engine/mesh/primitives.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/node3d.h"
+#include "game/world/car_models.h"
 
 namespace pf {
 
@@ -96,14 +97,7 @@ void MergedMesh::box(const eng::Vec3& size, const eng::Vec3& centre, const eng::
 
 void MergedMesh::cyl(float top_radius, float bottom_radius, float height, const eng::Vec3& centre,
                      const eng::Color& color, float roughness, int sides) {
-    eng::CylinderShape s;
-    s.top_radius = top_radius;
-    s.bottom_radius = bottom_radius;
-    s.height = height;
-    s.radial_segments = std::max(sides, 3);
-    s.cap_top = top_radius > 0.0f;
-    s.cap_bottom = bottom_radius > 0.0f;
-    add(eng::cylinder_mesh(s), placed(centre), color, roughness);
+    add(CarModels::cylinder_data(top_radius, bottom_radius, height, sides), placed(centre), color, roughness);
 }
 
 eng::MeshInstance3D* MergedMesh::build(eng::Node& parent, const std::string& name) const {
