@@ -59,9 +59,17 @@ static void BM_MatchFrame(benchmark::State& state) {
     // Past the countdown, with the cars under way and every shader built.
     for (int i = 0; i < 240; ++i) frame();
     auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) frame();
+    double worst = 0.0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        frame();
+        worst = std::max(
+            worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["frame_ms"] = ms / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    // A frame far above the others is a hitch a player sees (a shader built in the middle of play).
+    state.counters["worst_frame_ms"] = worst;
     state.counters["draws"] = renderer->draw_calls_last_frame();
 }
 BENCHMARK(BM_MatchFrame)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
