@@ -43,6 +43,8 @@ class MatchRestart : public eng::ui::CanvasLayer {
             if (g->mode == "tournament" && !g->tour_finished) {
                 g->next_tournament_table();
             } else {
+                // Until there is a table choice, each new quick match moves on to the next table.
+                if (g->mode == "quick") g->selected_table = (g->selected_table + 1) % int(TABLES.size());
                 g->reset_match();
             }
             g->goto_screen(Arena::SCREEN);
