@@ -1,5 +1,8 @@
-// Game seconds simulated per wall second for a whole headless match: four computer cars on the plain
-// table, fixed seed, round after round until a car has won. Links: pf_game.
+// Game seconds simulated per wall second for whole headless matches: four computer cars on the plain
+// table, round after round until a car has won. Each match has its own fixed seed (for the arena and
+// for the game's own draws), so every run plays the same sixteen matches. The game's start-up and
+// shut-down, which a real game does once and not per match, are left out of the timing; everything
+// from choosing the match to leaving the arena at its end is timed. Links: pf_game.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +15,8 @@
 
 namespace {
 
+constexpr int MATCHES = 16;
+constexpr int MAX_FRAMES = 60 * 1200;
 
 std::unique_ptr<pf::GamePlatform> frozen_scratch_platform() {
     auto p = std::make_unique<pf::ScratchPlatform>("bench_match");
@@ -20,35 +25,43 @@ std::unique_ptr<pf::GamePlatform> frozen_scratch_platform() {
 }
 
 // One match; returns the game seconds it lasted.
-double play_match(uint64_t seed) {
-    eng::HeadlessRunner run;
+double play_match(benchmark::State& state, uint64_t seed) {
+    state.PauseTiming();
+    auto run = std::make_unique<eng::HeadlessRunner>();
     pf::ArenaOptions opt;
     opt.computer_only = true;
     opt.seed = seed;
-    pf::register_match_screens(run.tree, opt);
-    auto* game = static_cast<pf::Game*>(
-        run.tree.add_service(std::make_unique<pf::Game>(frozen_scratch_platform())));
-    run.step(1);
+    pf::register_match_screens(run->tree, opt);
+    auto* game =
+        static_cast<pf::Game*>(run->tree.add_service(std::make_unique<pf::Game>(frozen_scratch_platform())));
+    game->seed_random(seed);
+    run->step(1);  // the game starts up
+    state.ResumeTiming();
+
     game->set_quick_game();
     game->reset_match();
     game->goto_screen(pf::Arena::SCREEN);
-    run.step(1);
+    run->step(1);
     int frames = 0;
-    while (run.tree.current_screen_name() == pf::Arena::SCREEN && frames < 60 * 1200) {
-        run.step(1);
+    while (run->tree.current_screen_name() == pf::Arena::SCREEN && frames < MAX_FRAMES) {
+        run->step(1);
         ++frames;
     }
+
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
     return frames / 60.0;
 }
 
 void BM_HeadlessMatch(benchmark::State& state) {
     double game_seconds = 0;
     uint64_t seed = 1234;
-    for (auto _ : state) game_seconds += play_match(seed++);
+    for (auto _ : state) game_seconds += play_match(state, seed++);
     state.counters["realtime_factor"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
     state.counters["game_seconds_per_match"] = game_seconds / double(state.iterations());
 }
-BENCHMARK(BM_HeadlessMatch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(MATCHES)->UseRealTime();
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // Ray casts and overlap queries of PhysicsWorld.
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@ using phys::finite;
 using phys::to_bt;
 
 namespace {
+
+// Up to this many objects in the world, a ray looks at every object's bounds instead of the broadphase.
+constexpr size_t LINEAR_RAY_OBJECTS = 48;
 
 bool passes(const QueryFilter& f, const btBroadphaseProxy* proxy) {
     auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -87,7 +91,21 @@ RayHit PhysicsWorld::ray_cast(const RayQuery& q) const {
     RayHit hit;
     if (!finite(q.from) || !finite(q.to) || q.from == q.to) return hit;
     RayWalk walk(to_bt(q.from), to_bt(q.to), q.filter);
-    world_->getBroadphase()->rayTest(walk.from, walk.to, walk);
+    if (order_.size() <= LINEAR_RAY_OBJECTS) {
+        // A few objects: looking at each one's bounds costs less than walking the broadphase trees.
+        for (const PhysicsObject* o : order_) {
+            const btBroadphaseProxy* proxy = o->bt()->getBroadphaseHandle();
+            if (!proxy || !passes(q.filter, proxy)) continue;
+            const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+            btScalar enter = 0.0f;
+            if (!btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0.0f,
+                            walk.m_lambda_max))
+                continue;
+            walk.process(proxy);
+        }
+    } else {
+        world_->getBroadphase()->rayTest(walk.from, walk.to, walk);
+    }
     if (!walk.object) return hit;
     hit.object = static_cast<PhysicsObject*>(walk.object->getUserPointer());
     hit.collider = hit.object ? hit.object->owner() : nullptr;

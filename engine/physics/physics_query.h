@@ -12,7 +12,6 @@ namespace eng {
 class Node;
 class PhysicsObject;
 
-
 // A query sees an object when its mask holds the object's layer.
 struct QueryFilter {
     uint32_t mask = ALL_LAYERS;

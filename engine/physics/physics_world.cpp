@@ -1,11 +1,13 @@
 #include "engine/physics/physics_world.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/offset_shape_pair.h"
 #include "engine/physics/physics_area.h"
 #include "engine/physics/physics_body.h"
 
@@ -69,14 +71,21 @@ PhysicsWorld::PhysicsWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())),
       filter_(std::make_unique<LayerFilter>()),
-      compound_pair_(std::make_unique<btCompoundCollisionAlgorithm::CreateFunc>()) {
+      compound_pair_(std::make_unique<btCompoundCollisionAlgorithm::CreateFunc>()),
+      sphere_box_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
+      box_sphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()) {
     // Stateless rule functions; every world uses the same combine rule.
     gCalculateCombinedFrictionCallback = &friction_rule;
     gCalculateCombinedRestitutionCallback = &bounce_rule;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    // Bodies hold one or a few shapes, where the plain compound test beats the tree-against-tree one.
-    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
-                                             compound_pair_.get());
+    // Most bodies hold a single shape set off their origin (the centre of mass): those skip the compound
+    // walk altogether. Two compounds of several shapes get the plain compound test, which beats the
+    // tree-against-tree one for bodies of a few shapes.
+    offset_pairs_ = std::make_unique<phys::OffsetShapePairs>(*dispatcher_, compound_pair_.get());
+    // Balls and loose pieces on boxes: the closed-form sphere test instead of the general convex one.
+    box_sphere_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphere_box_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, box_sphere_.get());
     // Bodies that do not move keep their bounds; whoever moves one by code updates them.
     world_->setForceUpdateAllAabbs(false);
     // The solver stops iterating once its corrections have become negligible.
@@ -192,7 +201,8 @@ void PhysicsWorld::collect_pairs() {
     for (PhysicsObject* o : order_)
         if (!o->is_area()) static_cast<PhysicsBody*>(o)->contacts_.clear();
 
-    std::vector<std::pair<uint64_t, uint64_t>> now;
+    std::vector<std::pair<uint64_t, uint64_t>>& now = touching_next_;
+    now.clear();
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -242,7 +252,7 @@ void PhysicsWorld::collect_pairs() {
             ++j;
         }
     }
-    touching_ = std::move(now);
+    touching_.swap(now);
 }
 
 void PhysicsWorld::flush_reports() {

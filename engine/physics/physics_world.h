@@ -21,6 +21,10 @@ struct btCollisionAlgorithmCreateFunc;
 
 namespace eng {
 
+namespace phys {
+class OffsetShapePairs;
+}
+
 class PhysicsObject;
 class PhysicsBody;
 class PhysicsArea;
@@ -85,13 +89,17 @@ class PhysicsWorld {
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> compound_pair_;
+    std::unique_ptr<phys::OffsetShapePairs> offset_pairs_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphere_box_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> box_sphere_;
     Vec3 gravity_{0.0f, -9.8f, 0.0f};
     std::vector<PhysicsObject*> order_;
     std::unordered_map<uint64_t, PhysicsObject*> by_id_;
     uint64_t next_id_ = 1;
     uint64_t steps_ = 0;
     bool interpolation_ = true;
-    std::vector<std::pair<uint64_t, uint64_t>> touching_;  // sorted (low id, high id)
+    std::vector<std::pair<uint64_t, uint64_t>> touching_;       // sorted (low id, high id)
+    std::vector<std::pair<uint64_t, uint64_t>> touching_next_;  // the step's list while it is built
     std::vector<Report> reports_;
 };
 

@@ -48,12 +48,15 @@ void RayCast3D::force_raycast_update() {
     hit_ = {};
     collider_life_.reset();
     if (!enabled || !world_) return;
-    RayQuery q;
-    q.from = global_transform().origin;
-    q.to = global_transform().xform(target_position);
+    // One query kept between casts, so a cast every step does not allocate its exclusion list anew.
+    RayQuery& q = query_;
+    const Transform& xf = global_transform();
+    q.from = xf.origin;
+    q.to = xf.xform(target_position);
     q.filter.mask = collision_mask;
     q.filter.collide_with_bodies = collide_with_bodies;
     q.filter.collide_with_areas = collide_with_areas;
+    q.filter.exclude.clear();
     for (const CollisionObject3D* e : exceptions_) q.filter.exclude.push_back(&e->physics_object());
     if (exclude_parent && carrier_) q.filter.exclude.push_back(&carrier_->physics_object());
     hit_ = world_->ray_cast(q);

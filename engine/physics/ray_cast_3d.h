@@ -44,6 +44,7 @@ class RayCast3D : public Node3D {
     PhysicsWorld* world_ = nullptr;               // the tree's world while inside a tree
     Connection enter_link_, exit_link_;
     RayHit hit_;
+    RayQuery query_;
     std::weak_ptr<void> collider_life_;
 };
 

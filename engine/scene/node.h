@@ -131,6 +131,7 @@ class Node {
 
   private:
     friend class SceneTree;
+    friend class Node3D;
 
     // After the node got a new parent or lost one (placement caches depend on it).
     virtual void parent_changed() {}
@@ -158,6 +159,7 @@ class Node {
     bool exiting_ = false;
     bool process_enabled_ = true;
     bool physics_process_enabled_ = true;
+    bool node3d_ = false;  // set by Node3D for its lifetime: "is this a Node3D?" without a cast
 };
 
 }  // namespace eng

@@ -18,9 +18,18 @@ Mat3 orthonormalized(const Mat3& b) {
 
 }  // namespace
 
-Node3D::Node3D() : Node("Node3D") {}
+Node3D::Node3D() : Node("Node3D") {
+    node3d_ = true;
+}
 
-Node3D::Node3D(std::string name) : Node(std::move(name)) {}
+Node3D::Node3D(std::string name) : Node(std::move(name)) {
+    node3d_ = true;
+}
+
+// Past this point the object is a plain Node again, as a cast would see it.
+Node3D::~Node3D() {
+    node3d_ = false;
+}
 
 void Node3D::set_transform(const Transform& t) {
     local_ = t;
@@ -70,7 +79,9 @@ void Node3D::set_quaternion(const Quat& q) {
 }
 
 Node3D* Node3D::parent3d() const {
-    return dynamic_cast<Node3D*>(parent());
+    // Placement reads walk up the parents every frame; a flag answers what a cast would, for less.
+    Node* p = parent();
+    return p && p->node3d_ ? static_cast<Node3D*>(p) : nullptr;
 }
 
 const Transform& Node3D::global_transform() const {
@@ -145,7 +156,7 @@ void Node3D::mark_dirty() {
         n->global_dirty_ = true;
         n->_transform_changed();
         for (const auto& c : n->children())
-            if (auto* c3 = dynamic_cast<Node3D*>(c.get())) stack.push_back(c3);
+            if (c->node3d_) stack.push_back(static_cast<Node3D*>(c.get()));
     }
 }
 

@@ -13,6 +13,7 @@ class Node3D : public Node {
   public:
     Node3D();
     explicit Node3D(std::string name);
+    ~Node3D() override;
 
     const Transform& transform() const { return local_; }
     void set_transform(const Transform& t);

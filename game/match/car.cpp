@@ -10,8 +10,8 @@
 #include "game/core/game.h"
 #include "game/match/car_body.h"
 #include "game/match/car_horn_emote.h"
-#include "game/match/car_specials.h"
 #include "game/match/car_input.h"
+#include "game/match/car_specials.h"
 #include "game/match/drive_model.h"
 #include "game/match/ram_rule.h"
 
@@ -484,9 +484,10 @@ void Car::animate_wheels(double dt) {
     wheel_spin_ = std::fmod(wheel_spin_, two_pi);
     if (wheel_spin_ < 0) wheel_spin_ += two_pi;
     wheel_steer_ += (-steer_input * 0.45 - wheel_steer_) * std::clamp(12.0 * dt, 0.0, 1.0);
+    const eng::Mat3 spin = rot_x(float(wheel_spin_)), steer = rot_y(float(wheel_steer_));
     for (const Wheel& w : wheels_) {
-        eng::Mat3 b = w.base * rot_x(float(wheel_spin_));
-        if (w.front) b = rot_y(float(wheel_steer_)) * b;
+        eng::Mat3 b = w.base * spin;
+        if (w.front) b = steer * b;
         w.node->set_basis(b);
     }
 }

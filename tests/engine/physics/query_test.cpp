@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/fast_ray.h"
 #include "scene_helpers.h"
 
 namespace eng {
@@ -201,6 +204,55 @@ TEST(RayAgreement, MatchesBulletOnEveryShape) {
             }
         }
         EXPECT_GT(hits, 12) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A ray finds the same nearest object whether the world is small enough to look at every object or
+// large enough to walk the broadphase: the one an exact test of every object in turn finds.
+TEST(RayAgreement, SameNearestObjectInSmallAndLargeWorlds) {
+    for (int count : {6, 90}) {
+        PhysicsWorld world;
+        std::vector<std::unique_ptr<PhysicsBody>> bodies;
+        for (int i = 0; i < count; ++i) {
+            auto b = std::make_unique<PhysicsBody>(i % 4 == 3 ? BodyMode::Dynamic : BodyMode::Static);
+            b->add_shape(i % 3 == 0 ? Shape::sphere(0.4f + 0.05f * (i % 4))
+                                    : Shape::box({0.8f, 0.6f + 0.1f * (i % 5), 0.9f}));
+            float x = -9.0f + 2.0f * float(i % 10), z = -6.0f + 1.5f * float(i / 10);
+            b->set_transform(Transform{glm::mat3_cast(glm::angleAxis(0.4f * i, Vec3(0, 1, 0))),
+                                       Vec3(x, 0.3f * float(i % 3), z)});
+            world.add(*b);
+            bodies.push_back(std::move(b));
+        }
+        int hits = 0;
+        for (int i = 0; i < 80; ++i) {
+            // Aimed near one object from a few metres off, so it passes others on the way.
+            Vec3 aim = bodies[size_t(i * 7) % bodies.size()]->transform().origin +
+                       0.5f * Vec3(std::sin(i * 1.3f), std::cos(i * 0.7f), std::sin(i * 2.1f));
+            Vec3 from =
+                aim + Vec3(4.0f * std::cos(i * 0.9f), 1.0f + 0.05f * float(i % 9), 4.0f * std::sin(i * 0.9f));
+            Vec3 to = aim + (aim - from);
+            RayHit ours = world.ray_cast({from, to, {}});
+            const PhysicsObject* nearest = nullptr;
+            phys::RayShapeHit best;
+            for (const auto& b : bodies) {
+                bool known = true;
+                if (phys::fast_ray_test(b->bt()->getCollisionShape(), b->bt()->getWorldTransform(),
+                                        phys::to_bt(from), phys::to_bt(to), best, known))
+                    nearest = b.get();
+            }
+            std::string what = std::to_string(count) + " objects, ray " + std::to_string(i);
+            ASSERT_EQ(ours.object, nearest) << what;
+            if (!nearest) continue;
+            ++hits;
+            EXPECT_FLOAT_EQ(ours.fraction, best.fraction) << what;
+        }
+        EXPECT_GT(hits, 50) << count;
     }
 }
 

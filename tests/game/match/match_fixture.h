@@ -55,6 +55,9 @@ struct MatchWorld {
         register_match_screens(run.tree, options);
         game = static_cast<Game*>(
             run.tree.add_service(std::make_unique<Game>(std::make_unique<QuietPlatform>())));
+        // The game's own draws (spawn order, power-ups) are seeded too, so a test sees the same match each
+        // run.
+        game->seed_random(options.seed.value_or(20261231));
         run.step(1);
     }
     Arena* arena() { return dynamic_cast<Arena*>(run.tree.current_screen()); }
