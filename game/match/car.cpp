@@ -480,13 +480,19 @@ void Car::self_right(double dt) {
 
 void Car::animate_wheels(double dt) {
     const double two_pi = 6.283185307179586;
-    wheel_spin_ -= forward_speed_ * dt / (PLAIN_WHEEL_RADIUS * SCALE);
-    wheel_spin_ = std::fmod(wheel_spin_, two_pi);
-    if (wheel_spin_ < 0) wheel_spin_ += two_pi;
+    // Each wheel rolls without slipping: the angle it turns is the distance over its own radius.
+    auto roll = [&](double& angle, float radius) {
+        angle -= forward_speed_ * dt / (std::max(radius, 0.05f) * SCALE);
+        angle = std::fmod(angle, two_pi);
+        if (angle < 0) angle += two_pi;
+    };
+    roll(wheel_spin_, front_wheel_radius_);
+    roll(rear_wheel_spin_, rear_wheel_radius_);
     wheel_steer_ += (-steer_input * 0.45 - wheel_steer_) * std::clamp(12.0 * dt, 0.0, 1.0);
-    const eng::Mat3 spin = rot_x(float(wheel_spin_)), steer = rot_y(float(wheel_steer_));
+    const eng::Mat3 front_spin = rot_x(float(wheel_spin_)), rear_spin = rot_x(float(rear_wheel_spin_));
+    const eng::Mat3 steer = rot_y(float(wheel_steer_));
     for (const Wheel& w : wheels_) {
-        eng::Mat3 b = w.base * spin;
+        eng::Mat3 b = w.base * (w.front ? front_spin : rear_spin);
         if (w.front) b = steer * b;
         w.node->set_basis(b);
     }

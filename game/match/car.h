@@ -167,7 +167,11 @@ class Car : public eng::RigidBody3D, public SoundCar {
         bool front;
     };
     std::vector<Wheel> wheels_;
+    // Spin angles of the front and rear wheels, apart because their radii differ (the tractor's).
     double wheel_spin_ = 0.0;
+    double rear_wheel_spin_ = 0.0;
+    float front_wheel_radius_ = 0.27f;
+    float rear_wheel_radius_ = 0.27f;
     double wheel_steer_ = 0.0;
 
     eng::Node* world_fx_ = nullptr;  // parent of the decorations kept in world space
@@ -182,7 +186,8 @@ class Car : public eng::RigidBody3D, public SoundCar {
     int touch_horn_seen_ = 0;
     CarHornEmote* emote_ = nullptr;
     uint64_t honks_ = 0;
-    double ice_trail_timer_ = 0.0;  // the ice-cream car's next patch; 0 at the start, so the first comes at once
+    double ice_trail_timer_ =
+        0.0;  // the ice-cream car's next patch; 0 at the start, so the first comes at once
 };
 
 }  // namespace pf

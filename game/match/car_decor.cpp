@@ -83,6 +83,9 @@ void Car::build_body() {
         half_ = fit.half;
         box_offset_z_ = fit.offset_z;
         ride_ = fit.ride;
+        const WheelLayout layout = CarModels::wheel_layout(car_id);
+        front_wheel_radius_ = layout.front.radius;
+        rear_wheel_radius_ = layout.rear.radius;
     } else {
         body = build_plain_car_body(car_id, stats.color);
     }

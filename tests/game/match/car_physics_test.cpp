@@ -205,3 +205,29 @@ TEST_F(Table, BoostSpecialsOfTheVanAndTheBuggy) {
     seconds(0.3);
     EXPECT_NEAR(van->mass(), van->figures.base_mass, 1e-4);  // heavy for 0.25 s after
 }
+
+// Wheels roll without slipping: the tractor's big rear wheels turn slower than its small front ones, each
+// by the distance over its own radius.
+TEST_F(Table, EachWheelTurnsByItsOwnRadius) {
+    Car* c = car("tractor", {-8, 0.2f, 0}, {1, 0, 0});
+    seconds(0.5);
+    auto* front = dynamic_cast<eng::Node3D*>(c->model->find_child("WheelFR"));
+    auto* rear = dynamic_cast<eng::Node3D*>(c->model->find_child("WheelRR"));
+    ASSERT_TRUE(front && rear);
+    c->throttle_input = 0.4;
+    // Summed small steps of each wheel's angle (its axle is x), so wrapping does not matter.
+    double front_turn = 0, rear_turn = 0;
+    auto angle = [](eng::Node3D* w) {
+        eng::Vec3 up = glm::normalize(w->basis()[1]);
+        return std::atan2(up.z, up.y);
+    };
+    for (int i = 0; i < 60; ++i) {
+        double f0 = angle(front), r0 = angle(rear);
+        run.step(1);
+        auto wrap = [](double d) { return std::remainder(d, 6.283185307179586); };
+        front_turn += std::abs(wrap(angle(front) - f0));
+        rear_turn += std::abs(wrap(angle(rear) - r0));
+    }
+    ASSERT_GT(front_turn, 1.0);
+    EXPECT_NEAR(rear_turn / front_turn, 0.22 / 0.42, 0.03);
+}
