@@ -10,6 +10,7 @@
 #include "engine/mesh/surface_builder.h"
 #include "engine/render/mesh.h"
 #include "game/world/car_models.h"
+#include "game/world/props_furnish.h"
 #include "game/world/props_merge.h"
 #include "game/world/props_textures.h"
 
@@ -88,14 +89,12 @@ std::unique_ptr<eng::Node3D> Props::build_table(const std::string& table_id, eng
 }
 
 void Props::build_pool_top(eng::Node3D& root) {
-    // The cloth, cushions and pockets are not made yet: the pool table plays on the ordinary top.
-    build_ordinary_top(root, "pool");
+    _add_pool_table(root);
 }
 
 void Props::build_furnishings(eng::Node3D& obstacles, const std::string& table_id) {
-    // Each table's obstacles, loose bodies and hazards go under "Obstacles"; none are made yet.
-    (void)obstacles;
-    (void)table_id;
+    if (table_id == "pool") _pool_props(obstacles);
+    furnish_table(obstacles, table_id);
 }
 
 // ---------------------------------------------------------------- the ordinary top

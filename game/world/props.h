@@ -2,11 +2,14 @@
 // slab, room, furnishings, spawn markers). A class of static operations; never instanced.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/physics/rigid_body_3d.h"
 #include "engine/physics/shape.h"
 #include "engine/physics/static_body_3d.h"
 #include "engine/render/material.h"
@@ -55,6 +58,53 @@ class Props {
     static std::shared_ptr<eng::Material> _wood_mat(const eng::Vec3& uv_scale = eng::Vec3(4.0f, 3.0f, 1.0f));
     // A fresh material over a cached two-colour 2 x 2 checker.
     static std::shared_ptr<eng::Material> _checker_mat(const eng::Color& a, const eng::Color& b, float tiles);
+
+    // ---- Furnishings: the items placed under "Obstacles" (props_furnish*.cpp) ----
+
+    // An obstacle: a static body holding `shape` at `shape_offset`, turned `turn_deg` about y; its model
+    // "Model" when the file exists, else a plain mesh of exactly that shape ("Fallback").
+    static eng::StaticBody3D* _glb_body(eng::Node& parent, const std::string& name, const std::string& model,
+                                        const eng::Vec3& position, const eng::Shape& shape,
+                                        const eng::Vec3& shape_offset, float turn_deg = 0.0f);
+    // A loose object: a rigid body of `mass` in the groups "hazard" and "hazard_body", one box of `size`
+    // centred on it, turned `turn_rad` about y; its model, else a box mesh of that size.
+    static eng::RigidBody3D* _rigid_glb(eng::Node& parent, const std::string& name, const std::string& model,
+                                        const eng::Vec3& position, const eng::Vec3& size, float mass,
+                                        float turn_rad = 0.0f);
+    // A hazard's node: a plain node carrying the behaviour's name in the meta HAZARD_META. The behaviours
+    // are not made yet, so the node does nothing; the values the builder sets go into its meta too.
+    static constexpr const char* HAZARD_META = "hazard";
+    static eng::Node3D* _hazard(eng::Node& parent, const std::string& behaviour, const std::string& name,
+                                const eng::Vec3& position = eng::Vec3(0.0f));
+
+    // ---- end of furnishings ----
+
+    // ---- Pool table: cloth with six holes, rails, pockets and nine balls (props_pool*.cpp) ----
+
+    // Pocket centres: the four corners first, then the middle of the far and the near long edge.
+    static inline const std::array<eng::Vec3, 6> POCKETS = {
+        eng::Vec3(-10.55f, 0.0f, -6.05f), eng::Vec3(10.55f, 0.0f, -6.05f), eng::Vec3(-10.55f, 0.0f, 6.05f),
+        eng::Vec3(10.55f, 0.0f, 6.05f),   eng::Vec3(0.0f, 0.0f, -6.6f),    eng::Vec3(0.0f, 0.0f, 6.6f)};
+    static constexpr float POCKET_R = 1.3f;  // the hole in the cloth and each pocket's "radius"
+    static constexpr float POOL_CUSHION_W = 0.95f;
+    static constexpr float POOL_CUSHION_H = 0.35f;
+    static constexpr float BALL_R = 0.42f;
+    // Colour by ball number (index); the cue ball, 0, and any other number are ivory.
+    static constexpr std::array<uint32_t, 9> BALL_COLORS = {0xf6efe0, 0xf5c518, 0x1f4fbf, 0xd8312a, 0x6a2f9e,
+                                                            0xf07a1a, 0x1f8f4a, 0x7a1f1f, 0x141414};
+    static eng::Color ball_color(int number);
+
+    // Visual, cloth, rails and pockets on the table root.
+    static void _add_pool_table(eng::Node3D& root);
+    // The rack of six and the three loose balls, under "Obstacles".
+    static void _pool_props(eng::Node3D& obstacles);
+    // One ball named "Ball<number>" resting at `position`.
+    static eng::RigidBody3D* _ball(eng::Node& parent, int number, const eng::Vec3& position);
+    // Turns the model's "PocketHole" surfaces flat black.
+    static void _blacken_pockets(eng::Node& model);
+    static void _pool_table_procedural(eng::Node3D& root);
+
+    // ---- end of pool table ----
 
   private:
     static void add_light_decal(eng::Node3D& root, const std::string& table_id);

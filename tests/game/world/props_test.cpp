@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -148,7 +149,14 @@ TEST(PropsTree, ChildrenComeInTheirOrderOnEveryKindOfTable) {
     for (const Case& c : cases) {
         auto table = Props::build_table(c.id);
         EXPECT_EQ(table->name(), "Table_" + c.id);
-        EXPECT_EQ(child_names(*table), join(c.between)) << c.id;
+        std::vector<std::string> want = join(c.between);
+        if (c.id == "pool") {
+            // The pool top adds its rails and pockets right after the cloth.
+            auto at = std::find(want.begin(), want.end(), "Tabletop") + 1;
+            for (const char* kind : {"Pocket", "Cushion"})
+                for (int i = 5; i >= 0; --i) at = want.insert(at, kind + std::to_string(i));
+        }
+        EXPECT_EQ(child_names(*table), want) << c.id;
         EXPECT_FALSE(table->is_inside_tree()) << "the caller adds the table to its scene";
     }
 }
@@ -191,8 +199,10 @@ TEST(PropsTree, EveryTableHasItsCodeBuiltTopAndRoomAndNothingInTheRoomCollides) 
         ASSERT_NE(top, nullptr) << id;
         // The rounded slab fills the same 22 x 13 as the collision box, its upper face on y = 0.
         const eng::Aabb& bb = top->mesh()->bounds();
-        EXPECT_NEAR(glm::length(bb.min - eng::Vec3(-11, -0.5f, -6.5f)), 0.0f, 1e-4f) << id;
-        EXPECT_NEAR(glm::length(bb.max - eng::Vec3(11, 0, 6.5f)), 0.0f, 1e-4f) << id;
+        if (id != "pool") {  // the pool table's felt and rails reach past the cloth
+            EXPECT_NEAR(glm::length(bb.min - eng::Vec3(-11, -0.5f, -6.5f)), 0.0f, 1e-4f) << id;
+            EXPECT_NEAR(glm::length(bb.max - eng::Vec3(11, 0, 6.5f)), 0.0f, 1e-4f) << id;
+        }
         eng::Node* room = table->find_child("Room", false);
         ASSERT_NE(room, nullptr) << id;
         auto* floor = dynamic_cast<eng::MeshInstance3D*>(room->find_child("Floor"));
@@ -201,7 +211,11 @@ TEST(PropsTree, EveryTableHasItsCodeBuiltTopAndRoomAndNothingInTheRoomCollides) 
         EXPECT_FALSE(floor->item().cast_shadows) << id << ": the far floor must not widen the shadow map";
         EXPECT_EQ(count_below<eng::CollisionObject3D>(*room), 0) << id;
         EXPECT_EQ(count_below<eng::CollisionObject3D>(*visual), 0) << id << ": the visual never collides";
-        EXPECT_EQ(count_below<eng::CollisionObject3D>(*table), 1) << id << ": only the slab, until furnished";
+        EXPECT_EQ(count_below<eng::CollisionObject3D>(*table) -
+                      count_below<eng::CollisionObject3D>(*table->find_child("Obstacles", false)),
+                  id == "pool" ? 13 : 1)
+            << id
+            << ": besides the furnishings only the slab (on the pool table also six rails and six pockets)";
     }
 }
 
@@ -258,7 +272,8 @@ TEST(PropsTabletop, SlabIsTheFullRectangleWithItsTopFaceAtZero) {
         EXPECT_TRUE(body->is_in_group("tabletop")) << id;
         EXPECT_FLOAT_EQ(body->friction(), 1.0f) << id;
         EXPECT_EQ(body->position(), eng::Vec3(0.0f)) << id;
-        EXPECT_EQ(body->shape_count(), 1) << id;
+        EXPECT_EQ(body->shape_count(), id == "pool" ? 30 : 1)
+            << id << ": the pool cloth is strips around its holes";
     }
 }
 
@@ -316,7 +331,9 @@ TEST(PropsTabletop, AModelReplacesOnlyTheVisualsAndNeverCollides) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->shape_count(), 1);
     EXPECT_EQ(count_below<eng::CollisionObject3D>(*table->find_child("Model", false)), 0);
-    EXPECT_EQ(count_below<eng::CollisionObject3D>(*table), 1);
+    EXPECT_EQ(count_below<eng::CollisionObject3D>(*table) -
+                  count_below<eng::CollisionObject3D>(*table->find_child("Obstacles", false)),
+              1);
 
     eng::SceneTree tree;
     tree.root()->add_child(std::move(table));
