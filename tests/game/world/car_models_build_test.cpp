@@ -8,15 +8,12 @@
 #include "game/core/catalog.h"
 #include "game/world/car_models.h"
 #include "game/world/car_models_design.h"
+#include "world_test_util.h"
 
 namespace pf {
 namespace {
 
-std::vector<std::string> child_names(const eng::Node& n) {
-    std::vector<std::string> out;
-    for (const auto& c : n.children()) out.push_back(c->name());
-    return out;
-}
+using test::child_names;
 
 eng::Node3D* node3d(const eng::Node& root, const char* name) {
     return dynamic_cast<eng::Node3D*>(root.find_child(name));

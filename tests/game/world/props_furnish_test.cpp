@@ -15,18 +15,13 @@
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
 #include "game/world/props.h"
+#include "world_test_util.h"
 
 namespace pf {
 namespace {
 
-const std::vector<std::string> NINE = {"kitchen",  "desk",      "pool",     "picnic",  "workbench",
-                                       "birthday", "christmas", "bathroom", "carousel"};
-
-std::vector<std::string> child_names(const eng::Node& n) {
-    std::vector<std::string> names;
-    for (const auto& c : n.children()) names.push_back(c->name());
-    return names;
-}
+using test::child_names;
+using test::NINE;
 
 const eng::Node& obstacles_of(const eng::Node3D& table) {
     const eng::Node* o = table.find_child("Obstacles", false);

@@ -23,18 +23,13 @@
 #include "engine/scene/scene_tree.h"
 #include "game/world/props_merge.h"
 #include "game/world/props_textures.h"
+#include "world_test_util.h"
 
 namespace pf {
 namespace {
 
-const std::vector<std::string> NINE = {"kitchen",  "desk",      "pool",     "picnic",  "workbench",
-                                       "birthday", "christmas", "bathroom", "carousel"};
-
-std::vector<std::string> child_names(const eng::Node& n) {
-    std::vector<std::string> names;
-    for (const auto& c : n.children()) names.push_back(c->name());
-    return names;
-}
+using test::child_names;
+using test::NINE;
 
 // Every name at every depth, parents before children.
 void all_names(const eng::Node& n, std::vector<std::string>& out) {
@@ -68,25 +63,7 @@ void write_triangle_glb(const std::filesystem::path& path) {
         R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}],)"
         R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
         R"({"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}]})";
-    std::string json_chunk = json;
-    while (json_chunk.size() % 4) json_chunk += ' ';
-    std::vector<uint8_t> bin(44, 0);
-    const float pos[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    const uint16_t idx[3] = {0, 1, 2};
-    std::memcpy(bin.data(), pos, sizeof pos);
-    std::memcpy(bin.data() + 36, idx, sizeof idx);
-    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream o(path, std::ios::binary);
-    u32(o, 0x46546C67);
-    u32(o, 2);
-    u32(o, uint32_t(12 + 8 + json_chunk.size() + 8 + bin.size()));
-    u32(o, uint32_t(json_chunk.size()));
-    u32(o, 0x4E4F534A);
-    o.write(json_chunk.data(), std::streamsize(json_chunk.size()));
-    u32(o, uint32_t(bin.size()));
-    u32(o, 0x004E4942);
-    o.write(reinterpret_cast<const char*>(bin.data()), std::streamsize(bin.size()));
+    test::write_triangle_glb(path, json);
 }
 
 // A renderer that only keeps textures, so uploads can be counted without a GL context.
