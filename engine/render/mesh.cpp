@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <array>
+#include <atomic>
 
 namespace eng {
 
@@ -30,7 +31,10 @@ void Mesh::set_surfaces(std::vector<MeshSurface> surfaces) {
         s.indices = std::move(kept);
         for (const auto& p : s.positions) bounds_.expand(p);
     }
-    ++version_;
+    // Unique across all meshes, not only rising per mesh: a cache that remembers (address, version) must
+    // not mistake a new mesh made where a freed one lived for the old one.
+    static std::atomic<uint64_t> last_version{0};
+    version_ = ++last_version;
 }
 
 void Mesh::set_surface_material(size_t index, MaterialRef material) {

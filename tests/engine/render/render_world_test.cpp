@@ -28,6 +28,8 @@ TEST(MeshTest, NewDataBumpsTheVersion) {
     uint64_t v = m->version();
     m->set_surfaces(m->surfaces());
     EXPECT_GT(m->version(), v);
+    // Two meshes never share a version, so (address, version) tells a new mesh from a freed one.
+    EXPECT_NE(make_box_mesh()->version(), make_box_mesh()->version());
 }
 
 TEST(MeshTest, RibbonUpdateKeepsMaterials) {

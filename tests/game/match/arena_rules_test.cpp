@@ -85,6 +85,12 @@ TEST(ArenaRules, ABombedCarIsNobodysKnockoutAndAnExplodedHumanGetsNoBanner) {
     w.start();
     Arena* a = w.arena();
     w.run.step_seconds(3.2);
+    // The other two stand still, so no fall of theirs ends the round and shows a banner meanwhile.
+    for (Car* other : a->cars)
+        if (other != a->player && other != computer_car(a)) {
+            other->controls_enabled = false;
+            other->set_linear_velocity(eng::Vec3(0.0f));
+        }
     Car* c = computer_car(a);
     c->set_last_hit_by(a->player);
     c->last_hit_time = w.run.tree.monotonic_seconds();
@@ -97,7 +103,7 @@ TEST(ArenaRules, ABombedCarIsNobodysKnockoutAndAnExplodedHumanGetsNoBanner) {
     EXPECT_FALSE(a->player->alive);
     EXPECT_EQ(w.game->match_knockouts, 0);
     EXPECT_EQ(w.game->match_falls, 1);
-    EXPECT_EQ(a->banners().size(), banners);
+    EXPECT_EQ(a->banners().size(), banners) << a->banners().back();
     c->explode();  // already out: nothing
     EXPECT_FALSE(c->alive);
 }
