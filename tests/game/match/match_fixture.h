@@ -52,12 +52,14 @@ struct MatchWorld {
     Game* game = nullptr;
 
     explicit MatchWorld(ArenaOptions options = {}) {
+        // Seeded unless a test chooses its own seed: the same rounds every run.
+        if (!options.seed) options.seed = 20261231;
         register_match_screens(run.tree, options);
         game = static_cast<Game*>(
             run.tree.add_service(std::make_unique<Game>(std::make_unique<QuietPlatform>())));
         // The game's own draws (spawn order, power-ups) are seeded too, so a test sees the same match each
         // run.
-        game->seed_random(options.seed.value_or(20261231));
+        game->seed_random(*options.seed);
         run.step(1);
     }
     Arena* arena() { return dynamic_cast<Arena*>(run.tree.current_screen()); }
