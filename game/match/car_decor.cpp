@@ -136,6 +136,8 @@ void Car::build_effects() {
         e->set_position(pos);
         e->mesh = std::move(mesh);
         e->layers = LAYER_CARS;
+        // Like the skid marks: with nothing to draw them, the dust and flame need not be simulated.
+        if (!tree() || !MatchRender::of(*tree()).renderer) e->set_process(false);
         return e;
     };
     eng::EmitterParams dust;
