@@ -24,6 +24,10 @@ struct WorldBox {
         Vec3 d = glm::max(glm::max(min - c, c - max), Vec3(0.0f));
         return glm::dot(d, d) <= r * r;
     }
+    // Corner k of 8: bit 0 picks max x, bit 1 max y, bit 2 max z.
+    Vec3 corner(int k) const {
+        return {(k & 1) ? max.x : min.x, (k & 2) ? max.y : min.y, (k & 4) ? max.z : min.z};
+    }
     bool overlaps(const WorldBox& o) const {
         if (!known || !o.known) return true;
         return glm::all(glm::lessThanEqual(min, o.max)) && glm::all(glm::lessThanEqual(o.min, max));

@@ -35,28 +35,21 @@ bool GlRenderer::Impl::init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenVertexArrays(1, &empty_vao);
 
-    glGenSamplers(1, &sampler_linear);
-    glSamplerParameteri(sampler_linear, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(sampler_linear, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(sampler_linear, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(sampler_linear, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    auto sampler = [](GLenum min_filter, GLenum mag_filter) {
+        GLuint id = 0;
+        glGenSamplers(1, &id);
+        glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, min_filter);
+        glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, mag_filter);
+        glSamplerParameteri(id, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(id, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        return id;
+    };
+    sampler_linear = sampler(GL_LINEAR, GL_LINEAR);
     // Mipmapped textures get trilinear sampling: a repeated texture seen at a grazing angle otherwise reads
     // texels far apart, which is slow on a software rasteriser as well as noisy.
-    glGenSamplers(1, &sampler_linear_mip);
-    glSamplerParameteri(sampler_linear_mip, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glSamplerParameteri(sampler_linear_mip, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(sampler_linear_mip, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(sampler_linear_mip, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glGenSamplers(1, &sampler_nearest_mip);
-    glSamplerParameteri(sampler_nearest_mip, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-    glSamplerParameteri(sampler_nearest_mip, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glSamplerParameteri(sampler_nearest_mip, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(sampler_nearest_mip, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glGenSamplers(1, &sampler_nearest);
-    glSamplerParameteri(sampler_nearest, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glSamplerParameteri(sampler_nearest, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glSamplerParameteri(sampler_nearest, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(sampler_nearest, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    sampler_linear_mip = sampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+    sampler_nearest_mip = sampler(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
+    sampler_nearest = sampler(GL_NEAREST, GL_NEAREST);
 
     // On a software rasteriser every shadow texel is cleared and filled by the CPU each frame.
     const char* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

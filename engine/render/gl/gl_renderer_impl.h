@@ -131,6 +131,7 @@ struct GlRenderer::Impl {
     struct DrawList {
         std::vector<DrawEntry> opaque, blended, casters;
         std::vector<const DrawEntry*> shadow_drawn;
+        std::vector<uint64_t> shadow_signature;  // what this frame's shadow map would hold
         std::vector<Material> label_materials;
         void clear() {
             opaque.clear();

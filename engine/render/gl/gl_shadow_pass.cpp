@@ -41,9 +41,7 @@ void GlRenderer::Impl::render_shadow(const std::vector<DrawEntry>& casters, View
             break;
         }
         for (int k = 0; k < 8; ++k) {
-            Vec3 c((k & 1) ? e.box.max.x : e.box.min.x, (k & 2) ? e.box.max.y : e.box.min.y,
-                   (k & 4) ? e.box.max.z : e.box.min.z);
-            Vec2 q(light_view * Vec4(c, 1.0f));
+            Vec2 q(light_view * Vec4(e.box.corner(k), 1.0f));
             cast_lo = glm::min(cast_lo, q);
             cast_hi = glm::max(cast_hi, q);
         }
@@ -76,8 +74,8 @@ void GlRenderer::Impl::render_shadow(const std::vector<DrawEntry>& casters, View
     gl::Frustum fr(vs.light_vp);
     auto& drawn = lists.shadow_drawn;
     drawn.clear();
-    std::vector<uint64_t> sig;
-    sig.reserve(20 + casters.size() * 20);
+    std::vector<uint64_t>& sig = lists.shadow_signature;  // kept between frames: no allocation per frame
+    sig.clear();
     auto put = [&](const float* f, int n) {
         for (int i = 0; i < n; ++i) {
             uint32_t b;
@@ -99,7 +97,7 @@ void GlRenderer::Impl::render_shadow(const std::vector<DrawEntry>& casters, View
         put(&e.model[0][0], 16);
     }
     if (sig == shadow_signature) return;
-    shadow_signature = std::move(sig);
+    shadow_signature.swap(sig);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
     glViewport(0, 0, options.shadow_map_size, options.shadow_map_size);
@@ -131,9 +129,7 @@ bool GlRenderer::Impl::shadow_reaches(const DrawEntry& e, const ViewState& vs) c
     if (!e.box.reaches(vs.cam_pos, vs.shadow_distance)) return false;
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (int k = 0; k < 8; ++k) {
-        Vec3 c((k & 1) ? e.box.max.x : e.box.min.x, (k & 2) ? e.box.max.y : e.box.min.y,
-               (k & 4) ? e.box.max.z : e.box.min.z);
-        Vec4 q = vs.light_vp * Vec4(c, 1.0f);
+        Vec4 q = vs.light_vp * Vec4(e.box.corner(k), 1.0f);
         Vec3 n = Vec3(q) / q.w;
         lo = glm::min(lo, n);
         hi = glm::max(hi, n);

@@ -11,24 +11,12 @@
 
 #include "engine/render/mesh_instance_3d.h"
 #include "game/world/car_models.h"
+#include "tests/shared/base64.h"
 
 namespace pf {
 namespace {
 
-std::string base64(const std::vector<uint8_t>& in) {
-    static const char* T = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < in.size(); i += 3) {
-        uint32_t v = in[i] << 16;
-        if (i + 1 < in.size()) v |= in[i + 1] << 8;
-        if (i + 2 < in.size()) v |= in[i + 2];
-        out += T[(v >> 18) & 63];
-        out += T[(v >> 12) & 63];
-        out += i + 1 < in.size() ? T[(v >> 6) & 63] : '=';
-        out += i + 2 < in.size() ? T[v & 63] : '=';
-    }
-    return out;
-}
+using test_util::base64;
 
 // One triangle from (-0.4, 0.3, -0.9) to (0.4, 1.0, 0.9), then its three indices (padded).
 std::string triangle_uri() {
