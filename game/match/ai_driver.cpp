@@ -111,33 +111,7 @@ void AiDriver::pick_powerup() {
     if (goal_pu_) goal_pu_life_ = goal_pu_->lifetime();
 }
 
-eng::Vec3 AiDriver::king_goal(const eng::Vec3& pos) const {
-    Game* g = game();
-    eng::Vec3 hp = g->hill_pos;
-    float r = float(g->hill_radius);
-    Car* rival = nullptr;
-    float nearest = std::numeric_limits<float>::infinity();
-    for (eng::Node* n : tree()->nodes_in_group("cars")) {
-        auto* c = dynamic_cast<Car*>(n);
-        if (!c || c == car_ || !c->alive) continue;
-        if (flat_dist(c->global_position(), hp) >= r) continue;
-        float d = glm::length(c->global_position() - pos);
-        if (d < nearest) {
-            nearest = d;
-            rival = c;
-        }
-    }
-    if (rival) {
-        eng::Vec3 away = flat(rival->global_position() - hp);
-        eng::Vec3 dir = glm::length(away) < 0.1f ? eng::Vec3(1, 0, 0) : eng::safe_normalize(away);
-        return rival->global_position() + dir * 0.8f;
-    }
-    if (flat_dist(pos, hp) < 0.8f * r) {
-        double t = tree()->monotonic_seconds() * 1000.0;
-        return hp + eng::Vec3(float(std::sin(0.002 * t)), 0, float(std::cos(0.002 * t))) * (0.35f * r);
-    }
-    return hp;
-}
+// king_goal lives with the rest of the driver's play for the circle in ai_king.cpp.
 
 void AiDriver::think(double dt) {
     if (!car_ || !car_->alive || !car_->controls_enabled || !tree()) return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/physics/area_3d.h"
@@ -13,9 +12,9 @@
 #include "game/match/ai_driver.h"
 #include "game/match/arena_mode.h"
 #include "game/match/car.h"
-#include "game/match/hud_format.h"
 #include "game/match/match_display.h"
 #include "game/match/match_render.h"
+#include "game/match/modes/round_rules.h"
 #include "game/match/plain_table.h"
 #include "game/world/props.h"
 
@@ -33,9 +32,6 @@ eng::Mat3 basis_facing(const eng::Vec3& facing) {
     eng::Vec3 x = glm::cross(eng::Vec3(0, 1, 0), z);
     return eng::Mat3(x, eng::Vec3(0, 1, 0), z);
 }
-
-// Catalogue lines are data: the formats are filled without printf.
-std::string format_int(const std::string& fmt, int a) { return format_text(fmt, {int64_t(a)}); }
 
 }  // namespace
 
@@ -62,9 +58,14 @@ std::string Arena::tr(const std::string& text) const {
     return g ? g->platform().translate(text) : text;
 }
 
-void Arena::wait(double seconds, std::function<void()> fn) {
-    // Owned by the scene: none fires once the scene is gone.
-    tree()->create_timer(this, seconds, eng::SceneTree::TimerKind::WhilePaused, std::move(fn));
+std::string Arena::table_id() const {
+    Game* g = game();
+    return std::string(TABLES[std::clamp(g ? g->selected_table : 0, 0, int(TABLES.size()) - 1)].id);
+}
+
+bool Arena::sudden_death_on() const {
+    auto* mode = dynamic_cast<ArenaMode*>(mode_ctrl);
+    return rules_ && rules_->has_sudden_death() && !(mode && mode->handles_sudden_death());
 }
 
 void Arena::_hud_call(const std::string& method, const eng::Array& args) {
@@ -90,6 +91,7 @@ void Arena::_enter_tree() {
     rng_.set_seed(options_.seed ? *options_.seed + uint64_t(g->round_number) * 0x9E3779B97F4A7C15ULL
                                 : eng::Random::from_entropy().randi64());
     g->round_out_order.clear();
+    rules_ = make_round_rules(*g);
     _ts = g->mode == "challenge" ? 1.0 : g->table_scale();
     _cam_base = eng::Vec3(0, 15.6f, 9.4f) * float(_ts);
     build_table();
@@ -98,6 +100,7 @@ void Arena::_enter_tree() {
     spawn_cars();
     setup_pockets();
     setup_hud();
+    rules_->set_up(*this);
     setup_mode_and_tracker();
     start_countdown();
 }
@@ -254,30 +257,7 @@ void Arena::setup_hud() {
 }
 
 void Arena::_refresh_scores() {
-    Game* g = game();
-    eng::Dictionary scores;
-    for (const auto& [id, n] : g->scores) scores.set(id, n);
-    eng::Array teams{g->team_scores[0], g->team_scores[1]};
-    if (g->is_race()) {
-        _hud_call("set_round_text", {"RACE"});
-    } else if (g->is_soccer()) {
-        int secs = int(SOCCER_TIME);
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%d:%02d", secs / 60, secs % 60);
-        _hud_call("set_round_text", {std::string(buf)});
-        _hud_call("set_team_scores", {teams});
-    } else if (g->mode == "multi" && g->multi_mode == "teams") {
-        _hud_call("set_team_scores", {teams});
-    } else if (g->is_duel()) {
-        _hud_call("set_duel_scores", {scores});
-    } else if (g->is_king()) {
-        eng::Dictionary points;
-        for (const auto& [id, p] : g->king_points) points.set(id, p);
-        _hud_call("set_title", {"KONING VAN DE TAFEL"});
-        _hud_call("set_king_points", {points});
-    } else {
-        _hud_call("set_scores", {scores});
-    }
+    if (rules_) rules_->refresh_scores(*this);
 }
 
 void Arena::setup_mode_and_tracker() {
@@ -308,56 +288,70 @@ void Arena::start_countdown() {
         intro = t ? t->title() : g->challenge().get_string("title");
     } else if (auto* m = dynamic_cast<ArenaMode*>(mode_ctrl)) {
         intro = m->intro_text();
-    } else if (g->is_king()) {
-        intro = "KONING VAN DE TAFEL";
-    } else if (g->is_teams()) {
-        intro = format_text(tr("RONDE %d - ROOD %d : %d BLAUW"),
-                            {int64_t(g->round_number), int64_t(g->team_scores[0]), int64_t(g->team_scores[1])});
-    } else if (g->is_duel() && g->match_cars.size() == 2) {
-        auto score = [&](const std::string& id) {
-            auto it = g->scores.find(id);
-            return int64_t(it == g->scores.end() ? 0 : it->second);
-        };
-        intro = format_text(tr("RONDE %d - %d : %d"),
-                            {int64_t(g->round_number), score(g->match_cars[0]), score(g->match_cars[1])});
     } else {
-        intro = format_int(tr("RONDE %d"), g->round_number);
+        intro = rules_->intro_text(*this);
     }
     show_banner(intro, 1.0);
-    wait(1.1, [this] { countdown_digit(3); });
+    // The digits and "GO!" follow from the countdown's clock (advance_round).
 }
 
 void Arena::countdown_digit(int digit) {
-    if (digit == 0) {
-        go();
-        return;
-    }
     show_banner(std::to_string(digit), 0.6);
     if (Game* g = game()) g->event("countdown");
-    wait(0.65, [this, digit] { countdown_digit(digit - 1); });
 }
 
 void Arena::go() {
     Game* g = game();
+    round_.enter(RoundPhase::Play);
     show_banner("GO!", 0.7);
     g->event("go");
-    if (g->is_king()) g->hill_active = true;
-    go_reached = true;
+    rules_->on_go(*this);
     for (Car* c : cars)
         if (c->alive) c->controls_enabled = true;
     if (auto* m = dynamic_cast<ArenaMode*>(mode_ctrl)) m->on_go();
     if (auto* t = dynamic_cast<ArenaTracker*>(tracker)) t->start();
 }
 
+void Arena::advance_round(double dt) {
+    // A controller that decides its match itself may only set the flag.
+    if (_round_over) round_.enter(RoundPhase::Decided);
+    round_.advance(dt);
+    switch (round_.phase()) {
+        case RoundPhase::Countdown:
+            for (int k = 0; k < 3 && round_.phase() == RoundPhase::Countdown; ++k)
+                if (round_.reached(COUNTDOWN_FIRST + k * COUNTDOWN_STEP)) countdown_digit(3 - k);
+            if (round_.reached(COUNTDOWN_FIRST + 3 * COUNTDOWN_STEP)) go();
+            break;
+        case RoundPhase::Decided:
+            if (outcome_ && round_.reached(WAIT_BEFORE_SCORE)) {
+                RoundOutcome o = *outcome_;
+                if (o.by_team)
+                    score_team(o.team);
+                else
+                    score_winner(o.winner_life.expired() ? nullptr : o.winner);
+                _after_match_or_next_round();
+            }
+            break;
+        case RoundPhase::Waiting:
+            if (round_.reached(WAIT_BEFORE_NEXT)) leave_round();
+            break;
+        case RoundPhase::Play:
+        case RoundPhase::Ended:
+            break;
+    }
+}
+
 // ---------------------------------------------------------------- per frame
 
 void Arena::_process(double dt) {
     Game* g = game();
-    if (!g || !tree() || tree()->paused) return;
+    if (!g || !tree() || !rules_) return;
+    advance_round(dt);
+    if (tree()->paused) return;
     _time += dt;
     if (!_round_over && _time > 3.2) g->match_elapsed += dt;
-    auto* mode = dynamic_cast<ArenaMode*>(mode_ctrl);
-    if (!g->is_king() && !(mode && mode->handles_sudden_death())) {
+    rules_->process(*this, dt);
+    if (sudden_death_on()) {
         check_sudden_death();
         check_round_time_limit();
     }

@@ -14,18 +14,20 @@
 #include "engine/core/random.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node3d.h"
+#include "game/match/round_phase.h"
 
 namespace eng {
 class Camera3D;
 class Mesh;
 struct Material;
-}
+}  // namespace eng
 
 namespace pf {
 
 class Car;
 class Game;
 class PowerupPickup;
+class RoundRules;
 
 struct ArenaOptions {
     bool computer_only = false;    // every car is driven by the computer (demo and headless matches)
@@ -48,6 +50,10 @@ class Arena : public eng::Node3D {
     static constexpr double SLOWMO_TIME = 1.2;
     static constexpr double SLOWMO_SCALE = 0.3;
     static constexpr double CREDIT_WINDOW = 3.0;
+    // The countdown: the intro banner, the first digit this much later, then a digit and at last "GO!"
+    // every step.
+    static constexpr double COUNTDOWN_FIRST = 1.1;
+    static constexpr double COUNTDOWN_STEP = 0.65;
 
     explicit Arena(ArenaOptions options = {});
     ~Arena() override;
@@ -70,7 +76,6 @@ class Arena : public eng::Node3D {
     double _slow_left = 0.0;
     double _powerup_timer = 4.0;
     int _debris = 0;
-    bool go_reached = false;  // "GO!" has come
 
     // The HUD call: the display's operation of that name with the arguments, skipped when it has none.
     void _hud_call(const std::string& method, const eng::Array& args = {});
@@ -80,7 +85,7 @@ class Arena : public eng::Node3D {
     void _end_round(Car* winner);
     void _end_round_teams(int team);
     void _after_match_or_next_round();
-    void stop_round() { _round_over = true; }
+    void stop_round();
     void apply_team_swap(const std::string& car_id);
     void _on_car_eliminated(Car* car);
     // Hit effects (hit_effects.cpp): `a` rammed `b` and the hit was taken.
@@ -95,6 +100,19 @@ class Arena : public eng::Node3D {
     // The pickups still on the table.
     std::vector<PowerupPickup*> live_powerups() const;
 
+    // Where the round stands; the scene moves it on from the countdown to the change of screen.
+    RoundPhase phase() const { return round_.phase(); }
+    // The rules of this round's mode (made when the scene enters the tree).
+    RoundRules* rules() const { return rules_.get(); }
+    // Whether the scene's sudden death may come: the mode's rules have it and no controller takes it over.
+    bool sudden_death_on() const;
+    // The id of the table played.
+    std::string table_id() const;
+
+    Game* game() const;
+    std::string tr(const std::string& text) const;
+    void show_banner(const std::string& text, double seconds);
+
     eng::Node3D* table() const { return table_; }
     const ArenaOptions& options() const { return options_; }
     eng::Random& rng() { return rng_; }
@@ -106,9 +124,14 @@ class Arena : public eng::Node3D {
     void _process(double dt) override;
 
   private:
-    Game* game() const;
-    std::string tr(const std::string& text) const;
-    void show_banner(const std::string& text, double seconds);
+    // What a decided round scores once the pause before scoring is over: a car (or nobody), or a team.
+    struct RoundOutcome {
+        bool by_team = false;
+        Car* winner = nullptr;
+        std::weak_ptr<void> winner_life;
+        int team = -1;
+    };
+
     void build_table();
     void setup_camera();
     void spawn_cars();
@@ -118,11 +141,15 @@ class Arena : public eng::Node3D {
     void start_countdown();
     void countdown_digit(int digit);
     void go();
+    // Runs while paused too: the round's waits are moments of its phase clock.
+    void advance_round(double dt);
+    void score_winner(Car* winner);
+    void score_team(int team);
+    void leave_round();
     void check_sudden_death();
     void check_round_time_limit();
     void update_display();
     void update_camera(double dt);
-    void wait(double seconds, std::function<void()> fn);
     std::vector<eng::Transform> spawn_list();
     bool pushed_by_human(Car* car) const;
 
@@ -131,6 +158,9 @@ class Arena : public eng::Node3D {
     eng::Node3D* table_ = nullptr;
     std::vector<std::string> banners_;
     bool set_up_ = false;
+    std::unique_ptr<RoundRules> rules_;
+    RoundTimeline round_;
+    std::optional<RoundOutcome> outcome_;
     struct LivePickup {
         PowerupPickup* node;
         std::weak_ptr<void> life;

@@ -8,9 +8,9 @@
 #include "game/match/arena_mode.h"
 #include "game/match/car.h"
 #include "game/match/hud_format.h"
+#include "game/match/modes/round_rules.h"
 
 namespace pf {
-
 
 bool Arena::pushed_by_human(Car* car) const {
     Game* g = game();
@@ -48,24 +48,7 @@ void Arena::_on_car_eliminated(Car* car) {
         mode->on_car_eliminated(car);  // the mode controller takes the elimination over
         return;
     }
-    if (g->is_king()) return;  // king respawns belong to the circle's rules
-    if (g->is_teams()) {
-        int alive[2] = {0, 0};
-        for (Car* c : cars)
-            if (c->alive && c->team >= 0) ++alive[std::clamp(c->team, 0, 1)];
-        if (alive[0] == 0 || alive[1] == 0) {
-            slowmo(car);
-            _end_round_teams(alive[0] == 0 && alive[1] == 0 ? -1 : (alive[0] > 0 ? 0 : 1));
-        }
-        return;
-    }
-    std::vector<Car*> left;
-    for (Car* c : cars)
-        if (c->alive) left.push_back(c);
-    if (left.size() <= 1) {
-        if (!tracker) slowmo(car);
-        _end_round(left.empty() ? nullptr : left.front());
-    }
+    rules_->on_car_eliminated(*this, car);
 }
 
 void Arena::check_sudden_death() {
@@ -79,7 +62,7 @@ void Arena::check_round_time_limit() {
     if (_time <= ROUND_TIME_LIMIT || _round_over) return;
     // Nobody drives on under the draw banner, so nobody falls for a round that is already decided.
     for (Car* c : cars) c->controls_enabled = false;
-    if (game()->is_teams())
+    if (game()->is_teams())  // "teams", and football while it has no controller
         _end_round_teams(-1);
     else
         _end_round(nullptr);
@@ -87,7 +70,7 @@ void Arena::check_round_time_limit() {
 
 void Arena::slowmo(eng::Node3D* focus) {
     Game* g = game();
-    if (!g || !g->slowmo_enabled || _slow_left > 0) return;
+    if (!g || !g->slowmo_enabled || _slow_left > 0 || (rules_ && !rules_->has_slow_motion())) return;
     _slow_focus = focus;
     _slow_left = SLOWMO_TIME;
     tree()->time_scale = SLOWMO_SCALE;
@@ -98,107 +81,108 @@ void Arena::slowmo(eng::Node3D* focus) {
     });
 }
 
-void Arena::_end_round(Car* winner) {
-    Game* g = game();
+void Arena::stop_round() {
     _round_over = true;
+    round_.enter(RoundPhase::Decided);
+}
+
+void Arena::_end_round(Car* winner) {
+    if (outcome_ || round_.at_least(RoundPhase::Waiting)) return;  // a round is scored once
+    stop_round();
     if (auto* t = dynamic_cast<ArenaTracker*>(tracker)) {
         t->on_round_end(winner);  // the challenge tracker decides what a round's end means
         return;
     }
-    std::weak_ptr<void> winner_life = winner ? winner->lifetime() : std::weak_ptr<void>();
-    wait(WAIT_BEFORE_SCORE, [this, g, winner, winner_life] {
-        Car* w = winner_life.expired() ? nullptr : winner;
-        const std::string table_id(TABLES[std::clamp(g->selected_table, 0, int(TABLES.size()) - 1)].id);
-        if (w) {
-            w->controls_enabled = false;
-            g->scores[w->car_id] += 1;
-            g->last_round_winner = w->car_id;
-            _refresh_scores();
-            show_banner(format_text(tr("%s WINT DE RONDE!"), {g->car_title(w->car_id)}), 2.0);
-            if (w->is_player) g->add_stat("rounds_won");
-            g->event("round_win", w->global_position());
-            if (g->scores[w->car_id] >= g->rounds_to_win()) {
-                g->match_winner = w->car_id;
-                g->record_match(w->is_player, table_id);
-                g->event("match_win", w->global_position());
-            }
-        } else {
-            show_banner("GELIJKSPEL!", 2.0);
-        }
-        g->save_progress();
-        wait(WAIT_BEFORE_NEXT, [g] {
-            if (!g->match_winner.empty() && g->mode == "tournament") {
-                g->award_tournament_points();
-                g->goto_screen("standings");
-            } else if (!g->match_winner.empty()) {
-                g->goto_screen("victory");
-            } else {
-                g->round_number += 1;
-                g->goto_screen(SCREEN);
-            }
-        });
-    });
+    outcome_ = RoundOutcome{false, winner, winner ? winner->lifetime() : std::weak_ptr<void>(), -1};
 }
 
 void Arena::_end_round_teams(int team) {
+    if (outcome_ || round_.at_least(RoundPhase::Waiting)) return;
+    stop_round();
+    outcome_ = RoundOutcome{true, nullptr, {}, team};
+}
+
+void Arena::score_winner(Car* w) {
     Game* g = game();
-    _round_over = true;
-    wait(WAIT_BEFORE_SCORE, [this, g, team] {
-        for (Car* c : cars) c->controls_enabled = false;
-        if (team < 0) {
-            show_banner("GELIJKSPEL!", 2.0);
-        } else {
-            g->team_scores[team] += 1;
-            _refresh_scores();
-            Car* focus = nullptr;
-            for (Car* c : cars)
-                if (c->team == team && c->alive) {
-                    focus = c;
-                    break;
-                }
-            if (!focus)
-                for (Car* c : cars)
-                    if (c->team == team) {
-                        focus = c;
-                        break;
-                    }
-            g->last_round_winner = focus ? focus->car_id : "";
-            show_banner(format_text(tr("TEAM %s WINT DE RONDE!"), {tr(std::string(TEAM_NAMES[team]))}), 2.0);
-            bool human = false;
-            for (Car* c : cars) human = human || (c->team == team && c->is_player);
-            if (human) g->add_stat("rounds_won");
-            g->event("round_win", focus ? focus->global_position() : eng::Vec3(0.0f));
-            if (g->team_scores[team] >= g->rounds_to_win()) {
-                g->match_winner_team = team;
-                std::vector<std::string> ids = g->team_cars(team);
-                std::string pick = ids.empty() ? "" : ids.front();
-                for (const auto& id : ids)
-                    if (g->player_index_of(id) >= 0) {
-                        pick = id;
-                        break;
-                    }
-                g->match_winner = pick;
-                const std::string table_id(
-                    TABLES[std::clamp(g->selected_table, 0, int(TABLES.size()) - 1)].id);
-                g->record_match(human, table_id);
-                g->event("match_win");
-            }
+    if (w) {
+        w->controls_enabled = false;
+        g->scores[w->car_id] += 1;
+        g->last_round_winner = w->car_id;
+        _refresh_scores();
+        show_banner(format_text(tr("%s WINT DE RONDE!"), {g->car_title(w->car_id)}), 2.0);
+        if (w->is_player) g->add_stat("rounds_won");
+        g->event("round_win", w->global_position());
+        if (g->scores[w->car_id] >= g->rounds_to_win()) {
+            g->match_winner = w->car_id;
+            g->record_match(w->is_player, table_id());
+            g->event("match_win", w->global_position());
         }
-        _after_match_or_next_round();
-    });
+    } else {
+        show_banner("GELIJKSPEL!", 2.0);
+    }
+}
+
+void Arena::score_team(int team) {
+    Game* g = game();
+    for (Car* c : cars) c->controls_enabled = false;
+    if (team < 0) {
+        show_banner("GELIJKSPEL!", 2.0);
+        return;
+    }
+    g->team_scores[team] += 1;
+    _refresh_scores();
+    Car* focus = nullptr;
+    for (Car* c : cars)
+        if (c->team == team && c->alive) {
+            focus = c;
+            break;
+        }
+    if (!focus)
+        for (Car* c : cars)
+            if (c->team == team) {
+                focus = c;
+                break;
+            }
+    g->last_round_winner = focus ? focus->car_id : "";
+    show_banner(format_text(tr("TEAM %s WINT DE RONDE!"), {tr(std::string(TEAM_NAMES[team]))}), 2.0);
+    bool human = false;
+    for (Car* c : cars) human = human || (c->team == team && c->is_player);
+    if (human) g->add_stat("rounds_won");
+    g->event("round_win", focus ? focus->global_position() : eng::Vec3(0.0f));
+    if (g->team_scores[team] >= g->rounds_to_win()) {
+        g->match_winner_team = team;
+        std::vector<std::string> ids = g->team_cars(team);
+        std::string pick = ids.empty() ? "" : ids.front();
+        for (const auto& id : ids)
+            if (g->player_index_of(id) >= 0) {
+                pick = id;
+                break;
+            }
+        g->match_winner = pick;
+        g->record_match(human, table_id());
+        g->event("match_win");
+    }
 }
 
 void Arena::_after_match_or_next_round() {
+    if (round_.at_least(RoundPhase::Waiting)) return;  // already on its way out
+    stop_round();
+    game()->save_progress();
+    round_.enter(RoundPhase::Waiting);
+}
+
+void Arena::leave_round() {
     Game* g = game();
-    g->save_progress();
-    wait(WAIT_BEFORE_NEXT, [g] {
-        if (!g->match_winner.empty()) {
-            g->goto_screen("victory");
-        } else {
-            g->round_number += 1;
-            g->goto_screen(SCREEN);
-        }
-    });
+    round_.enter(RoundPhase::Ended);
+    if (!g->match_winner.empty() && g->mode == "tournament") {
+        g->award_tournament_points();
+        g->goto_screen("standings");
+    } else if (!g->match_winner.empty()) {
+        g->goto_screen("victory");
+    } else {
+        g->round_number += 1;
+        g->goto_screen(SCREEN);
+    }
 }
 
 void Arena::apply_team_swap(const std::string& car_id) {
