@@ -1,7 +1,8 @@
 // Renders a match in progress headless and writes a PNG:
-//   match_screenshot [--effects] [--table <id>] [out.png] [width] [height] [seconds]
-// Four computer cars on the chosen table (the first one unless given) with a fixed seed; the picture is taken
-// `seconds` after the scene starts. With --effects the last frames are staged so a ram's star and debris, a
+//   match_screenshot [--effects] [--table <id>] [--mode <mode>] [out.png] [width] [height] [seconds]
+// Computer cars on the chosen table (the first one unless given) with a fixed seed, in a quick game or in
+// one of the modes (ffa, teams, duel, king, soccer, soccer1, bomb, race); the picture is taken `seconds`
+// after the scene starts. With --effects the last frames are staged so a ram's star and debris, a
 // honey patch and the cars' horn bubbles show.
 #include <SDL.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,19 +56,25 @@ void stage_effects(eng::SceneTree& tree, int frames_left) {
 int main(int argc, char** argv) {
     bool effects = false;
     int table = 0;
+    std::string mode;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--effects") == 0) {
             effects = true;
         } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
             std::string id = argv[++i];
-            auto it =
-                std::find_if(pf::TABLES.begin(), pf::TABLES.end(), [&](const auto& t) { return t.id == id; });
-            if (it == pf::TABLES.end()) {
+            std::optional<int> found = pf::table_index(id);
+            if (!found) {
                 std::fprintf(stderr, "unknown table %s\n", id.c_str());
                 return 2;
             }
-            table = int(it - pf::TABLES.begin());
+            table = *found;
+        } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
+            mode = argv[++i];
+            if (!pf::is_match_mode(mode)) {
+                std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
+                return 2;
+            }
         } else {
             args.emplace_back(argv[i]);
         }
@@ -77,10 +85,10 @@ int main(int argc, char** argv) {
     int height = args.size() > 2 ? std::atoi(args[2].c_str()) : 720;
     double seconds = args.size() > 3 ? std::atof(args[3].c_str()) : (effects ? 11.5 : 3.6);
     if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0.5 && seconds < 600)) {
-        std::fprintf(
-            stderr,
-            "usage: match_screenshot [--effects] [--table id] [out.png] [width 16..8192] [height 16..8192] "
-            "[seconds 0.5..600]\n");
+        std::fprintf(stderr,
+                     "usage: match_screenshot [--effects] [--table id] [--mode m] [out.png] [width 16..8192] "
+                     "[height 16..8192] "
+                     "[seconds 0.5..600]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -107,7 +115,10 @@ int main(int argc, char** argv) {
     game->apply_settings();
     game->seed_random(2026);
     game->selected_table = table;
-    pf::start_quick_match(*game, renderer.get());
+    if (mode.empty())
+        pf::start_quick_match(*game, renderer.get());
+    else
+        pf::start_mode_match(*game, mode, renderer.get());
 
     auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
     eng::FrameSize size{width, height};

@@ -1,7 +1,12 @@
-// Plays quick matches headless, with no input, and prints what happens each round: when each car went out
+// Plays matches headless, with no input, and prints what happens each round: when each car went out
 // and whether anyone had hit it, who won each match, the slowest frame; it stops with an error on a round
-// that never ends, a computer car that stays stuck, or a position that is not a number.
-//   match_soak [minutes of game time] [seed] [--human]   (--human: player 1's car, never driven)
+// that never ends, a computer car that stays stuck, a position that is not a number, or a match that ends
+// without a winner.
+//   match_soak [minutes of game time] [seed] [--human] [--mode <mode>] [--table <id>|all] [--matches <n>]
+//   --human: player 1's car, never driven. --mode: one of ffa, teams, duel, king, soccer, soccer1, bomb,
+//   race (a quick game without it). --table: the table played (the first unless given; a quick game moves
+//   on to the next table after each match); "all": the next table after each match in any mode.
+//   --matches: stop after that many matches.
 //   SOAK_HITS=1 also prints every hit.
 
 #include <chrono>
@@ -10,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/scene/scene_tree.h"
@@ -19,19 +25,49 @@
 #include "game/match/car.h"
 #include "game/match/quick_match.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
-    double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
-    uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
-    bool human = argc > 3 && std::strcmp(argv[3], "--human") == 0;
-    if (!(minutes > 0 && minutes < 1000)) {
-        std::fprintf(stderr, "usage: match_soak [minutes] [seed] [--human]\n");
+    double minutes = 10.0;
+    uint64_t seed = 7;
+    bool human = false, all_tables = false, bad = false;
+    std::string mode;
+    int table = 0;
+    long max_matches = 0;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--human") == 0) {
+            human = true;
+        } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
+            mode = argv[++i];
+            bad = bad || !pf::is_match_mode(mode);
+        } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
+            std::string id = argv[++i];
+            all_tables = id == "all";
+            std::optional<int> found = pf::table_index(id);
+            bad = bad || (!found && !all_tables);
+            table = found.value_or(0);
+        } else if (std::strcmp(argv[i], "--matches") == 0 && i + 1 < argc) {
+            max_matches = std::atol(argv[++i]);
+            bad = bad || max_matches <= 0;
+        } else if (positional == 0) {
+            minutes = std::atof(argv[i]);
+            ++positional;
+        } else if (positional == 1) {
+            seed = std::strtoull(argv[i], nullptr, 10);
+            ++positional;
+        } else {
+            bad = true;
+        }
+    }
+    if (bad || !(minutes > 0 && minutes < 1000)) {
+        std::fprintf(
+            stderr,
+            "usage: match_soak [minutes] [seed] [--human] [--mode m] [--table id|all] [--matches n]\n");
         return 2;
     }
+    // King of the table is one long round; every other round is over in well under two minutes.
+    const double round_limit = mode == "king" ? 600.0 : 120.0;
 
     eng::SceneTree tree;
     pf::ArenaOptions options;
@@ -42,12 +78,18 @@ int main(int argc, char** argv) {
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("match_soak"))));
     tree.advance(1.0 / 60);
     game->seed_random(seed);
-    pf::start_quick_match(*game);
+    game->selected_table = table;
+    if (mode.empty())
+        pf::start_quick_match(*game);
+    else
+        pf::start_mode_match(*game, mode);
+    auto wall_start = std::chrono::steady_clock::now();
 
     const double dt = 1.0 / 60;
     const long frames = long(minutes * 60 * 60);
     pf::Arena* arena = nullptr;
-    double round_start = 0, t = 0, longest = 0;
+    double round_start = 0, match_start = 0, t = 0, longest = 0;
+    bool in_match = false;
     int rounds = 0, matches = 0, falls_first_5s = 0, unforced = 0;
     double slowest_ms = 0, slowest_at = 0;
     std::map<const pf::Car*, double> slow_since;
@@ -68,6 +110,8 @@ int main(int argc, char** argv) {
             slow_since.clear();
             if (a) {
                 ++rounds;
+                if (!in_match) match_start = t;
+                in_match = true;
                 for (pf::Car* c : a->cars) {
                     if (std::getenv("SOAK_HITS"))
                         c->hit.connect(a, [&, a](pf::Car* by, pf::Car* o, double strength) {
@@ -89,8 +133,19 @@ int main(int argc, char** argv) {
                 }
             } else {
                 ++matches;
-                if (!game->match_winner.empty()) wins[game->match_winner]++;
-                std::printf("match %d won by %s\n", matches, game->match_winner.c_str());
+                in_match = false;
+                if (game->match_winner.empty()) {
+                    std::printf("FAIL: match %d ended without a winner\n", matches);
+                    return 1;
+                }
+                wins[game->match_winner]++;
+                std::printf("match %d on %s won by %s after %.1f s\n", matches,
+                            std::string(pf::TABLES[game->selected_table].id).c_str(),
+                            game->match_winner.c_str(), t - match_start);
+                // The stand-in victory screen starts the next match; a quick game moves on by itself.
+                if (all_tables && game->mode != "quick")
+                    game->selected_table = (game->selected_table + 1) % int(pf::TABLES.size());
+                if (max_matches > 0 && matches >= max_matches) break;
             }
         }
         if (!a) continue;
@@ -107,8 +162,8 @@ int main(int argc, char** argv) {
                             glm::length(c->linear_velocity()), c->grounded());
             }
         }
-        if (in_round > 120) {
-            std::printf("FAIL: round %d still running after 120 s\n", rounds);
+        if (in_round > round_limit) {
+            std::printf("FAIL: round %d still running after %.0f s\n", rounds, round_limit);
             for (pf::Car* c : a->cars) {
                 eng::Vec3 p = c->global_position();
                 std::printf("  %-10s alive=%d ctl=%d pos=(%.1f %.1f %.1f) v=%.2f\n", c->car_id.c_str(),
@@ -135,10 +190,12 @@ int main(int argc, char** argv) {
             }
         }
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     std::printf(
-        "%.0f min: %d rounds, %d matches, longest round %.1f s, %d falls in the first 5 s of a round, "
-        "%d with no hit in the 3 s before\n",
-        minutes, rounds, matches, longest, falls_first_5s, unforced);
+        "%.1f min of game time in %.1f s: %d rounds, %d matches, longest round %.1f s, %d falls in the first "
+        "5 s "
+        "of a round, %d with no hit in the 3 s before\n",
+        t / 60.0, wall, rounds, matches, longest, falls_first_5s, unforced);
     std::printf("slowest frame (game logic only): %.1f ms at %.1f s\n", slowest_ms, slowest_at);
     for (const auto& [id, n] : wins) std::printf("  %s won %d\n", id.c_str(), n);
     return 0;

@@ -1,5 +1,7 @@
 #include "game/match/quick_match.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/color_rect.h"
@@ -76,6 +78,30 @@ void start_quick_match(Game& game, eng::Renderer* renderer) {
     game.set_quick_game();
     game.reset_match();
     game.goto_screen(Arena::SCREEN);
+}
+
+bool is_match_mode(std::string_view mode) {
+    return std::find(MATCH_MODES.begin(), MATCH_MODES.end(), mode) != MATCH_MODES.end();
+}
+
+std::optional<int> table_index(std::string_view id) {
+    auto it = std::find_if(TABLES.begin(), TABLES.end(), [&](const TableInfo& t) { return t.id == id; });
+    if (it == TABLES.end()) return std::nullopt;
+    return int(it - TABLES.begin());
+}
+
+bool start_mode_match(Game& game, const std::string& mode, eng::Renderer* renderer) {
+    eng::SceneTree* tree = game.tree();
+    if (!tree || !is_match_mode(mode)) return false;
+    if (renderer) MatchRender::of(*tree).renderer = renderer;
+    if (!tree->has_screen(Arena::SCREEN)) register_match_screens(*tree);
+    game.mode = "multi";
+    game.multi_mode = mode;
+    game.players.clear();
+    game.challenge_id.clear();
+    game.reset_match();
+    game.goto_screen(Arena::SCREEN);
+    return true;
 }
 
 }  // namespace pf
