@@ -302,7 +302,7 @@ void Arena::countdown_digit(int digit) {
 
 void Arena::go() {
     Game* g = game();
-    round_.enter(RoundPhase::Play);
+    enter_phase(RoundPhase::Play);
     show_banner("GO!", 0.7);
     g->event("go");
     rules_->on_go(*this);
@@ -312,9 +312,13 @@ void Arena::go() {
     if (auto* t = dynamic_cast<ArenaTracker*>(tracker)) t->start();
 }
 
+void Arena::enter_phase(RoundPhase phase) {
+    if (round_.enter(phase)) round_phase_entered.emit(phase);
+}
+
 void Arena::advance_round(double dt) {
     // A controller that decides its match itself may only set the flag.
-    if (_round_over) round_.enter(RoundPhase::Decided);
+    if (_round_over) enter_phase(RoundPhase::Decided);
     round_.advance(dt);
     switch (round_.phase()) {
         case RoundPhase::Countdown:

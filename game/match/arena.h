@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node3d.h"
+#include "engine/scene/signal.h"
 #include "game/match/round_phase.h"
 
 namespace eng {
@@ -102,6 +103,8 @@ class Arena : public eng::Node3D {
 
     // Where the round stands; the scene moves it on from the countdown to the change of screen.
     RoundPhase phase() const { return round_.phase(); }
+    // Sent on entering each phase after the countdown (which is where every round starts).
+    eng::Signal<RoundPhase> round_phase_entered;
     // The rules of this round's mode (made when the scene enters the tree).
     RoundRules* rules() const { return rules_.get(); }
     // Whether the scene's sudden death may come: the mode's rules have it and no controller takes it over.
@@ -141,6 +144,7 @@ class Arena : public eng::Node3D {
     void start_countdown();
     void countdown_digit(int digit);
     void go();
+    void enter_phase(RoundPhase phase);
     // Runs while paused too: the round's waits are moments of its phase clock.
     void advance_round(double dt);
     void score_winner(Car* winner);

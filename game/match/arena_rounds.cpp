@@ -83,7 +83,7 @@ void Arena::slowmo(eng::Node3D* focus) {
 
 void Arena::stop_round() {
     _round_over = true;
-    round_.enter(RoundPhase::Decided);
+    enter_phase(RoundPhase::Decided);
 }
 
 void Arena::_end_round(Car* winner) {
@@ -168,12 +168,12 @@ void Arena::_after_match_or_next_round() {
     if (round_.at_least(RoundPhase::Waiting)) return;  // already on its way out
     stop_round();
     game()->save_progress();
-    round_.enter(RoundPhase::Waiting);
+    enter_phase(RoundPhase::Waiting);
 }
 
 void Arena::leave_round() {
     Game* g = game();
-    round_.enter(RoundPhase::Ended);
+    enter_phase(RoundPhase::Ended);
     if (!g->match_winner.empty() && g->mode == "tournament") {
         g->award_tournament_points();
         g->goto_screen("standings");

@@ -58,8 +58,8 @@ struct HillLook {
 // `pulse` 0..1; `holder` is the colour of the lone car in the circle (Held only).
 HillLook king_hill_look(HillState state, double pulse, eng::Color holder = eng::Color(1, 1, 1, 1));
 
-// The spawn a fallen car comes back on: the one farthest from the other cars (counted up to 6), with a
-// pull towards the circle; the first of equal ones. None without spawns.
+// The spawn a fallen car comes back on: the one farthest from the other cars (counted up to 6), and
+// then from the circle, so it does not land in a fight; the first of equal ones. None without spawns.
 std::optional<size_t> king_respawn_spot(const std::vector<eng::Vec3>& spawns,
                                         const std::vector<eng::Vec3>& others_alive, const eng::Vec3& hill);
 
