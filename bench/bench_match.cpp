@@ -1,5 +1,6 @@
-// Game seconds simulated per wall second for whole headless matches: four computer cars on the plain
-// table, round after round until a car has won. Each match has its own fixed seed (for the arena and
+// Game seconds simulated per wall second for whole headless matches: four computer cars on the first
+// table, round after round until a car has won: a quick game (the free-for-all), and king of the table
+// (one long round around the circle). Each match has its own fixed seed (for the arena and
 // for the game's own draws), so every run plays the same sixteen matches. The game's start-up and
 // shut-down, which a real game does once and not per match, are left out of the timing; everything
 // from choosing the match to leaving the arena at its end is timed. Links: pf_game.
@@ -11,6 +12,7 @@
 #include "engine/scene/headless_runner.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
+#include "game/match/arena.h"
 #include "game/match/quick_match.h"
 
 namespace {
@@ -24,8 +26,8 @@ std::unique_ptr<pf::GamePlatform> frozen_scratch_platform() {
     return p;
 }
 
-// One match; returns the game seconds it lasted.
-double play_match(benchmark::State& state, uint64_t seed) {
+// One match ("" a quick game, else a mode); returns the game seconds it lasted.
+double play_match(benchmark::State& state, uint64_t seed, const std::string& mode = "") {
     state.PauseTiming();
     auto run = std::make_unique<eng::HeadlessRunner>();
     pf::ArenaOptions opt;
@@ -38,9 +40,13 @@ double play_match(benchmark::State& state, uint64_t seed) {
     run->step(1);  // the game starts up
     state.ResumeTiming();
 
-    game->set_quick_game();
-    game->reset_match();
-    game->goto_screen(pf::Arena::SCREEN);
+    if (mode.empty()) {
+        game->set_quick_game();
+        game->reset_match();
+        game->goto_screen(pf::Arena::SCREEN);
+    } else {
+        pf::start_mode_match(*game, mode);
+    }
     run->step(1);
     int frames = 0;
     while (run->tree.current_screen_name() == pf::Arena::SCREEN && frames < MAX_FRAMES) {
@@ -62,6 +68,15 @@ void BM_HeadlessMatch(benchmark::State& state) {
     state.counters["game_seconds_per_match"] = game_seconds / double(state.iterations());
 }
 BENCHMARK(BM_HeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(MATCHES)->UseRealTime();
+
+void BM_HeadlessKingMatch(benchmark::State& state) {
+    double game_seconds = 0;
+    uint64_t seed = 1234;
+    for (auto _ : state) game_seconds += play_match(state, seed++, "king");
+    state.counters["realtime_factor"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
+    state.counters["game_seconds_per_match"] = game_seconds / double(state.iterations());
+}
+BENCHMARK(BM_HeadlessKingMatch)->Unit(benchmark::kMillisecond)->Iterations(MATCHES)->UseRealTime();
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 //   --human: player 1's car, never driven. --mode: one of ffa, teams, duel, king, soccer, soccer1, bomb,
 //   race (a quick game without it). --table: the table played (the first unless given; a quick game moves
 //   on to the next table after each match); "all": the next table after each match in any mode.
-//   --matches: stop after that many matches.
+//   --matches: stop after that many matches. --stuck-warn: a computer car standing still for 10 s is
+//   told and counted instead of ending the soak.
 //   SOAK_HITS=1 also prints every hit.
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
+#include "game/match/ai_driver.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/match/quick_match.h"
@@ -30,7 +32,7 @@ namespace {}  // namespace
 int main(int argc, char** argv) {
     double minutes = 10.0;
     uint64_t seed = 7;
-    bool human = false, all_tables = false, bad = false;
+    bool human = false, all_tables = false, stuck_warn = false, bad = false;
     std::string mode;
     int table = 0;
     long max_matches = 0;
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--human") == 0) {
             human = true;
+        } else if (std::strcmp(argv[i], "--stuck-warn") == 0) {
+            stuck_warn = true;
         } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
             mode = argv[++i];
             bad = bad || !pf::is_match_mode(mode);
@@ -61,9 +65,9 @@ int main(int argc, char** argv) {
         }
     }
     if (bad || !(minutes > 0 && minutes < 1000)) {
-        std::fprintf(
-            stderr,
-            "usage: match_soak [minutes] [seed] [--human] [--mode m] [--table id|all] [--matches n]\n");
+        std::fprintf(stderr,
+                     "usage: match_soak [minutes] [seed] [--human] [--mode m] [--table id|all] [--matches n] "
+                     "[--stuck-warn]\n");
         return 2;
     }
     // King of the table is one long round; every other round is over in well under two minutes.
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
     pf::Arena* arena = nullptr;
     double round_start = 0, match_start = 0, t = 0, longest = 0;
     bool in_match = false;
-    int rounds = 0, matches = 0, falls_first_5s = 0, unforced = 0;
+    int rounds = 0, matches = 0, falls_first_5s = 0, unforced = 0, stuck_cars = 0;
     double slowest_ms = 0, slowest_at = 0;
     std::map<const pf::Car*, double> slow_since;
     std::map<std::string, int> wins;
@@ -181,9 +185,18 @@ int main(int argc, char** argv) {
             if (glm::length(c->linear_velocity()) < 0.3f) {
                 double& since = slow_since.try_emplace(c, t).first->second;
                 if (t - since > 10.0) {
-                    std::printf("FAIL: %s stuck at (%.1f %.1f %.1f) for 10 s\n", c->car_id.c_str(), p.x, p.y,
-                                p.z);
-                    return 1;
+                    std::printf("%s: %s stuck at (%.1f %.1f %.1f) for 10 s\n", stuck_warn ? "STUCK" : "FAIL",
+                                c->car_id.c_str(), p.x, p.y, p.z);
+                    auto* ai = dynamic_cast<pf::AiDriver*>(c->find_child("AiDriver", false));
+                    std::printf(
+                        "  steer %.2f throttle %.2f boost %d; driver: stuck %.2f s, reversing %.2f s\n",
+                        c->steer_input, c->throttle_input, c->boost_input, ai ? ai->stuck_time() : -1.0,
+                        ai ? ai->reverse_time() : -1.0);
+                    for (eng::Node* n : c->colliding_bodies())
+                        std::printf("  touching %s\n", n->name().c_str());
+                    if (!stuck_warn) return 1;
+                    ++stuck_cars;
+                    since = t;  // told again after ten more seconds
                 }
             } else {
                 slow_since.erase(c);
@@ -196,6 +209,7 @@ int main(int argc, char** argv) {
         "5 s "
         "of a round, %d with no hit in the 3 s before\n",
         t / 60.0, wall, rounds, matches, longest, falls_first_5s, unforced);
+    if (stuck_warn) std::printf("%d times a computer car stood still for 10 s\n", stuck_cars);
     std::printf("slowest frame (game logic only): %.1f ms at %.1f s\n", slowest_ms, slowest_at);
     for (const auto& [id, n] : wins) std::printf("  %s won %d\n", id.c_str(), n);
     return 0;
