@@ -1,7 +1,9 @@
 // Arena: the match scene. One scene plays exactly one round: it builds the table, the camera and the cars
 // with their computer drivers, runs the countdown, keeps the clock, sudden death, slow motion and the
 // camera going, and at the round's end scores it and moves on to the next round, the standings or the
-// victory screen. Everything that lasts across rounds lives in Game.
+// victory screen. The round walks through the phases of RoundPhase; what an elimination means and what the
+// score row shows are the mode's RoundRules (match/modes/). Everything that lasts across rounds lives in
+// Game.
 #pragma once
 
 #include <cstdint>
