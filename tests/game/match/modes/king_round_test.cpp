@@ -152,11 +152,14 @@ TEST(KingRound, PointsOnlyForALoneCarInTheCircle) {
         for (size_t i = 0; i < c.gained.size(); ++i)
             EXPECT_NEAR(k.points(k.cars()[i]), c.gained[i], 0.2) << c.name << ", car " << i;
         const pf::HillLook& look = k.rules()->hill()->look();
-        if (c.gained[0] > 0)
+        if (c.gained[0] > 0) {
             EXPECT_EQ(eng::Color(look.disc.r, look.disc.g, look.disc.b, 1), k.cars()[0]->stats.color)
-                << c.name;
-        else if (c.places[1].inside)
+                << c.name << ": the king's colour";
+        } else if (c.places[1].inside) {
             EXPECT_EQ(look.disc, eng::Color(1.0f, 0.25f, 0.2f, 0.38f)) << c.name << ": glows red";
+        } else {
+            EXPECT_NEAR(look.disc.g, 0.75f, 1e-6) << c.name << ": the empty circle's glow";
+        }
     }
 }
 
