@@ -322,7 +322,7 @@ void Arena::advance_round(double dt) {
     round_.advance(dt);
     switch (round_.phase()) {
         case RoundPhase::Countdown:
-            for (int k = 0; k < 3 && round_.phase() == RoundPhase::Countdown; ++k)
+            for (int k = 0; k < 3; ++k)
                 if (round_.reached(COUNTDOWN_FIRST + k * COUNTDOWN_STEP)) countdown_digit(3 - k);
             if (round_.reached(COUNTDOWN_FIRST + 3 * COUNTDOWN_STEP)) go();
             break;
