@@ -462,14 +462,17 @@ void AudioServer::render_loopback(double dt) {
                                                     [this](const auto& v) { return fading(*v); });
     if (!any || total <= 0) {
         rendered_ = device_->render(total);
+        rendered_raw_ = device_->last_raw();
         return;
     }
     rendered_.clear();
+    rendered_raw_.clear();
     int used = 0;
     auto add = [&](int frames) {
         if (frames <= 0) return;
         std::vector<int16_t> part = device_->render(frames);
         rendered_.insert(rendered_.end(), part.begin(), part.end());
+        rendered_raw_.insert(rendered_raw_.end(), device_->last_raw().begin(), device_->last_raw().end());
         used += frames;
     };
     if (std::any_of(voices_.begin(), voices_.end(),

@@ -111,6 +111,8 @@ class AudioServer {
     // loopback renders dt of sound (see last_rendered).
     void update(double dt);
     const std::vector<int16_t>& last_rendered() const { return rendered_; }  // stereo, interleaved
+    // The same frames before clipping (1.0 = full scale): what the mix really adds up to.
+    const std::vector<float>& last_rendered_raw() const { return rendered_raw_; }
 
     AudioLoader& loader() { return loader_; }
 
@@ -145,6 +147,7 @@ class AudioServer {
     VoiceId next_id_ = 1;
     Transform listener_;
     std::vector<int16_t> rendered_;
+    std::vector<float> rendered_raw_;
     struct Buffer {
         std::weak_ptr<const AudioStream> stream;
         unsigned id = 0;

@@ -352,3 +352,30 @@ TEST(AudioFades, AStoppedVoiceIsGoneAtOnceWhileItsSoundFadesOut) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// The offline mix is not ducked by a limiter: a mix past full scale reads as it is in the raw frames,
+// so a meter can tell how loud the sounds really add up to.
+TEST(AudioLoopback, TheRawMixShowsLevelsPastFullScale) {
+    AudioServer a(AudioServer::Backend::Loopback);
+    if (a.backend() != AudioServer::Backend::Loopback) GTEST_SKIP() << "no OpenAL loopback here";
+    VoiceParams p;
+    p.stream = tone(1.0);  // a sine at 0.8 of full scale
+    p.volume_db = 12.0f;
+    a.play(p);
+    a.play(p);
+    a.update(0.05);
+    a.update(0.05);
+    float peak = 0.0f;
+    for (float v : a.last_rendered_raw()) peak = std::max(peak, std::fabs(v));
+    ASSERT_EQ(a.last_rendered_raw().size(), a.last_rendered().size());
+    EXPECT_GT(20.0 * std::log10(peak), 6.0) << "two voices at +12 dB add up well past full scale";
+    int clipped = 0;
+    for (int16_t v : a.last_rendered()) clipped += std::abs(int(v)) >= 32767;
+    EXPECT_GT(clipped, 0) << "the 16-bit frames clip there";
+}
+
+}  // namespace
+}  // namespace eng
