@@ -173,13 +173,23 @@ int main(int argc, char** argv) {
     int n_contacts = 0, n_hit_sounds = 0, doubled = 0;
     for (const auto& [f, pairs] : contacts) n_contacts += int(pairs.size());
     for (const auto& [f, n] : hit_sounds) n_hit_sounds += n;
-    // A contact's sound comes in the frame of its reports or the next; more sounds than contacts there is
-    // a doubled hit.
+    // A contact's sound comes in the frame of its reports or the next: each sound is matched to one
+    // contact there, and a contact that finds more than one has a doubled hit.
+    std::map<long, int> unheard = hit_sounds;
     for (const auto& [f, pairs] : contacts) {
-        int heard = 0;
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            int taken = 0;
+            for (long g : {f, f + 1})
+                if (auto it = unheard.find(g); it != unheard.end() && it->second > 0 && taken == 0) {
+                    --it->second;
+                    ++taken;
+                }
+        }
         for (long g : {f, f + 1})
-            if (auto it = hit_sounds.find(g); it != hit_sounds.end()) heard += it->second;
-        doubled += std::max(0, heard - int(pairs.size()));
+            if (auto it = unheard.find(g); it != unheard.end() && it->second > 0 && g == f) {
+                doubled += it->second;
+                it->second = 0;
+            }
     }
     std::printf("%.0f s of match, seed %llu: %d sound events\n", seconds, (unsigned long long)seed, sounds);
     std::printf("raw mix peak %+.1f dBFS at %.2f s\n", db(peak), double(peak_at / 2) / rate);
