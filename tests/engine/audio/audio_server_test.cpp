@@ -379,3 +379,29 @@ TEST(AudioLoopback, TheRawMixShowsLevelsPastFullScale) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A real device mixes on its own clock, so a stopped voice keeps its source until its fade-out has had
+// time to be mixed: not at the update right after the stop, but once enough later frame time has passed.
+TEST(AudioFades, OnADeviceAStoppedVoiceWaitsForItsFadeToBeMixed) {
+    AudioServer a(AudioServer::Backend::Auto);  // the tests' OpenAL runs its silent "null" output
+    if (a.backend() != AudioServer::Backend::Auto) GTEST_SKIP() << "no OpenAL output here";
+    VoiceParams p;
+    p.stream = tone(2.0);
+    VoiceId v = a.play(p);
+    a.update(1.0 / 60);
+    a.stop(v);
+    EXPECT_FALSE(a.is_playing(v));
+    EXPECT_EQ(a.fading_out_count(), 1);
+    a.update(1.0 / 60);  // the frame of the stop: its fade may not have been mixed yet
+    EXPECT_EQ(a.fading_out_count(), 1);
+    a.update(1.0 / 60);
+    EXPECT_EQ(a.fading_out_count(), 1) << "16 ms is less than the fade's wait";
+    a.update(1.0 / 60);
+    EXPECT_EQ(a.fading_out_count(), 0);
+}
+
+}  // namespace
+}  // namespace eng
