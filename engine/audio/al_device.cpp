@@ -68,6 +68,7 @@ void AlDevice::make_current() const {
 
 std::vector<int16_t> AlDevice::render(int frames) {
     std::vector<int16_t> out;
+    raw_.clear();
     if (!is_open() || kind_ != Kind::Loopback || frames <= 0) return out;
     out.resize(size_t(frames) * 2);
     raw_.resize(out.size());
