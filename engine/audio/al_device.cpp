@@ -22,13 +22,19 @@ AlDevice::AlDevice(Kind kind, int mix_rate) : kind_(kind), mix_rate_(mix_rate) {
         if (!open || !render_fn_) return;
         device_ = open(nullptr);
         if (!device_) return;
+        auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+            alcGetProcAddress(device_, "alcIsRenderFormatSupportedSOFT"));
+        float_mix_ = supported && supported(device_, mix_rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT);
+        const bool limiter = alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter");
         const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
                                 ALC_STEREO_SOFT,
                                 ALC_FORMAT_TYPE_SOFT,
-                                ALC_SHORT_SOFT,
+                                float_mix_ ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT,
                                 ALC_FREQUENCY,
                                 mix_rate,
                                 ALC_HRTF_SOFT,
+                                ALC_FALSE,
+                                limiter ? ALC_OUTPUT_LIMITER_SOFT : 0,
                                 ALC_FALSE,
                                 0};
         context_ = alcCreateContext(device_, attrs);
@@ -62,10 +68,20 @@ void AlDevice::make_current() const {
 
 std::vector<int16_t> AlDevice::render(int frames) {
     std::vector<int16_t> out;
+    raw_.clear();
     if (!is_open() || kind_ != Kind::Loopback || frames <= 0) return out;
     out.resize(size_t(frames) * 2);
+    raw_.resize(out.size());
     make_current();
-    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_fn_)(device_, out.data(), frames);
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_fn_);
+    if (float_mix_) {
+        render(device_, raw_.data(), frames);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = int16_t(std::lround(std::clamp(raw_[i], -1.0f, 1.0f) * 32767.0f));
+    } else {
+        render(device_, out.data(), frames);
+        for (size_t i = 0; i < out.size(); ++i) raw_[i] = out[i] / 32767.0f;
+    }
     return out;
 }
 

@@ -21,6 +21,15 @@ struct AudioServer::Voice {
     unsigned source = 0;
     float gain = 0.0f;
     float pan = 0.0f;
+    // The share of the gain the source gets: 0 while it waits to fade in or has faded out.
+    float fade = 1.0f;
+    bool fade_in = false;  // started or resumed at nothing, raised once it has been mixed
+    bool pausing = false;  // asked to pause: the source plays on until it has faded out
+    // A real device: updates seen and seconds left before a fade counts as done.
+    int fade_updates = 0;
+    double fade_wait = 0.0;
+    // The source is being mixed (playing, or still fading out towards a pause).
+    bool sounding() const { return source && playing && (!p.paused || pausing); }
 };
 
 namespace {
@@ -58,6 +67,8 @@ AudioServer& AudioServer::of(SceneTree& tree) {
 void AudioServer::release_all() {
     for (auto& v : voices_) release(*v);
     voices_.clear();
+    for (auto& v : tails_) release(*v);
+    tails_.clear();
     if (device_) {
         device_->make_current();
         for (auto& [key, buf] : buffers_) alDeleteBuffers(1, &buf.id);
@@ -223,6 +234,10 @@ void AudioServer::start(Voice& v) {
     alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(v.source, AL_MAX_GAIN, 16.0f);
     alSourcef(v.source, AL_SEC_OFFSET, float(v.position));
+    // Loopback fades every start in; a device only a start in the middle of the sound, since a sound that
+    // begins at its own start has its own attack and would lose its punch over a device's mixing period.
+    v.fade_in = backend_ == Backend::Loopback || v.position > 0.0;
+    v.fade = v.fade_in ? 0.0f : 1.0f;
     apply(v);
     if (!v.p.paused) alSourcePlay(v.source);
 }
@@ -240,7 +255,19 @@ void AudioServer::release(Voice& v) {
 void AudioServer::stop(VoiceId id) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [&](const auto& v) { return v->id == id; });
     if (it == voices_.end()) return;
-    release(**it);
+    Voice& v = **it;
+    if (device_ && v.sounding() && v.fade > 0.0f) {
+        v.pausing = false;
+        v.fade_updates = 0;
+        v.fade_wait = DEVICE_FADE_SECONDS;
+        if (backend_ != Backend::Loopback) {
+            v.fade = 0.0f;
+            apply(v);
+        }
+        tails_.push_back(std::move(*it));
+    } else {
+        release(v);
+    }
     voices_.erase(it);
 }
 
@@ -265,13 +292,29 @@ void AudioServer::set_paused(VoiceId id, bool paused) {
     Voice* v = find(id);
     if (!v || v->p.paused == paused) return;
     v->p.paused = paused;
-    if (v->source && device_) {
-        device_->make_current();
-        if (paused) {
-            alSourcePause(v->source);
-        } else {
-            alSourcePlay(v->source);
+    if (!v->source || !device_ || !v->playing) return;
+    device_->make_current();
+    v->fade_updates = 0;
+    if (paused) {
+        if (v->fade <= 0.0f) {
+            alSourcePause(v->source);  // not heard yet: nothing to fade
+            return;
         }
+        v->pausing = true;
+        v->fade_wait = DEVICE_FADE_SECONDS;
+        if (backend_ != Backend::Loopback) {
+            v->fade = 0.0f;
+            apply(*v);
+        }
+    } else if (v->pausing) {
+        v->pausing = false;  // still sounding: back up to its level
+        v->fade = 1.0f;
+        apply(*v);
+    } else {
+        v->fade = 0.0f;
+        v->fade_in = true;
+        apply(*v);
+        alSourcePlay(v->source);
     }
 }
 
@@ -354,7 +397,7 @@ void AudioServer::apply(Voice& v) {
     compute(v);
     if (!v.source || !device_) return;
     device_->make_current();
-    alSourcef(v.source, AL_GAIN, v.gain);
+    alSourcef(v.source, AL_GAIN, v.gain * v.fade);
     alSourcef(v.source, AL_PITCH, v.p.pitch);
     // A listener-relative direction on the unit circle gives OpenAL the pan and nothing else.
     alSource3f(v.source, AL_POSITION, v.pan, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - v.pan * v.pan)));
@@ -369,8 +412,11 @@ void AudioServer::update(double dt) {
     }
     if (device_) device_->make_current();
     for (auto& v : voices_) apply(*v);
+    for (auto& v : tails_) apply(*v);
     if (backend_ == Backend::Loopback && device_)
-        rendered_ = device_->render(int(std::lround(dt * mix_rate_)));
+        render_loopback(dt);
+    else if (device_)
+        finish_fades(dt);
     for (auto& v : voices_) {
         if (!v->playing) continue;
         const double len = v->p.stream->length_seconds();
@@ -400,6 +446,86 @@ void AudioServer::update(double dt) {
         return true;
     });
     purge_buffers();
+}
+
+bool AudioServer::fading(const Voice& v) const {
+    return v.pausing || (v.fade_in && v.sounding());
+}
+
+// OpenAL ramps a gain change over the next block it mixes, and mixes a voice's first block at its level
+// without a ramp. So a fade is one short block rendered on its own: new voices are mixed once at nothing
+// (one frame), then every fading voice gets its new level and the fade block ramps them there; only then
+// are the faded voices paused or stopped, and the rest of the update is rendered.
+void AudioServer::render_loopback(double dt) {
+    const int total = int(std::lround(dt * mix_rate_));
+    const bool any = !tails_.empty() || std::any_of(voices_.begin(), voices_.end(),
+                                                    [this](const auto& v) { return fading(*v); });
+    if (!any || total <= 0) {
+        rendered_ = device_->render(total);
+        rendered_raw_ = device_->last_raw();
+        return;
+    }
+    rendered_.clear();
+    rendered_raw_.clear();
+    int used = 0;
+    auto add = [&](int frames) {
+        if (frames <= 0) return;
+        std::vector<int16_t> part = device_->render(frames);
+        rendered_.insert(rendered_.end(), part.begin(), part.end());
+        rendered_raw_.insert(rendered_raw_.end(), device_->last_raw().begin(), device_->last_raw().end());
+        used += frames;
+    };
+    if (std::any_of(voices_.begin(), voices_.end(),
+                    [](const auto& v) { return v->fade_in && v->sounding(); }))
+        add(1);
+    for (auto& v : voices_) {
+        if (v->fade_in && v->sounding()) {
+            v->fade_in = false;
+            v->fade = 1.0f;
+        }
+        if (v->pausing) v->fade = 0.0f;
+        apply(*v);
+    }
+    for (auto& v : tails_) {
+        v->fade = 0.0f;
+        apply(*v);
+    }
+    add(std::max(1, int(std::lround(FADE_SECONDS * mix_rate_))));
+    for (auto& v : voices_) {
+        if (!v->pausing) continue;
+        v->pausing = false;
+        alSourcePause(v->source);
+    }
+    for (auto& v : tails_) release(*v);
+    tails_.clear();
+    add(total - used);
+}
+
+// A device mixes on its own clock: a voice fades in from the update after it started, and a fade-out is
+// done once DEVICE_FADE_SECONDS of later updates have passed.
+void AudioServer::finish_fades(double dt) {
+    auto waited = [dt](Voice& v) {
+        if (v.fade_updates++ > 0) v.fade_wait -= dt;
+        return v.fade_wait <= 0.0;
+    };
+    for (auto& v : voices_) {
+        if (v->fade_in && v->sounding() && v->fade_updates++ > 0) {
+            v->fade_in = false;
+            v->fade = 1.0f;
+            apply(*v);
+        }
+        if (v->pausing && waited(*v)) {
+            v->pausing = false;
+            alSourcePause(v->source);
+        }
+    }
+    std::erase_if(tails_, [&](auto& v) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+        if (state != AL_STOPPED && !waited(*v)) return false;
+        release(*v);
+        return true;
+    });
 }
 
 unsigned AudioServer::buffer_for(const AudioStreamPtr& stream) {

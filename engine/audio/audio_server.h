@@ -40,10 +40,15 @@ struct VoiceParams {
     float panning_strength = 1.0f;
 };
 
+// A voice that starts in the middle of its sound, resumes, pauses or is stopped fades in or out over
+// FADE_SECONDS on a sounding backend: a level that jumps within one sample is heard as a click.
 class AudioServer {
   public:
     enum class Backend { Auto, Null, Loopback };
     static constexpr int MAX_VOICES = 64;  // past this the oldest voice is cut
+    static constexpr double FADE_SECONDS = 0.004;
+    // A real device mixes in its own periods: a pause or stop waits this long after its fade-out began.
+    static constexpr double DEVICE_FADE_SECONDS = 0.03;
 
     // The default output, opened on the first voice (else silent); open() chooses another backend first.
     AudioServer();
@@ -77,7 +82,8 @@ class AudioServer {
     // The gain a voice on this bus gets from the buses: product along the sends, 0 when any is muted.
     float bus_gain(std::string_view name) const;
 
-    // Voices. play() with no stream (missing file) returns 0 and nothing sounds.
+    // Voices. play() with no stream (missing file) returns 0 and nothing sounds. A stopped voice is gone at
+    // once for its caller; what is left of its sound fades out on its own.
     VoiceId play(const VoiceParams& params);
     void stop(VoiceId id);
     bool is_playing(VoiceId id) const;           // false once finished or stopped
@@ -90,6 +96,7 @@ class AudioServer {
     void set_bus(VoiceId id, const std::string& bus);
     const VoiceParams* voice(VoiceId id) const;
     int voice_count() const { return int(voices_.size()); }
+    int fading_out_count() const { return int(tails_.size()); }  // stopped voices still fading out
     // What the mixer applies (tests and meters): linear gain and pan -1 (left) .. 1 (right).
     float voice_gain(VoiceId id) const;
     float voice_pan(VoiceId id) const;
@@ -104,6 +111,8 @@ class AudioServer {
     // loopback renders dt of sound (see last_rendered).
     void update(double dt);
     const std::vector<int16_t>& last_rendered() const { return rendered_; }  // stereo, interleaved
+    // The same frames before clipping (1.0 = full scale): what the mix really adds up to.
+    const std::vector<float>& last_rendered_raw() const { return rendered_raw_; }
 
     AudioLoader& loader() { return loader_; }
 
@@ -116,6 +125,9 @@ class AudioServer {
     void start(Voice& v);
     void release(Voice& v);
     void release_all();
+    bool fading(const Voice& v) const;
+    void finish_fades(double dt);
+    void render_loopback(double dt);
     unsigned buffer_for(const AudioStreamPtr& stream);
     void purge_buffers();
 
@@ -131,9 +143,11 @@ class AudioServer {
     std::unique_ptr<AlDevice> device_;
     std::vector<AudioBus> buses_;
     std::vector<std::unique_ptr<Voice>> voices_;  // oldest first
+    std::vector<std::unique_ptr<Voice>> tails_;   // stopped, fading out before their source goes
     VoiceId next_id_ = 1;
     Transform listener_;
     std::vector<int16_t> rendered_;
+    std::vector<float> rendered_raw_;
     struct Buffer {
         std::weak_ptr<const AudioStream> stream;
         unsigned id = 0;

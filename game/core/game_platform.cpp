@@ -12,11 +12,12 @@
 #include "engine/ui/ui_root.h"
 #include "game/core/game.h"
 #include "game/core/pad_catcher.h"
+#include "game/core/sound_table.h"
 
 namespace pf {
 
 namespace {
-constexpr const char* UI_CLICK = "sfx/ui_click.mp3";
+constexpr const char* UI_CLICK_FILE = "sfx/ui_click.mp3";
 
 // The key the back request presses: it belongs to "ui_cancel"; the mark keeps it from being taken for
 // another back request.
@@ -232,10 +233,13 @@ void GamePlatform::play_ui(UiVoices& voices, size_t limit, float volume_db, floa
     if (!ui_sounds_made_ || !tree_) return;
     eng::AudioServer* audio = tree_->find_ext<eng::AudioServer>();
     if (!audio) return;
-    std::optional<std::filesystem::path> path = eng::Assets::find(UI_CLICK);
-    if (!path) return;
     eng::VoiceParams params;
-    params.stream = audio->loader().load(path->string());
+    if (std::optional<std::filesystem::path> path = eng::Assets::find(UI_CLICK_FILE))
+        params.stream = audio->loader().load(path->string());
+    if (!params.stream) {
+        if (!made_click_) made_click_ = synth_sound(pf::UI_CLICK);
+        params.stream = made_click_;
+    }
     if (!params.stream) return;
     params.volume_db = volume_db;
     params.pitch = pitch;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_stream.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/input/input_event.h"
@@ -90,7 +91,8 @@ class GamePlatform {
     virtual void set_locale(const std::string& language);
     virtual std::string translate(const std::string& text) const;
 
-    // UI sounds (click at -2 dB, focus at -12 dB and pitch 1.15); made on start-up.
+    // UI sounds (click at -2 dB, focus at -12 dB and pitch 1.15, both from the click file or, without
+    // it, from the click made in code); made on start-up.
     virtual void make_ui_sound_players();
     virtual void play_click();
     virtual void play_focus();
@@ -106,6 +108,7 @@ class GamePlatform {
     };
     void play_ui(UiVoices& voices, size_t limit, float volume_db, float pitch);
     UiVoices click_voices_, focus_voices_;
+    eng::AudioStreamPtr made_click_;  // made once, the first time the click file is missing
     bool ui_sounds_made_ = false;
     eng::MainLoop* loop_ = nullptr;
     eng::GlWindow* window_ = nullptr;

@@ -133,6 +133,7 @@ void SoundPlayer::play(const std::string& name, eng::Vec3 pos, double strength) 
     Voice voice;
     last_ = LastVoice{};
     if (info->positional && pos != eng::Vec3(0.0f) && camera_active()) {
+        follow_camera();
         volume += POSITIONAL_BOOST_DB;
         eng::AudioPlayer3D* p = take_positional();
         p->set_position(pos);
@@ -183,6 +184,14 @@ bool SoundPlayer::camera_active() const {
     return world && world->current_camera() != nullptr;
 }
 
+void SoundPlayer::follow_camera() {
+    eng::RenderWorld* world = tree()->find_ext<eng::RenderWorld>();
+    eng::CameraItem* camera = world ? world->current_camera() : nullptr;
+    if (!camera) return;
+    camera->sync();
+    eng::AudioServer::of(*tree()).set_listener_transform(camera->transform);
+}
+
 // ---------------- car loops ----------------
 
 const SoundPlayer::CarLoop* SoundPlayer::loop_of(const eng::Node* car) const {
@@ -193,6 +202,7 @@ const SoundPlayer::CarLoop* SoundPlayer::loop_of(const eng::Node* car) const {
 
 void SoundPlayer::_process(double dt) {
     if (!started_) return;
+    follow_camera();
     for (eng::Node* car : tree()->nodes_in_group("cars"))
         if (!loops_.count(car->tree_serial())) attach_car(car);
     for (auto it = loops_.begin(); it != loops_.end();) {

@@ -111,6 +111,8 @@ class SoundPlayer : public eng::Node {
     eng::AudioPlayer* take_plain();
     eng::AudioPlayer3D* take_positional();
     bool camera_active() const;
+    // The ears are where the active 3D camera is, facing its way; without one they stay where they were.
+    void follow_camera();
     void attach_car(eng::Node* car);
     void update_loop(CarLoop& loop, double dt);
 

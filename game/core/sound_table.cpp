@@ -175,6 +175,10 @@ eng::AudioStreamPtr synth_sound(std::string_view key) {
     if (key == "ice_slide") return mix({{N, 0, -1, 0.45, 0, 0.2, 0.05, 0.25, 0.8}}, 46);
     if (key == "carousel_creak")
         return mix({{W, 150, 128, 0.6, 0, 0.15, 0.05, 0.25}, {W, 153, 131, 0.6, 0, 0.1, 0.05, 0.25}}, 47);
+    // A soft tick: a short falling sine with a breath of noise, quiet enough for every focus change.
+    if (key == UI_CLICK)
+        return mix({{S, 1700, 1100, 0.03, 0, 0.45, 0.001, 0.024}, {N, 0, -1, 0.008, 0, 0.08, 0.001, 0.006}},
+                   50);
     // The loops: one second of whole cycles with no fade, so the end joins the start.
     if (key == ENGINE_LOOP)
         return looped({{W, 80, -1, 1.0, 0, 0.28, 0, 0, 1, 0},

@@ -78,6 +78,8 @@ inline constexpr double ENGINE_BASE_DB = -14.0;
 inline constexpr double SKID_BASE_DB = -16.0;
 inline constexpr std::string_view ENGINE_LOOP = "engine_loop";
 inline constexpr std::string_view SKID_LOOP = "skid_loop";
+// The interface click (buttons and focus); not a sound event, Game plays it itself.
+inline constexpr std::string_view UI_CLICK = "ui_click";
 
 // The row of a sound key; nothing for a name that is no key (aliases are not resolved here).
 std::optional<SoundInfo> sound_info(std::string_view key);
@@ -88,8 +90,8 @@ double engine_base_pitch(std::string_view car_id);
 // Volume of one event: base volume plus the strength's share, 20 log10(clamp(0.35 + 0.65 s, 0.2, 1.4)).
 double event_volume_db(double base_db, double strength);
 
-// A short sound made in code for a key of SOUNDS or one of the two loops (which loop seamlessly); null
-// for any other name.
+// A short sound made in code for a key of SOUNDS, one of the two loops (which loop seamlessly) or the
+// interface click; null for any other name.
 eng::AudioStreamPtr synth_sound(std::string_view key);
 
 }  // namespace pf

@@ -203,10 +203,11 @@ void AiDriver::think(double dt) {
     bool boost = false;
     if (has_mode_goal) {
         boost = car_->get_meta("mode_boost", false).as_bool() && danger < 0.3 &&
-                car_->boost > profile_.boost_min / 2;
+                ai_boost_meter_ok(car_->boost, profile_.boost_min / 2, car_->boosting);
     } else if (tgt && danger < 0.3) {
         double need = car_->sudden_death ? 0.15 : profile_.boost_min;
-        boost = st.dot > 0.92 && glm::length(tgt->global_position() - pos) < 7.0f && car_->boost > need;
+        boost = st.dot > 0.92 && glm::length(tgt->global_position() - pos) < 7.0f &&
+                ai_boost_meter_ok(car_->boost, need, car_->boosting);
     }
 
     smooth_steer_ += (steer - smooth_steer_) * std::min(1.0, profile_.reaction * dt);

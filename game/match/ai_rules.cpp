@@ -63,4 +63,8 @@ double ai_target_score(double distance, const eng::Vec3& p, double edge_x, doubl
     return score;
 }
 
+bool ai_boost_meter_ok(double meter, double reserve, bool boosting) {
+    return meter > (boosting ? reserve : reserve + AI_BOOST_MARGIN);
+}
+
 }  // namespace pf

@@ -41,4 +41,10 @@ bool ai_edge_brake(const eng::Vec3& pos, const eng::Vec3& vel, double edge_x, do
 double ai_target_score(double distance, const eng::Vec3& target_pos, double edge_x, double edge_z, bool human,
                        bool near_team_mate);
 
+// Whether the meter allows the driver's boost: a running boost goes on while the meter is above the
+// driver's reserve, a new one needs AI_BOOST_MARGIN more. With one threshold for both, a driver that
+// wants boost would stop and start again every few steps at its reserve.
+inline constexpr double AI_BOOST_MARGIN = 0.1;
+bool ai_boost_meter_ok(double meter, double reserve, bool boosting);
+
 }  // namespace pf

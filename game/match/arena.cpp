@@ -207,7 +207,7 @@ void Arena::spawn_cars() {
         c->teleport(xf);
         c->reset_physics_interpolation();
         c->eliminated.connect(this, [this](Car* out) { _on_car_eliminated(out); });
-        c->hit.connect(this, [this](Car* a, Car* b, double s) { _on_car_hit(a, b, s); });
+        c->hit.connect(this, [this](Car* a, Car* b, double s) { hit_reports_.add(a, b, s); });
         cars.push_back(c);
         if (c->is_player) {
             humans.push_back(c);
@@ -348,6 +348,7 @@ void Arena::advance_round(double dt) {
 // ---------------------------------------------------------------- per frame
 
 void Arena::_process(double dt) {
+    _flush_hits();
     Game* g = game();
     if (!g || !tree() || !rules_) return;
     advance_round(dt);

@@ -18,6 +18,7 @@
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
 #include "game/match/round_phase.h"
+#include "game/match/hit_reports.h"
 
 namespace eng {
 class Camera3D;
@@ -93,6 +94,8 @@ class Arena : public eng::Node3D {
     void _on_car_eliminated(Car* car);
     // Hit effects (hit_effects.cpp): `a` rammed `b` and the hit was taken.
     void _on_car_hit(Car* a, Car* b, double strength);
+    // The cars' hit reports of this frame, one contact each, become their effects.
+    void _flush_hits();
     void _spawn_impact(const eng::Vec3& position, double strength);
     void _spawn_debris(Car* car, const eng::Vec3& position, double strength);
     // One try at placing a pickup (powerup_pickup.cpp); nothing with two on the table.
@@ -172,6 +175,7 @@ class Arena : public eng::Node3D {
         std::weak_ptr<void> life;
     };
     std::vector<LivePickup> _powerups;
+    HitReports hit_reports_;
     std::shared_ptr<eng::Mesh> star_mesh_;  // built at the first hit, shared by every star of the scene
     std::shared_ptr<const eng::Material> star_material_;
 };

@@ -8,7 +8,7 @@ namespace pf {
 BoostStep step_boost(double meter, bool boost_input, bool controls_enabled, bool was_boosting,
                      bool sudden_death, double dt) {
     BoostStep out;
-    out.boosting = boost_input && meter > BOOST_MIN && controls_enabled;
+    out.boosting = boost_input && meter > (was_boosting ? BOOST_MIN : BOOST_RESTART_MIN) && controls_enabled;
     out.started = out.boosting && !was_boosting;
     if (out.boosting) {
         out.meter = std::max(0.0, meter - BOOST_DRAIN * dt);

@@ -13,6 +13,9 @@ inline constexpr double BOOST_DRAIN = 0.55;
 inline constexpr double BOOST_REFILL = 0.12;
 inline constexpr double BOOST_REFILL_SUDDEN_DEATH = 0.4;
 inline constexpr double BOOST_MIN = 0.05;
+// Boost held on an empty meter would stop and start again every few steps (a rattle of boost sounds):
+// once it has stopped, the meter must refill to this before it can start again.
+inline constexpr double BOOST_RESTART_MIN = 0.15;
 
 struct BoostStep {
     double meter = 1.0;

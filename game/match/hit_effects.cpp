@@ -99,6 +99,17 @@ void Arena::_on_car_hit(Car* a, Car* b, double strength) {
     }
 }
 
+void Arena::_flush_hits() {
+    for (const HitReports::Contact& c : hit_reports_.take()) {
+        _on_car_hit(c.strongest.attacker, c.strongest.target, c.strongest.strength);
+        // In a head-on crash the other car was rammed too: it keeps its dent, the effects are the contact's.
+        if (c.reverse) {
+            const HitPlan p = plan_hit(c.reverse->strength, false);
+            if (p.damage > 0) c.reverse->target->add_damage(p.damage);
+        }
+    }
+}
+
 void Arena::_spawn_impact(const eng::Vec3& position, double strength) {
     if (!tree()) return;
     if (!star_mesh_) {

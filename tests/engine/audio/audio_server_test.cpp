@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/audio/synth.h"
 
@@ -243,6 +246,161 @@ TEST(AudioVoices, LoopPointsAndPlayerLoopWrapTheClock) {
     a.update(1.5);
     EXPECT_TRUE(a.is_playing(w));
     EXPECT_NEAR(a.playback_position(w), 0.5, 1e-3);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// Every start, stop, pause and resume fades over a few milliseconds: a level that jumps within one sample
+// is heard as a click. The rendered level is read in 1 ms windows; a cut moves it by the whole level
+// from one window to the next, a fade by a quarter or so.
+struct FadeCase {
+    const char* name;
+    std::function<void(AudioServer&, VoiceId)> before;  // with the tone sounding for 40 ms already
+    std::function<void(AudioServer&, VoiceId)> act;     // just before the rendered update checked
+    bool sounds_after;
+};
+void PrintTo(const FadeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<double> window_levels(const std::vector<int16_t>& s, int frames) {
+    std::vector<double> out;
+    for (size_t start = 0; start + size_t(frames) * 2 <= s.size(); start += size_t(frames) * 2) {
+        double sum = 0;
+        for (size_t i = start; i < start + size_t(frames) * 2; i += 2) sum += double(s[i]) * s[i];
+        out.push_back(std::sqrt(sum / frames));
+    }
+    return out;
+}
+
+class AudioFades : public ::testing::TestWithParam<FadeCase> {};
+
+TEST_P(AudioFades, LevelChangesOverMillisecondsNotOneSample) {
+    const FadeCase& c = GetParam();
+    AudioServer a(AudioServer::Backend::Loopback);
+    if (a.backend() != AudioServer::Backend::Loopback) GTEST_SKIP() << "no OpenAL loopback here";
+    VoiceParams p;
+    p.stream = tone(2.0, 1000.0);
+    p.loop = true;
+    VoiceId v = a.play(p);
+    a.update(0.04);
+    const double full = window_levels(a.last_rendered(), 441).back();
+    ASSERT_GT(full, 3000.0);
+    c.before(a, v);
+    a.update(0.04);
+    c.act(a, v);
+    a.update(0.03);
+    const std::vector<double> ms = window_levels(a.last_rendered(), a.mix_rate() / 1000);
+    ASSERT_GE(ms.size(), 20u);
+    double worst = 0;
+    for (size_t i = 1; i < ms.size(); ++i) worst = std::max(worst, std::fabs(ms[i] - ms[i - 1]) / full);
+    EXPECT_LT(worst, 0.5) << c.name << ": the level jumps within a millisecond";
+    if (c.sounds_after) {
+        EXPECT_NEAR(ms.back() / full, 1.0, 0.1) << c.name;
+    } else {
+        EXPECT_LT(ms.back(), 0.01 * full) << c.name;
+        for (size_t i = 10; i < ms.size(); ++i) EXPECT_LT(ms[i], 0.01 * full) << c.name << " silent by 10 ms";
+    }
+}
+
+const auto nothing = [](AudioServer&, VoiceId) {};
+const FadeCase FADE_CASES[] = {
+    {"stop", nothing, [](AudioServer& a, VoiceId v) { a.stop(v); }, false},
+    {"pause", nothing, [](AudioServer& a, VoiceId v) { a.set_paused(v, true); }, false},
+    {"resume", [](AudioServer& a, VoiceId v) { a.set_paused(v, true); },
+     [](AudioServer& a, VoiceId v) { a.set_paused(v, false); }, true},
+    {"start_mid_sound", [](AudioServer& a, VoiceId v) { a.stop(v); },
+     [](AudioServer& a, VoiceId) {
+         VoiceParams p;
+         p.stream = tone(2.0, 1000.0);
+         p.from = 0.73;
+         a.play(p);
+     },
+     true},
+    {"pause_and_resume_in_one_frame", nothing,
+     [](AudioServer& a, VoiceId v) {
+         a.set_paused(v, true);
+         a.set_paused(v, false);
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AudioFades, ::testing::ValuesIn(FADE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioFades, AStoppedVoiceIsGoneAtOnceWhileItsSoundFadesOut) {
+    AudioServer a(AudioServer::Backend::Loopback);
+    if (a.backend() != AudioServer::Backend::Loopback) GTEST_SKIP() << "no OpenAL loopback here";
+    VoiceParams p;
+    p.stream = tone(1.0);
+    VoiceId v = a.play(p);
+    a.update(0.02);
+    a.stop(v);
+    EXPECT_FALSE(a.is_playing(v));
+    EXPECT_EQ(a.voice_count(), 0);
+    EXPECT_EQ(a.fading_out_count(), 1);
+    a.update(0.02);
+    EXPECT_EQ(a.fading_out_count(), 0);
+    a.set_paused(a.play(p), true);  // paused before it was ever heard: nothing to fade
+    a.update(0.02);
+    EXPECT_LT(rms(a.last_rendered(), 0), 50.0);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The offline mix is not ducked by a limiter: a mix past full scale reads as it is in the raw frames,
+// so a meter can tell how loud the sounds really add up to.
+TEST(AudioLoopback, TheRawMixShowsLevelsPastFullScale) {
+    AudioServer a(AudioServer::Backend::Loopback);
+    if (a.backend() != AudioServer::Backend::Loopback) GTEST_SKIP() << "no OpenAL loopback here";
+    VoiceParams p;
+    p.stream = tone(1.0);  // a sine at 0.8 of full scale
+    p.volume_db = 12.0f;
+    a.play(p);
+    a.play(p);
+    a.update(0.05);
+    a.update(0.05);
+    float peak = 0.0f;
+    for (float v : a.last_rendered_raw()) peak = std::max(peak, std::fabs(v));
+    ASSERT_EQ(a.last_rendered_raw().size(), a.last_rendered().size());
+    EXPECT_GT(20.0 * std::log10(peak), 6.0) << "two voices at +12 dB add up well past full scale";
+    int clipped = 0;
+    for (int16_t v : a.last_rendered()) clipped += std::abs(int(v)) >= 32767;
+    EXPECT_GT(clipped, 0) << "the 16-bit frames clip there";
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A real device mixes on its own clock, so a stopped voice keeps its source until its fade-out has had
+// time to be mixed: not at the update right after the stop, but once enough later frame time has passed.
+TEST(AudioFades, OnADeviceAStoppedVoiceWaitsForItsFadeToBeMixed) {
+    AudioServer a(AudioServer::Backend::Auto);  // the tests' OpenAL runs its silent "null" output
+    if (a.backend() != AudioServer::Backend::Auto) GTEST_SKIP() << "no OpenAL output here";
+    VoiceParams p;
+    p.stream = tone(2.0);
+    VoiceId v = a.play(p);
+    a.update(1.0 / 60);
+    a.stop(v);
+    EXPECT_FALSE(a.is_playing(v));
+    EXPECT_EQ(a.fading_out_count(), 1);
+    a.update(1.0 / 60);  // the frame of the stop: its fade may not have been mixed yet
+    EXPECT_EQ(a.fading_out_count(), 1);
+    a.update(1.0 / 60);
+    EXPECT_EQ(a.fading_out_count(), 1) << "16 ms is less than the fade's wait";
+    a.update(1.0 / 60);
+    EXPECT_EQ(a.fading_out_count(), 0);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ struct Sound : ::testing::Test {
     eng::HeadlessRunner run;
     SoundPlayer* sfx = nullptr;
 
-    void start(bool fallbacks = true) {
-        eng::AudioServer::of(run.tree).open(eng::AudioServer::Backend::Null);
+    void start(bool fallbacks = true, eng::AudioServer::Backend backend = eng::AudioServer::Backend::Null) {
+        eng::AudioServer::of(run.tree).open(backend);
         sfx = static_cast<SoundPlayer*>(run.tree.add_service(std::make_unique<SoundPlayer>(fallbacks)));
         sfx->seed(7);
         run.step();
@@ -263,4 +263,69 @@ TEST_F(Sound, LoopsRunWhilePausedButStaySilent) {
     ASSERT_TRUE(loop);
     EXPECT_TRUE(loop->engine->is_stream_paused());
     EXPECT_LT(loop->engine_db, -59.0);
+}
+
+namespace {
+
+// Where the match camera looks from: above and in front of the table, down at its middle.
+eng::Camera3D* match_camera(eng::Node* root) {
+    auto* cam = root->add<eng::Camera3D>();
+    cam->set_position({0, 15.6f, 9.4f});
+    cam->look_at({0, 0, 0.9f});
+    cam->make_current();
+    return cam;
+}
+
+double channel_db(const std::vector<int16_t>& s, int channel) {
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = size_t(channel); i < s.size(); i += 2, ++n) sum += double(s[i]) * s[i];
+    return 10.0 * std::log10(std::max(sum / double(std::max<size_t>(n, 1)), 1e-9));
+}
+
+}  // namespace
+
+TEST_F(Sound, TheEarsFollowTheActiveCamera) {
+    start();
+    eng::Camera3D* cam = match_camera(run.tree.root());
+    run.step();
+    EXPECT_EQ(audio().listener_transform().origin, cam->global_position());
+    EXPECT_NEAR(glm::dot(-audio().listener_transform().basis[2], -cam->global_transform().basis[2]), 1.0f,
+                1e-5f);
+    cam->set_position({2, 14, 10});  // a shake, a new framing: the ears go along
+    run.step();
+    EXPECT_EQ(audio().listener_transform().origin, eng::Vec3(2, 14, 10));
+    sfx->play("hit", {-9, 0.5f, 0});
+    ASSERT_TRUE(sfx->last_voice().positional);
+    sfx->last_voice().positional->voices().each([&](eng::VoiceId id) {
+        EXPECT_LT(audio().voice_pan(id), 0.0f) << "the left edge sounds on the left";
+    });
+}
+
+// Heard from the camera, a hit at the table's edge pans gently: the panning strength of 0.6 on a source
+// some way off to the side. Heard from the table's middle it would sit almost wholly in one ear.
+TEST_F(Sound, AHitAtTheTablesEdgePansGently) {
+    start(true, eng::AudioServer::Backend::Loopback);
+    if (audio().backend() != eng::AudioServer::Backend::Loopback) GTEST_SKIP() << "no OpenAL loopback here";
+    match_camera(run.tree.root());
+    run.step();
+    struct Case {
+        const char* name;
+        eng::Vec3 pos;
+        double least_db, most_db;  // right minus left
+    };
+    const Case cases[] = {
+        {"right edge", {10, 0.5f, 0}, 2.0, 8.0},
+        {"left edge, near corner", {-10, 0.5f, 6}, -8.0, -2.0},
+        {"middle", {0, 0.5f, 1}, -0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        sfx->play("hit_heavy", c.pos);
+        audio().update(0.1);
+        const std::vector<int16_t> mix = audio().last_rendered();
+        const double diff = channel_db(mix, 1) - channel_db(mix, 0);
+        EXPECT_GE(diff, c.least_db) << c.name;
+        EXPECT_LE(diff, c.most_db) << c.name;
+        run.step(30);
+    }
 }

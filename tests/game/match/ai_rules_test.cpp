@@ -9,6 +9,7 @@
 #include "engine/scene/headless_runner.h"
 #include "game/match/ai_driver.h"
 #include "game/match/car.h"
+#include "game/match/drive_model.h"
 
 using namespace pf;
 
@@ -147,4 +148,30 @@ TEST_F(AiTable, TeamMatesAreNeverTargetsAndAloneThereIsNone) {
     rival->team = 1;
     ai->think(10.0);  // a long step forces a new choice
     EXPECT_EQ(ai->target(), rival);
+}
+
+// A driver that keeps wanting boost at its reserve boosts in bursts, not a rattle: the car's own restart
+// margin does not help when the driver itself lets go at the reserve and asks again one refill later.
+TEST(AiRules, BoostWantedAtTheReserveComesInBurstsNotARattle) {
+    struct Case {
+        const char* name;
+        double reserve;
+        bool sudden;
+        int most_starts;  // in 10 s
+    };
+    const Case cases[] = {{"reserve 0.3", 0.3, false, 10}, {"sudden death 0.15", 0.15, true, 25}};
+    for (const Case& c : cases) {
+        double meter = 1.0;
+        bool boosting = false;
+        int starts = 0;
+        for (int i = 0; i < 600; ++i) {
+            const bool want = pf::ai_boost_meter_ok(meter, c.reserve, boosting);
+            pf::BoostStep s = pf::step_boost(meter, want, true, boosting, c.sudden, 1.0 / 60);
+            starts += s.started;
+            meter = s.meter;
+            boosting = s.boosting;
+        }
+        EXPECT_GE(starts, 2) << c.name;
+        EXPECT_LE(starts, c.most_starts) << c.name;
+    }
 }

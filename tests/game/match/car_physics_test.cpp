@@ -206,6 +206,22 @@ TEST_F(Table, BoostSpecialsOfTheVanAndTheBuggy) {
     EXPECT_NEAR(van->mass(), van->figures.base_mass, 1e-4);  // heavy for 0.25 s after
 }
 
+TEST_F(Table, BoostHeldOnAnEmptyMeterStartsAboutOnceASecondNotEveryFewSteps) {
+    Car* c = car("rally", {0, 0.2f, 0});
+    seconds(0.5);
+    c->boost = 0.0;
+    c->boost_input = true;
+    int starts = 0;
+    bool was = false;
+    for (int i = 0; i < 180; ++i) {
+        run.step(1);
+        starts += c->boosting && !was;
+        was = c->boosting;
+    }
+    EXPECT_GE(starts, 1);
+    EXPECT_LE(starts, 3) << "in 3 s";
+}
+
 // Wheels roll without slipping: the tractor's big rear wheels turn slower than its small front ones, each
 // by the distance over its own radius.
 TEST_F(Table, EachWheelTurnsByItsOwnRadius) {

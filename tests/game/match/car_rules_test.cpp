@@ -104,6 +104,38 @@ TEST(BoostMeter, HeldOnAnEmptyMeterBoostsInShortBurstsEachWithANewStart) {
     EXPECT_FALSE(step_boost(1.0, true, false, false, false, 0.1).boosting);  // no controls, no boost
 }
 
+// Each burst must run long enough to be a boost rather than a rattle: the meter refills past a margin
+// before boost can start again, in normal play and in sudden death's faster refill.
+TEST(BoostMeter, HeldOnAnEmptyMeterRestartsOnlyAfterAMargin) {
+    struct Case {
+        const char* name;
+        bool sudden;
+        int most_starts;        // in 10 s
+        double shortest_burst;  // seconds
+    };
+    const Case cases[] = {{"normal refill", false, 10, 0.15}, {"sudden death", true, 25, 0.15}};
+    const double dt = 1.0 / 60;
+    for (const Case& c : cases) {
+        double m = 0.0, burst = 0.0, shortest = 1e9;
+        bool was = false;
+        int starts = 0;
+        for (int i = 0; i < 60 * 10; ++i) {
+            BoostStep s = step_boost(m, true, true, was, c.sudden, dt);
+            starts += s.started;
+            if (s.boosting) burst += dt;
+            if (was && !s.boosting) shortest = std::min(shortest, burst), burst = 0.0;
+            m = s.meter;
+            was = s.boosting;
+        }
+        EXPECT_LE(starts, c.most_starts) << c.name;
+        EXPECT_GE(shortest, c.shortest_burst) << c.name;
+    }
+    EXPECT_FALSE(step_boost(BOOST_RESTART_MIN - 0.01, true, true, false, false, dt).boosting)
+        << "a fresh press needs the margin too";
+    EXPECT_TRUE(step_boost(BOOST_MIN + 0.01, true, true, true, false, dt).boosting)
+        << "a running boost goes on down to the floor";
+}
+
 TEST(DriveModel, EngineBrakesAndReverseLimits) {
     CarStats st = derive_car_stats(row("rally"), "rally", true, 1);
     struct Case {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/render/mesh_instance_3d.h"
 #include "match_fixture.h"
@@ -130,4 +133,76 @@ TEST(HitEffectsInScene, AHitOnThePlayersCarShakesTheCamera) {
     a->_on_car_hit(other, a->player, 5.0);
     EXPECT_NEAR(a->_shake, 0.3, 1e-9);
     EXPECT_EQ(a->_debris, 0);
+}
+
+// Both cars of a head-on crash report it; the crash is one contact with one sound, one star and one burst
+// of debris, played from the stronger report. Separate crashes in the same frame each keep their own.
+struct ContactCase {
+    const char* name;
+    struct Report {
+        int attacker, target;
+        double strength;
+    };
+    std::vector<Report> reports;
+    int hit_heavy, hit, debris, stars;
+};
+void PrintTo(const ContactCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HitContacts : public ::testing::TestWithParam<ContactCase> {};
+
+TEST_P(HitContacts, OneContactOneHitSound) {
+    const ContactCase& c = GetParam();
+    MatchWorld w(computer_only(11));
+    w.start();
+    Arena* a = w.arena();
+    ASSERT_NE(a, nullptr);
+    ASSERT_GE(a->cars.size(), 4u);
+    std::map<std::string, int> heard;
+    std::vector<double> strengths;
+    w.game->sfx_event.connect(a, [&](std::string name, eng::Vec3, double s) {
+        ++heard[name];
+        if (name.rfind("hit", 0) == 0) strengths.push_back(s);
+    });
+    for (const ContactCase::Report& r : c.reports)
+        a->cars[size_t(r.attacker)]->hit.emit(a->cars[size_t(r.attacker)], a->cars[size_t(r.target)],
+                                              r.strength);
+    w.run.step(1);
+    EXPECT_EQ(heard["hit_heavy"], c.hit_heavy);
+    EXPECT_EQ(heard["hit"], c.hit);
+    EXPECT_EQ(heard["debris"], c.debris);
+    EXPECT_EQ(count_named(a, "ImpactStar"), c.stars);
+    double strongest = 0;
+    for (const ContactCase::Report& r : c.reports) strongest = std::max(strongest, r.strength);
+    ASSERT_FALSE(strengths.empty());
+    EXPECT_EQ(*std::max_element(strengths.begin(), strengths.end()), strongest)
+        << "the stronger report plays";
+    w.run.step(1);
+    EXPECT_EQ(heard["hit_heavy"], c.hit_heavy) << "nothing left over for the next frame";
+    EXPECT_EQ(heard["hit"], c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HitContacts,
+    ::testing::Values(ContactCase{"head_on_stronger_first", {{0, 1, 9.0}, {1, 0, 5.0}}, 1, 0, 1, 1},
+                      ContactCase{"head_on_weaker_first", {{0, 1, 5.0}, {1, 0, 9.0}}, 1, 0, 1, 1},
+                      ContactCase{"head_on_both_light", {{0, 1, 3.0}, {1, 0, 4.0}}, 0, 1, 0, 1},
+                      ContactCase{"one_car_rams", {{0, 1, 4.0}}, 0, 1, 0, 1},
+                      ContactCase{
+                          "two_crashes_in_one_frame", {{0, 1, 9.0}, {1, 0, 8.0}, {2, 3, 8.0}}, 2, 0, 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HitContacts, BothCarsOfAHardHeadOnCrashAreDentedOnce) {
+    MatchWorld w(computer_only(11));
+    w.start();
+    Arena* a = w.arena();
+    Car* x = a->cars[0];
+    Car* y = a->cars[1];
+    x->hit.emit(x, y, 6.6);
+    y->hit.emit(y, x, 9.0);
+    w.run.step(1);
+    EXPECT_NEAR(x->damage, 0.3, 1e-9);  // 9 / 30
+    EXPECT_NEAR(y->damage, 0.22, 1e-9);
+    EXPECT_LE(a->_debris, 2) << "one burst of debris, from the stronger report";
 }
