@@ -19,7 +19,7 @@ double past_edge(const eng::Vec3& p, const AiRecoverySense& s, double margin) {
 // A leg may not carry the car's centre this close to the edge.
 constexpr double EDGE_MARGIN = 0.12;
 // How far ahead of the centre (or behind it) a leg checks for the edge.
-constexpr double EDGE_LOOK = 0.0;
+constexpr double EDGE_LOOK = 0.05;
 constexpr double BLOCKED_AFTER = 0.3;
 constexpr double BLOCKED_SPEED = 0.3;
 constexpr double MOVED_ENOUGH = 0.3;
