@@ -235,10 +235,9 @@ void AiDriver::think(double dt) {
     double throttle = 1.0;
     if (danger > 0.6 && st.dot < 0.3) throttle = 0.3;
     if (!no_edge && ai_edge_brake(pos, vel, edge_x_, edge_z_)) {
+        // The steer is not mirrored while braking: the car still rolls forwards and turns as a car going
+        // forwards does, so a mirrored steer would swing its nose out over the edge it is braking for.
         throttle = glm::dot(vel, fwd) > 0 ? -1.0 : 1.0;
-        // Mirrored only once the car rolls backwards: until then it turns as a car going forwards, and
-        // a mirrored steer would swing its nose out over the edge it is braking for.
-        if (throttle < 0 && glm::dot(vel, fwd) < -0.2f) steer = -steer;
     }
     double cap = profile_.speed_cap * aggression_ * (car_->sudden_death ? 1.3 : 1.0) *
                  car_->get_meta("mode_speed", 1.0).as_real();

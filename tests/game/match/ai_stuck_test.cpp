@@ -128,6 +128,30 @@ TEST_P(StuckCar, GetsFreeAndDrivesOn) {
 INSTANTIATE_TEST_SUITE_P(AiStuck, StuckCar, ::testing::ValuesIn(SITUATIONS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AiEdgeBrake, BrakingHardAtTheEdgeStillTurnsTheNoseInward) {
+    // Heading out fast near the end of the table, with the centre behind and to the left: the driver
+    // brakes and keeps steering left, towards the table. A mirrored steer would swing the nose out over the
+    // edge while the car still rolls forwards, and leave it facing out at the edge.
+    eng::HeadlessRunner run;
+    Props::_static_body(*run.tree.root(), "Tabletop", eng::Vec3(0.0f), eng::Shape::box({22, 0.6f, 13}),
+                        {0, -0.3f, 0}, eng::Vec3(0.0f));
+    auto c = std::make_unique<Car>();
+    c->setup("rally", false, 1);
+    c->set_position({8.5f, 0.0f, 1.5f});
+    c->set_rotation({0, std::atan2(-1.0f, 0.0f), 0});  // facing +x
+    Car* car = static_cast<Car*>(run.tree.root()->add_child(std::move(c)));
+    car->controls_enabled = true;
+    auto* ai = car->add<AiDriver>(car, 1, 1.0, 42);
+    run.step(10);
+    // Held at that speed for half a second of decisions, so the smoothed steer settles where it aims.
+    for (int i = 0; i < 30; ++i) {
+        car->set_linear_velocity({6, 0, 0});
+        ai->think(1.0 / 60);
+    }
+    EXPECT_EQ(car->throttle_input, -1.0);
+    EXPECT_LT(car->steer_input, 0.0) << "steering left, towards the centre";
+}
+
 // ---------------------------------------------------------------- the rules of getting free
 
 AiRecoverySense sense_at(const eng::Vec3& pos, const eng::Vec3& fwd, const eng::Vec3& desired) {
