@@ -244,6 +244,10 @@ void AiDriver::think(double dt) {
     if (glm::length(hvel) > cap && !recovery_.active()) throttle = std::min(throttle, 0.2);
 
     AiRecoverySense sense = sense_blocking(pos, fwd);
+    if (no_edge) {
+        // A boarded field: the boards, not the edge, stop the car, and they show as contacts.
+        sense.half_x = sense.half_z = std::numeric_limits<double>::infinity();
+    }
     sense.vel = vel;
     sense.desired = desired;
     AiRecoveryDrive manoeuvre;

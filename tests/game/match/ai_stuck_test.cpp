@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -177,6 +178,7 @@ TEST(AiRecovery, BacksOffUnlessOnlyTheRearIsBlockedOrTheEdgeIsBehind) {
         eng::Vec3 pos, fwd;
         bool front, rear;
         AiRecovery::Leg first;
+        bool boarded = false;  // a field with boards round it: no edge to fall from
     };
     const eng::Vec3 north(0, 0, -1), east(1, 0, 0);
     const Case cases[] = {
@@ -190,6 +192,7 @@ TEST(AiRecovery, BacksOffUnlessOnlyTheRearIsBlockedOrTheEdgeIsBehind) {
          false,
          AiRecovery::Leg::Forward},
         {"nose over the end, tail blocked", {10.9f, 0, 0}, east, false, true, AiRecovery::Leg::Back},
+        {"boarded field, tail blocked", {10.9f, 0, 0}, east, false, true, AiRecovery::Leg::Forward, true},
         {"nothing touching", {0, 0, 0}, north, false, false, AiRecovery::Leg::Back},
     };
     for (const Case& c : cases) {
@@ -197,6 +200,7 @@ TEST(AiRecovery, BacksOffUnlessOnlyTheRearIsBlockedOrTheEdgeIsBehind) {
         AiRecoverySense s = sense_at(c.pos, c.fwd, -c.fwd);
         s.front_blocked = c.front;
         s.rear_blocked = c.rear;
+        if (c.boarded) s.half_x = s.half_z = std::numeric_limits<double>::infinity();
         AiRecoveryDrive d = stand_until_manoeuvre(r, s);
         EXPECT_EQ(r.leg(), c.first) << c.what;
         EXPECT_EQ(d.throttle < 0, c.first == AiRecovery::Leg::Back) << c.what;
