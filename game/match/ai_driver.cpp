@@ -140,7 +140,7 @@ eng::Vec3 AiDriver::king_goal(const eng::Vec3& pos) const {
     return hp;
 }
 
-AiRecoverySense AiDriver::sense_blocking(const eng::Vec3& pos, const eng::Vec3& fwd) const {
+AiRecoverySense AiDriver::sense_blocking(const eng::Vec3& pos, const eng::Vec3& fwd, bool contacts) const {
     AiRecoverySense s;
     s.pos = pos;
     s.fwd = fwd;
@@ -148,6 +148,7 @@ AiRecoverySense AiDriver::sense_blocking(const eng::Vec3& pos, const eng::Vec3& 
     s.half_x = AI_TABLE_HALF_X * ts;
     s.half_z = AI_TABLE_HALF_Z * ts;
     // Something pressing on an end of the car from the side (not the top under it or a roof above it).
+    if (!contacts) return s;
     const float reach = 0.5f * float(car_->half_size().z);
     for (const eng::ContactPoint& c : car_->get_contacts()) {
         if (std::fabs(c.normal.y) > 0.6f) continue;
@@ -243,7 +244,7 @@ void AiDriver::think(double dt) {
                  car_->get_meta("mode_speed", 1.0).as_real();
     if (glm::length(hvel) > cap && !recovery_.active()) throttle = std::min(throttle, 0.2);
 
-    AiRecoverySense sense = sense_blocking(pos, fwd);
+    AiRecoverySense sense = sense_blocking(pos, fwd, recovery_.wants_contacts(dt));
     if (no_edge) {
         // A boarded field: the boards, not the edge, stop the car, and they show as contacts.
         sense.half_x = sense.half_z = std::numeric_limits<double>::infinity();

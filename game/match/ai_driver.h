@@ -41,7 +41,8 @@ class AiDriver : public eng::Node {
     void pick_target();
     void pick_powerup();
     eng::Vec3 king_goal(const eng::Vec3& pos) const;
-    AiRecoverySense sense_blocking(const eng::Vec3& pos, const eng::Vec3& fwd) const;
+    // `contacts`: also read what presses on the car's ends.
+    AiRecoverySense sense_blocking(const eng::Vec3& pos, const eng::Vec3& fwd, bool contacts) const;
 
     Car* car_;
     AiProfile profile_;

@@ -44,6 +44,9 @@ class AiRecovery {
     eng::Vec3 detour(const eng::Vec3& desired) const;
 
     bool active() const { return leg_ != Leg::None; }
+    // Whether the next step looks at what blocks the car's ends (a manoeuvre runs or is about to start);
+    // the driver skips reading the contacts otherwise.
+    bool wants_contacts(double dt) const { return active() || stuck_ + dt > STUCK_DELAY; }
     Leg leg() const { return leg_; }
     double stuck_time() const { return stuck_; }
     // Time left of a backing leg; 0 when not backing.
