@@ -9,7 +9,10 @@
 //   --matches: stop after that many matches. --stuck-warn: a computer car standing still for 10 s is
 //   told and counted instead of ending the soak.
 //   SOAK_HITS=1 also prints every hit.
+//   SOAK_KEEP_GOING=1 counts stuck cars instead of stopping at the first, and prints each one with what
+//   it touches and what its driver was doing, for finding where and why computer cars stop.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +30,75 @@
 #include "game/match/car.h"
 #include "game/match/quick_match.h"
 
-namespace {}  // namespace
+namespace {
+
+// What one computer car did while it stood (nearly) still.
+struct SlowWatch {
+    double since = 0;
+    int reversals = 0;
+    bool was_reversing = false;
+    int grounded_steps = 0, steps = 0;
+    bool reported = false;
+};
+
+const pf::AiDriver* driver_of(const pf::Car* c) {
+    for (const auto& ch : c->children())
+        if (auto* d = dynamic_cast<const pf::AiDriver*>(ch.get())) return d;
+    return nullptr;
+}
+
+std::string table_name(const pf::Game& g) {
+    return std::string(pf::TABLES[std::clamp(g.selected_table, 0, int(pf::TABLES.size()) - 1)].id);
+}
+
+// Where a computer car has been lately: it makes no progress while it stays near one spot.
+struct SpotWatch {
+    eng::Vec3 anchor{0.0f};
+    double since = 0;
+    bool reported = false;
+};
+constexpr float SPOT_RADIUS = 1.5f;
+constexpr double SPOT_TIME = 15.0;
+
+void print_stuck(const char* what, const pf::Game& g, const pf::Arena& a, const pf::Car* c,
+                 const SlowWatch& w, double in_round) {
+    eng::Vec3 p = c->global_position();
+    const eng::Mat3& b = c->global_transform().basis;
+    eng::Vec3 fwd = -b[2];
+    std::printf(
+        "%s table=%s car=%s t=%.1f pos=(%.2f %.2f %.2f) fwd=(%.2f %.2f) up_y=%.2f v=%.2f "
+        "grounded=%d/%d reversals=%d steer=%.2f throttle=%.2f boost=%d sd=%d\n",
+        what, table_name(g).c_str(), c->car_id.c_str(), in_round, p.x, p.y, p.z, fwd.x, fwd.z, b[1].y,
+        glm::length(c->linear_velocity()), w.grounded_steps, w.steps, w.reversals, c->steer_input,
+        c->throttle_input, c->boost_input, c->sudden_death);
+    if (const pf::AiDriver* d = driver_of(c)) {
+        const pf::Car* tg = d->target();
+        std::printf("    driver stuck_time=%.2f reverse_time=%.2f target=%s", d->stuck_time(),
+                    d->reverse_time(), tg ? tg->car_id.c_str() : "-");
+        if (tg) {
+            eng::Vec3 q = tg->global_position();
+            std::printf(" at (%.2f %.2f %.2f) v=%.2f", q.x, q.y, q.z, glm::length(tg->linear_velocity()));
+        }
+        std::printf(" pickup=%d mode_goal=%d\n", d->goal_pickup() != nullptr, c->has_meta("mode_goal"));
+    }
+    for (const eng::ContactPoint& cp : c->get_contacts()) {
+        const eng::Node* n = cp.collider;
+        std::string name = n ? n->name() : "?";
+        if (n && n->parent()) name = n->parent()->name() + "/" + name;
+        eng::Vec3 local = glm::transpose(b) * (cp.position - p);
+        std::printf("    touches %-24s at local (%.2f %.2f %.2f) normal (%.2f %.2f %.2f) impulse %.2f\n",
+                    name.c_str(), local.x, local.y, local.z, cp.normal.x, cp.normal.y, cp.normal.z,
+                    cp.impulse);
+    }
+    for (const pf::Car* o : a.cars)
+        if (o != c && o->alive && glm::length(o->global_position() - p) < 3.5f) {
+            eng::Vec3 q = o->global_position();
+            std::printf("    near %s at (%.2f %.2f %.2f) v=%.2f alive=%d\n", o->car_id.c_str(), q.x, q.y, q.z,
+                        glm::length(o->linear_velocity()), o->alive);
+        }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     double minutes = 10.0;
@@ -70,6 +141,7 @@ int main(int argc, char** argv) {
                      "[--stuck-warn]\n");
         return 2;
     }
+    const bool keep_going = stuck_warn || std::getenv("SOAK_KEEP_GOING") != nullptr;
     // King of the table is one long round; every other round is over in well under two minutes.
     const double round_limit = mode == "king" ? 600.0 : 120.0;
 
@@ -94,9 +166,12 @@ int main(int argc, char** argv) {
     pf::Arena* arena = nullptr;
     double round_start = 0, match_start = 0, t = 0, longest = 0;
     bool in_match = false;
-    int rounds = 0, matches = 0, falls_first_5s = 0, unforced = 0, stuck_cars = 0;
+    int rounds = 0, matches = 0, falls_first_5s = 0, unforced = 0;
     double slowest_ms = 0, slowest_at = 0;
-    std::map<const pf::Car*, double> slow_since;
+    std::map<const pf::Car*, SlowWatch> slow_since;
+    int stuck_events = 0, trapped_events = 0;
+    std::map<const pf::Car*, SpotWatch> spots;
+    std::map<std::string, int> stuck_by_table;
     std::map<std::string, int> wins;
     for (long i = 0; i < frames; ++i) {
         auto t0 = std::chrono::steady_clock::now();
@@ -112,10 +187,12 @@ int main(int argc, char** argv) {
             arena = a;
             round_start = t;
             slow_since.clear();
+            spots.clear();
             if (a) {
                 ++rounds;
                 if (!in_match) match_start = t;
                 in_match = true;
+                if (keep_going) std::printf("  r%d table %s\n", rounds, table_name(*game).c_str());
                 for (pf::Car* c : a->cars) {
                     if (std::getenv("SOAK_HITS"))
                         c->hit.connect(a, [&, a](pf::Car* by, pf::Car* o, double strength) {
@@ -181,22 +258,38 @@ int main(int argc, char** argv) {
                 std::printf("FAIL: %s position is not a number\n", c->car_id.c_str());
                 return 1;
             }
-            if (!c->alive || !c->controls_enabled || c->is_player) continue;
+            if (!c->alive || !c->controls_enabled || c->is_player) {
+                spots.erase(c);
+                continue;
+            }
+            SpotWatch& spot = spots.try_emplace(c, SpotWatch{p, t}).first->second;
+            if (glm::length(p - spot.anchor) > SPOT_RADIUS) {
+                spot = SpotWatch{p, t};
+            } else if (t - spot.since > SPOT_TIME && !spot.reported) {
+                spot.reported = true;
+                ++trapped_events;
+                if (keep_going) print_stuck("TRAPPED", *game, *a, c, SlowWatch{}, in_round);
+            }
             if (glm::length(c->linear_velocity()) < 0.3f) {
-                double& since = slow_since.try_emplace(c, t).first->second;
-                if (t - since > 10.0) {
-                    std::printf("%s: %s stuck at (%.1f %.1f %.1f) for 10 s\n", stuck_warn ? "STUCK" : "FAIL",
-                                c->car_id.c_str(), p.x, p.y, p.z);
-                    auto* ai = dynamic_cast<pf::AiDriver*>(c->find_child("AiDriver", false));
-                    std::printf(
-                        "  steer %.2f throttle %.2f boost %d; driver: stuck %.2f s, reversing %.2f s\n",
-                        c->steer_input, c->throttle_input, c->boost_input, ai ? ai->stuck_time() : -1.0,
-                        ai ? ai->reverse_time() : -1.0);
-                    for (eng::Node* n : c->colliding_bodies())
-                        std::printf("  touching %s\n", n->name().c_str());
-                    if (!stuck_warn) return 1;
-                    ++stuck_cars;
-                    since = t;  // told again after ten more seconds
+                SlowWatch& w = slow_since.try_emplace(c, SlowWatch{t}).first->second;
+                const pf::AiDriver* d = driver_of(c);
+                bool rev = d && d->reverse_time() > 0;
+                if (rev && !w.was_reversing) ++w.reversals;
+                w.was_reversing = rev;
+                ++w.steps;
+                w.grounded_steps += c->grounded();
+                if (t - w.since > 10.0 && !w.reported) {
+                    w.reported = true;
+                    ++stuck_events;
+                    ++stuck_by_table[table_name(*game)];
+                    if (keep_going) {
+                        print_stuck("STUCK", *game, *a, c, w, in_round);
+                        continue;
+                    }
+                    std::printf("FAIL: %s stuck at (%.1f %.1f %.1f) for 10 s\n", c->car_id.c_str(), p.x, p.y,
+                                p.z);
+                    print_stuck("STUCK", *game, *a, c, w, in_round);
+                    return 1;
                 }
             } else {
                 slow_since.erase(c);
@@ -209,8 +302,10 @@ int main(int argc, char** argv) {
         "5 s "
         "of a round, %d with no hit in the 3 s before\n",
         t / 60.0, wall, rounds, matches, longest, falls_first_5s, unforced);
-    if (stuck_warn) std::printf("%d times a computer car stood still for 10 s\n", stuck_cars);
     std::printf("slowest frame (game logic only): %.1f ms at %.1f s\n", slowest_ms, slowest_at);
     for (const auto& [id, n] : wins) std::printf("  %s won %d\n", id.c_str(), n);
-    return 0;
+    std::printf("%d stuck events (still for 10 s), %d trapped (within %.1f m for %.0f s)\n", stuck_events,
+                trapped_events, SPOT_RADIUS, SPOT_TIME);
+    for (const auto& [id, n] : stuck_by_table) std::printf("  stuck on %s: %d\n", id.c_str(), n);
+    return stuck_events && !stuck_warn ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/contact_point.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
@@ -113,6 +114,26 @@ void AiDriver::pick_powerup() {
 
 // king_goal lives with the rest of the driver's play for the circle in ai_king.cpp.
 
+AiRecoverySense AiDriver::sense_blocking(const eng::Vec3& pos, const eng::Vec3& fwd, bool contacts) const {
+    AiRecoverySense s;
+    s.pos = pos;
+    s.fwd = fwd;
+    const double ts = edge_x_ / AI_EDGE_X;
+    s.half_x = AI_TABLE_HALF_X * ts;
+    s.half_z = AI_TABLE_HALF_Z * ts;
+    // Something pressing on an end of the car from the side (not the top under it or a roof above it).
+    if (!contacts) return s;
+    const float reach = 0.5f * float(car_->half_size().z);
+    for (const eng::ContactPoint& c : car_->get_contacts()) {
+        if (std::fabs(c.normal.y) > 0.6f) continue;
+        const float along = glm::dot(flat(c.position - pos), fwd);
+        const float push = glm::dot(flat(c.normal), fwd);
+        if (along > reach && push < -0.3f) s.front_blocked = true;
+        if (along < -reach && push > 0.3f) s.rear_blocked = true;
+    }
+    return s;
+}
+
 void AiDriver::think(double dt) {
     if (!car_ || !car_->alive || !car_->controls_enabled || !tree()) return;
     Game* g = game();
@@ -148,7 +169,7 @@ void AiDriver::think(double dt) {
     if (has_mode_goal) goal = car_->get_meta("mode_goal").as_vec3();
     const bool no_edge = car_->get_meta("no_edge", false).as_bool();
 
-    eng::Vec3 desired = flat(goal - pos);
+    eng::Vec3 desired = recovery_.detour(flat(goal - pos));
     double danger = no_edge ? 0.0 : ai_edge_danger(pos, fwd, edge_x_, edge_z_);
     desired = ai_blend_to_centre(desired, pos, danger);
 
@@ -175,33 +196,46 @@ void AiDriver::think(double dt) {
     }
 
     AiSteer st = ai_steer_towards(fwd, desired);
+    // A goal straight behind flips the full lock from side to side with every wobble, and the car, which
+    // then neither turns nor goes, creeps about where it stands (backing into whatever is behind it at the
+    // edge). Keep the side once chosen until the goal is clearly on the other.
+    if (st.dot < 0) {
+        const double side = glm::cross(fwd, eng::safe_normalize(desired)).y;
+        if (behind_lock_ != 0 && std::fabs(side) < 0.5) st.steer = behind_lock_;
+        behind_lock_ = st.steer;
+    } else {
+        behind_lock_ = 0.0;
+    }
     double steer = st.steer;
     double throttle = 1.0;
     if (danger > 0.6 && st.dot < 0.3) throttle = 0.3;
     if (!no_edge && ai_edge_brake(pos, vel, edge_x_, edge_z_)) {
+        // The steer is not mirrored while braking: the car still rolls forwards and turns as a car going
+        // forwards does, so a mirrored steer would swing its nose out over the edge it is braking for.
         throttle = glm::dot(vel, fwd) > 0 ? -1.0 : 1.0;
-        if (throttle < 0) steer = -steer;
     }
     double cap = profile_.speed_cap * aggression_ * (car_->sudden_death ? 1.3 : 1.0) *
                  car_->get_meta("mode_speed", 1.0).as_real();
-    if (glm::length(hvel) > cap && reverse_time_ <= 0) throttle = std::min(throttle, 0.2);
+    if (glm::length(hvel) > cap && !recovery_.active()) throttle = std::min(throttle, 0.2);
 
-    if (reverse_time_ > 0) {
-        reverse_time_ -= dt;
-        throttle = -1.0;
-        steer = -steer;
-    } else if (glm::length(vel) < 0.6f) {
-        stuck_time_ += dt;
-        if (stuck_time_ > 1.2) {
-            stuck_time_ = 0.0;
-            reverse_time_ = 0.8;
-        }
-    } else {
-        stuck_time_ = 0.0;
+    AiRecoverySense sense = sense_blocking(pos, fwd, recovery_.wants_contacts(dt));
+    if (no_edge) {
+        // A boarded field: the boards, not the edge, stop the car, and they show as contacts.
+        sense.half_x = sense.half_z = std::numeric_limits<double>::infinity();
+    }
+    sense.vel = vel;
+    sense.desired = desired;
+    AiRecoveryDrive manoeuvre;
+    const bool recovering = recovery_.step(sense, dt, manoeuvre);
+    if (recovering) {
+        throttle = manoeuvre.throttle;
+        steer = manoeuvre.steer;
     }
 
     bool boost = false;
-    if (has_mode_goal) {
+    if (recovering) {
+        // No boosting while backing off or turning on the spot.
+    } else if (has_mode_goal) {
         boost = car_->get_meta("mode_boost", false).as_bool() && danger < 0.3 &&
                 ai_boost_meter_ok(car_->boost, profile_.boost_min / 2, car_->boosting);
     } else if (tgt && danger < 0.3) {

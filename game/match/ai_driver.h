@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/scene/node.h"
+#include "game/match/ai_recovery.h"
 #include "game/match/ai_rules.h"
 
 namespace pf {
@@ -25,8 +26,9 @@ class AiDriver : public eng::Node {
     const AiProfile& profile() const { return profile_; }
     Car* target() const;
     eng::Node* goal_pickup() const;
-    double reverse_time() const { return reverse_time_; }
-    double stuck_time() const { return stuck_time_; }
+    double reverse_time() const { return recovery_.reverse_time(); }
+    double stuck_time() const { return recovery_.stuck_time(); }
+    const AiRecovery& recovery() const { return recovery_; }
 
     // One decision, also called by tests with a made-up step time.
     void think(double dt);
@@ -39,6 +41,8 @@ class AiDriver : public eng::Node {
     void pick_target();
     void pick_powerup();
     eng::Vec3 king_goal(const eng::Vec3& pos) const;
+    // `contacts`: also read what presses on the car's ends.
+    AiRecoverySense sense_blocking(const eng::Vec3& pos, const eng::Vec3& fwd, bool contacts) const;
 
     Car* car_;
     AiProfile profile_;
@@ -51,9 +55,9 @@ class AiDriver : public eng::Node {
     std::weak_ptr<void> goal_pu_life_;
     eng::Vec3 wander_{0.0f};
     double retarget_ = 0.0;
-    double stuck_time_ = 0.0;
-    double reverse_time_ = 0.0;
+    AiRecovery recovery_;
     double smooth_steer_ = 0.0;
+    double behind_lock_ = 0.0;  // the full lock kept while the goal lies behind; 0 when it does not
 };
 
 }  // namespace pf

@@ -19,6 +19,9 @@ const AiProfile& ai_profile(int d);
 
 inline constexpr double AI_EDGE_X = 10.0;
 inline constexpr double AI_EDGE_Z = 5.6;
+// The table top's own half-extents at scale 1, 1.0 and 0.9 beyond the safe ones.
+inline constexpr double AI_TABLE_HALF_X = 11.0;
+inline constexpr double AI_TABLE_HALF_Z = 6.5;
 
 // 0 up to 72 % of the safe half-extents, 1 on their line, growing past it (not capped at 1); at least 0.8
 // when the point 2.2 ahead lies beyond them.

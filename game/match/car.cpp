@@ -12,6 +12,7 @@
 #include "game/match/car_horn_emote.h"
 #include "game/match/car_input.h"
 #include "game/match/car_specials.h"
+#include "game/match/car_support.h"
 #include "game/match/drive_model.h"
 #include "game/match/ram_rule.h"
 
@@ -406,9 +407,9 @@ void Car::honk() {
 }
 
 void Car::drive(double dt) {
-    grounded_ = _ray && _ray->is_colliding();
     const eng::Transform& xf = global_transform();
     eng::Vec3 fwd = eng::safe_normalize(-xf.basis[2]);
+    grounded_ = (_ray && _ray->is_colliding()) || rests_across_support(get_contacts(), xf.origin, fwd);
     eng::Vec3 right = eng::safe_normalize(xf.basis[0]);
 
     BoostStep b = step_boost(boost, boost_input, controls_enabled, was_boosting_, sudden_death, dt);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/mesh/primitives.h"
 #include "engine/particles/particle_emitter_3d.h"
@@ -69,6 +70,20 @@ eng::Node3D* Props::_hazard(eng::Node& parent, const std::string& behaviour, con
 }
 
 // ---------------------------------------------------------------- ramps
+
+eng::Shape ramp_underside(const RampSpec& r, const eng::Vec3& origin) {
+    const float tilt = std::asin(r.rise / r.length);
+    const float c = std::cos(tilt), s = std::sin(tilt);
+    // The board's underside at its high end, and where that underside meets the top.
+    const float high_x = r.x_high - s * r.thick / 2;
+    const float high_y = r.rise - r.sink - c * r.thick / 2;
+    const float low_x = high_x + high_y * c / s;
+    const eng::Vec3 corners[3] = {{high_x, 0.0f, 0.0f}, {high_x, high_y - 0.005f, 0.0f}, {low_x, 0.0f, 0.0f}};
+    std::vector<eng::Vec3> points;
+    for (const eng::Vec3& p : corners)
+        for (float z : {-r.width / 2, r.width / 2}) points.push_back(eng::Vec3(p.x, p.y, r.z + z) - origin);
+    return eng::Shape::convex_hull(std::move(points));
+}
 
 eng::StaticBody3D* add_ramp(eng::Node& parent, const std::string& name, const std::string& model,
                             const RampSpec& r, void (*look)(eng::Node&)) {

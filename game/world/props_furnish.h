@@ -22,6 +22,10 @@ void furnish_table(eng::Node3D& obstacles, const std::string& table_id);
 struct RampSpec {
     float length, rise, thick, width, x_high, z, sink;
 };
+// The wedge between a ramp's board and the top, as a convex shape placed relative to `origin`: the body
+// of the object the board leans on carries it, so no car gets under the board (where it would jam
+// between board, object and top).
+eng::Shape ramp_underside(const RampSpec& spec, const eng::Vec3& origin);
 // Without the model the board shows `look` (in the board's frame), else a plain box of its size.
 eng::StaticBody3D* add_ramp(eng::Node& parent, const std::string& name, const std::string& model,
                             const RampSpec& spec, void (*look)(eng::Node&) = nullptr);

@@ -42,11 +42,12 @@ void kitchen(eng::Node3D& o) {
 void desk(eng::Node3D& o) {
     styled_body(o, "PencilCup", "pencil_cup", {-9.2f, 0, -4.9f}, cyl(1.0f, 1.8f), {0, 0.9f, 0}, 0,
                 furnish_look::pencil_cup);
-    styled_body(o, "Notebook", "notebook", {-3.4f, 0, 4.3f}, box({2.6f, 0.6f, 3.0f}), {0, 0.3f, 0}, 0,
-                furnish_look::notebook);
+    auto* notebook = styled_body(o, "Notebook", "notebook", {-3.4f, 0, 4.3f}, box({2.6f, 0.6f, 3.0f}),
+                                 {0, 0.3f, 0}, 0, furnish_look::notebook);
     // From the notebook's +x edge down to the top.
-    add_ramp(o, "RulerRamp", "ruler", {4.2f, 0.62f, 0.12f, 1.4f, -3.4f + 1.3f, 4.3f, 0.03f},
-             furnish_look::ruler);
+    const RampSpec ruler{4.2f, 0.62f, 0.12f, 1.4f, -3.4f + 1.3f, 4.3f, 0.03f};
+    add_ramp(o, "RulerRamp", "ruler", ruler, furnish_look::ruler);
+    notebook->add_shape(ramp_underside(ruler, notebook->position()));
     styled_body(o, "Eraser", "eraser", {5.2f, 0, 5.2f}, box({2.0f, 0.6f, 1.0f}), {0, 0.3f, 0}, -15.0f,
                 furnish_look::eraser);
     auto* paper = o.add<eng::Node3D>("Paper");
@@ -78,9 +79,12 @@ void workbench(eng::Node3D& o) {
     Props::_glb_body(o, "ScrewTin", "screw_tin", {-9.0f, 0, -4.7f}, cyl(1.0f, 1.05f), {0, 0.52f, 0});
     Props::_glb_body(o, "Screwdriver", "screwdriver", {3.0f, 0, 5.3f}, box({4.2f, 0.6f, 0.65f}),
                      {0.5f, 0.3f, 0}, -12.0f);
-    Props::_glb_body(o, "PaintCan", "paint_can", {-4.4f, 0, 4.8f}, cyl(0.92f, 1.16f), {0, 0.58f, 0});
+    auto* can =
+        Props::_glb_body(o, "PaintCan", "paint_can", {-4.4f, 0, 4.8f}, cyl(0.92f, 1.16f), {0, 0.58f, 0});
     // Over the paint can's lid down to the top.
-    add_ramp(o, "PlankRamp", "plank", {4.8f, 1.22f, 0.16f, 1.7f, -4.4f + 0.45f, 4.8f, 0.02f});
+    const RampSpec plank{4.8f, 1.22f, 0.16f, 1.7f, -4.4f + 0.45f, 4.8f, 0.02f};
+    add_ramp(o, "PlankRamp", "plank", plank);
+    can->add_shape(ramp_underside(plank, can->position()));
     // The body sits at the origin, so a model carries the base's offset itself.
     styled_body(o, "ViseBase", "vise_base", Vec3(0.0f), box({1.9f, 1.5f, 3.0f}), {11.15f, 0.75f, 0}, 0,
                 furnish_look::vise_base);

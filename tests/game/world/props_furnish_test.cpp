@@ -229,6 +229,31 @@ TEST(PropsFurnish, RaysFindTheCollisionNotTheDrawing) {
     }
 }
 
+TEST(PropsFurnish, NothingGetsUnderARampsBoard) {
+    // A car that got under the plank's high end jammed there for good: the space under each board is
+    // solid, and belongs to the object the board leans on.
+    struct Case {
+        std::string table, object;
+        float x_from, x_to, z, under;  // x range under the board, its middle z, a height below the board
+    };
+    const Case cases[] = {
+        {"workbench", "PaintCan", -3.4f, -1.0f, 4.8f, 0.25f},
+        {"desk", "Notebook", -2.0f, 0.4f, 4.3f, 0.08f},
+    };
+    for (const Case& c : cases) {
+        LiveTable t(c.table);
+        for (float x = c.x_from; x <= c.x_to; x += 0.4f) {
+            // From the side, across the board's width, just above the top.
+            eng::RayHit hit = t.world().ray_cast({{x, c.under, c.z - 3.0f}, {x, c.under, c.z + 3.0f}, {}});
+            ASSERT_TRUE(hit) << c.table << " x " << x;
+            EXPECT_EQ(hit.collider->name(), c.object) << c.table << " x " << x;
+        }
+        // From above the board is still what a car drives on.
+        EXPECT_EQ(t.down(0.5f * (c.x_from + c.x_to), c.z).collider->name(),
+                  c.object == "PaintCan" ? "PlankRamp" : "RulerRamp");
+    }
+}
+
 TEST(PropsFurnish, RampsRiseFromTheTopOntoTheirObject) {
     struct Case {
         std::string table, ramp;
