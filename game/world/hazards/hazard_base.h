@@ -36,7 +36,8 @@ class HazardBase : public eng::Node3D {
 
     explicit HazardBase(std::string name = "Hazard");
 
-    double age() const { return _age; }
+    // The hazard's own age: seconds of physics steps it has run.
+    double _age = 0.0;
     // Old enough and at least one car in the scene (eliminated ones count).
     bool is_active() const;
     // The members of "cars" that are rigid bodies, alive and inside the scene, in the group's order.
@@ -84,8 +85,6 @@ class HazardBase : public eng::Node3D {
     double now() const;
     void send(const std::string& event, const eng::Vec3& pos, double strength) const;
     void mark(const HazardCarRef& c, const std::string& hazard) const;
-
-    double _age = 0.0;
 
   private:
     eng::Random rng_;
