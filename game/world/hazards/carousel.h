@@ -51,13 +51,15 @@ class Carousel : public HazardBase {
     // The glow of the rim lights (the model's "RimLights" meshes share it).
     float lights_energy() const { return lights_->emission_energy; }
 
+    // Turns every car standing on the disc by -a about the centre, flinging it outward when fast.
+    void carry_cars(double a);
+
   protected:
     void _setup() override;
     void _hazard_tick(double dt) override;
     void _always_tick(double dt) override;
 
   private:
-    void carry_cars(double a);
 
     eng::StaticBody3D* surface_ = nullptr;
     eng::AnimatableBody3D* rig_ = nullptr;
