@@ -24,7 +24,8 @@ void AcornDrop::_hazard_tick(double dt) {
     }
     for (Warning& w : _pending) {
         w.elapsed += dt;
-        if (w.shadow) w.shadow->set_scale(eng::Vec3(float(0.25 + 0.75 * std::min(1.0, w.elapsed / WARN_TIME))));
+        if (w.shadow)
+            w.shadow->set_scale(eng::Vec3(float(0.25 + 0.75 * std::min(1.0, w.elapsed / WARN_TIME))));
         if (w.elapsed >= WARN_TIME && !w.dropped) {
             w.dropped = true;
             drop(w.spot);
@@ -38,7 +39,8 @@ void AcornDrop::_hazard_tick(double dt) {
 }
 
 eng::Vec3 AcornDrop::choose_spot() {
-    eng::Vec3 spot(float(rng().randf_range(-HALF_X, HALF_X)), 0.0f, float(rng().randf_range(-HALF_Z, HALF_Z)));
+    eng::Vec3 spot(float(rng().randf_range(-HALF_X, HALF_X)), 0.0f,
+                   float(rng().randf_range(-HALF_Z, HALF_Z)));
     const auto cars = alive_cars();
     if (!cars.empty() && rng().randf() < 0.65) {
         const HazardCarRef& c = cars[rng().below(uint32_t(cars.size()))];
@@ -75,7 +77,8 @@ LooseBody* AcornDrop::drop(const eng::Vec3& spot) {
         acorn->visual()->add<eng::MeshInstance3D>("Fallback", mesh, mat(eng::Color::hex(0xc07a3a), 0.4f));
     }
     const double tau = 6.283185307179586;
-    acorn->set_rotation(eng::Vec3(float(rng().randf_range(0.0, tau)), float(rng().randf_range(0.0, tau)), 0.0f));
+    acorn->set_rotation(
+        eng::Vec3(float(rng().randf_range(0.0, tau)), float(rng().randf_range(0.0, tau)), 0.0f));
     acorn->set_global_position(spot + eng::Vec3(0.0f, DROP_HEIGHT, 0.0f));
     acorn->set_linear_velocity(eng::Vec3(0.0f, -DROP_SPEED, 0.0f));
     acorn->set_angular_velocity(

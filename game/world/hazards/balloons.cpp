@@ -73,7 +73,8 @@ void Balloons::_hazard_tick(double dt) {
     std::erase_if(_respawn, [](double c) { return c <= 0.0; });
     for (size_t i = _respawn.size(); i < before; ++i)
         if (int(balloons_.size() + _respawn.size()) < COUNT)
-            spawn_balloon(eng::Vec3(float(rng().randf_range(-8.5, 8.5)), 7.0f, float(rng().randf_range(-4.5, 4.5))));
+            spawn_balloon(
+                eng::Vec3(float(rng().randf_range(-8.5, 8.5)), 7.0f, float(rng().randf_range(-4.5, 4.5))));
 
     for (eng::RigidBody3D* b : std::vector<eng::RigidBody3D*>(balloons_)) {
         const eng::Vec3 p = b->global_position();

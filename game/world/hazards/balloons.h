@@ -18,7 +18,8 @@ namespace pf {
 class Balloons : public HazardBase {
   public:
     static constexpr int COUNT = 3;
-    static constexpr std::array<uint32_t, 6> COLORS = {0xe8473a, 0x2f9fd6, 0xf2c230, 0xf07fae, 0x4fbf5c, 0xb46cd8};
+    static constexpr std::array<uint32_t, 6> COLORS = {0xe8473a, 0x2f9fd6, 0xf2c230,
+                                                       0xf07fae, 0x4fbf5c, 0xb46cd8};
     static inline const std::array<eng::Vec3, 3> START_SPOTS = {
         eng::Vec3(5.6f, 1.3f, 0.4f), eng::Vec3(-5.2f, 1.3f, -0.8f), eng::Vec3(0.4f, 1.3f, -4.7f)};
     static constexpr float PUSH_R = 3.2f;

@@ -89,7 +89,8 @@ void Bubbles::_hazard_tick(double dt) {
             break;
         case WARNING:
             for (size_t i = 0; i < foam_.size(); ++i)
-                foam_[i]->set_scale(eng::Vec3(float(0.4 + 0.9 * _t / WARN + 0.25 * std::sin(12.0 * _t + double(i)))));
+                foam_[i]->set_scale(
+                    eng::Vec3(float(0.4 + 0.9 * _t / WARN + 0.25 * std::sin(12.0 * _t + double(i)))));
             if (_t >= WARN) {
                 _state = BURSTING;
                 _t = 0.0;

@@ -47,8 +47,8 @@ void Carousel::_setup() {
         });
         rig_->add_child(std::move(model));
     } else {
-        CarModels::cyl(rig_, RADIUS, RADIUS - 0.1f, 0.12f, {0.0f, 0.06f, 0.0f}, mat(eng::Color::hex(0xc98a4c), 0.4f),
-                       eng::Vec3(0.0f), 48)
+        CarModels::cyl(rig_, RADIUS, RADIUS - 0.1f, 0.12f, {0.0f, 0.06f, 0.0f},
+                       mat(eng::Color::hex(0xc98a4c), 0.4f), eng::Vec3(0.0f), 48)
             ->set_name("Disc");
     }
     for (const Dish& d : DISHES) {
@@ -60,8 +60,9 @@ void Carousel::_setup() {
             model->set_position(at);
             rig_->add_child(std::move(model));
         } else {
-            CarModels::cyl(rig_, d.radius, 0.7f * d.radius, d.height, at + eng::Vec3(0.0f, d.height / 2.0f, 0.0f),
-                           mat(eng::Color::hex(0xfbfbf8), 0.25f), eng::Vec3(0.0f), 24)
+            CarModels::cyl(rig_, d.radius, 0.7f * d.radius, d.height,
+                           at + eng::Vec3(0.0f, d.height / 2.0f, 0.0f), mat(eng::Color::hex(0xfbfbf8), 0.25f),
+                           eng::Vec3(0.0f), 24)
                 ->set_name(d.model);
         }
     }

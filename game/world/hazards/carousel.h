@@ -60,7 +60,6 @@ class Carousel : public HazardBase {
     void _always_tick(double dt) override;
 
   private:
-
     eng::StaticBody3D* surface_ = nullptr;
     eng::AnimatableBody3D* rig_ = nullptr;
     std::shared_ptr<eng::Material> lights_;

@@ -1,8 +1,8 @@
 #include "game/world/hazards/confetti.h"
 
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 #include "engine/mesh/primitives.h"
 #include "engine/particles/particle_emitter_3d.h"

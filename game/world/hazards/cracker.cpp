@@ -105,8 +105,8 @@ void Cracker::bang() {
     }
     send("bomb_explode", c0, 0.7);
     send("pop", c0, 1.0);
-    burst_confetti(*this, c0 + eng::Vec3(0.0f, 0.4f, 0.0f), cracker_confetti(low_quality()), {0.18f, 0.12f, 0.0f},
-                   true);
+    burst_confetti(*this, c0 + eng::Vec3(0.0f, 0.4f, 0.0f), cracker_confetti(low_quality()),
+                   {0.18f, 0.12f, 0.0f}, true);
     item_->hide();
     ring_->hide();
     _state = WAIT;

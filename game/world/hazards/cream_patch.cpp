@@ -40,7 +40,8 @@ void CreamPatch::_setup() {
         s.radial_segments = 32;
         s.rings = 8;
         static const eng::MeshRef mesh = eng::make_mesh(eng::sphere_mesh(s));
-        add<eng::MeshInstance3D>("Cream", mesh, mat(eng::Color::hex(0xfffaf0), 0.35f))->set_cast_shadows(false);
+        add<eng::MeshInstance3D>("Cream", mesh, mat(eng::Color::hex(0xfffaf0), 0.35f))
+            ->set_cast_shadows(false);
     }
 }
 

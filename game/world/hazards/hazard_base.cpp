@@ -53,7 +53,8 @@ std::vector<HazardCarRef> HazardBase::all_cars() const {
     for (eng::Node* n : tree()->nodes_in_group("cars")) {
         auto* body = dynamic_cast<eng::RigidBody3D*>(n);
         auto* car = dynamic_cast<HazardCar*>(n);
-        if (body && car && body->is_inside_tree() && !body->is_queued_for_deletion()) out.push_back({body, car});
+        if (body && car && body->is_inside_tree() && !body->is_queued_for_deletion())
+            out.push_back({body, car});
     }
     return out;
 }
@@ -130,7 +131,8 @@ eng::Vec3 HazardBase::flat_dir(const eng::Vec3& v, float eps) {
 
 eng::Vec3 HazardBase::random_flat_dir(float half) {
     for (int i = 0; i < 8; ++i) {
-        const eng::Vec3 d = flat_dir({float(rng_.randf_range(-half, half)), 0.0f, float(rng_.randf_range(-half, half))});
+        const eng::Vec3 d =
+            flat_dir({float(rng_.randf_range(-half, half)), 0.0f, float(rng_.randf_range(-half, half))});
         if (d != eng::Vec3(0.0f)) return d;
     }
     return {1.0f, 0.0f, 0.0f};

@@ -22,7 +22,8 @@ std::vector<float> NutRoller::choose_lanes(int count) {
     };
     for (int i = 0; i < count; ++i) {
         float z = float(rng().randf_range(-LANE_HALF, LANE_HALF));
-        for (int check = 0; check < 6 && too_close(z); ++check) z = float(rng().randf_range(-LANE_HALF, LANE_HALF));
+        for (int check = 0; check < 6 && too_close(z); ++check)
+            z = float(rng().randf_range(-LANE_HALF, LANE_HALF));
         lanes.push_back(z);
     }
     return lanes;
@@ -61,8 +62,8 @@ LooseBody* NutRoller::spawn_nut(int side, float lane_z) {
     if (auto model = load_model("nut"))
         nut->visual()->add_child(std::move(model));
     else
-        CarModels::cyl(nut->visual(), 0.52f, 0.52f, 0.42f, eng::Vec3(0.0f), mat(eng::Color::hex(0xb9c0c8), 0.3f),
-                       eng::Vec3(90.0f, 0.0f, 0.0f), 6)
+        CarModels::cyl(nut->visual(), 0.52f, 0.52f, 0.42f, eng::Vec3(0.0f),
+                       mat(eng::Color::hex(0xb9c0c8), 0.3f), eng::Vec3(90.0f, 0.0f, 0.0f), 6)
             ->set_name("Fallback");
     nut->set_global_position(eng::Vec3(side * EDGE_X, 0.6f, lane_z));
     nut->set_linear_velocity(eng::Vec3(-side * float(rng().randf_range(6.0, 8.0)), 0.0f, 0.0f));

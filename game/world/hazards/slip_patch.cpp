@@ -24,9 +24,9 @@ void SlipPatch::build_visual() {
         add_child(std::move(model));
         return;
     }
-    auto* disc = CarModels::cyl(this, float(radius), float(radius), 0.03f, {0.0f, 0.015f, 0.0f},
-                                mat(eng::Color::hex(kind == "snow" ? 0xffffff : 0xbfe6f6), 0.1f), eng::Vec3(0.0f),
-                                28);
+    auto* disc =
+        CarModels::cyl(this, float(radius), float(radius), 0.03f, {0.0f, 0.015f, 0.0f},
+                       mat(eng::Color::hex(kind == "snow" ? 0xffffff : 0xbfe6f6), 0.1f), eng::Vec3(0.0f), 28);
     disc->set_name("Patch");
     disc->set_cast_shadows(false);
 }
@@ -35,8 +35,8 @@ void SlipPatch::_hazard_tick(double dt) {
     const auto cars = alive_cars();
     for (auto it = _cool.begin(); it != _cool.end();) {
         it->second -= dt;
-        const bool gone =
-            std::none_of(cars.begin(), cars.end(), [&](const HazardCarRef& c) { return c.body == it->first; });
+        const bool gone = std::none_of(cars.begin(), cars.end(),
+                                       [&](const HazardCarRef& c) { return c.body == it->first; });
         it = it->second <= -5.0 || gone ? _cool.erase(it) : std::next(it);
     }
     const eng::Vec3 at = global_position();

@@ -35,7 +35,8 @@ void Vise::_setup() {
     eng::SphereShape s;
     s.radius = 0.22f;
     s.height = 0.44f;
-    add<eng::MeshInstance3D>("Lamp", eng::make_mesh(eng::sphere_mesh(s)), lamp_)->set_position({11.3f, 1.75f, 0.0f});
+    add<eng::MeshInstance3D>("Lamp", eng::make_mesh(eng::sphere_mesh(s)), lamp_)
+        ->set_position({11.3f, 1.75f, 0.0f});
 }
 
 void Vise::set_jaw_x(double x) {
@@ -101,7 +102,8 @@ void Vise::shove() {
     for (const HazardCarRef& c : alive_cars()) {
         if (_hit.count(c.body)) continue;
         const eng::Vec3 p = c.body->global_position();
-        if (std::abs(p.z - jaw.z) >= 2.3f || p.x <= face - 1.3f || p.x >= face + 0.6f || p.y >= 1.5f) continue;
+        if (std::abs(p.z - jaw.z) >= 2.3f || p.x <= face - 1.3f || p.x >= face + 0.6f || p.y >= 1.5f)
+            continue;
         _hit.insert(c.body);
         push_velocity(*c.body, SHOVE);
         mark(c, "vise");

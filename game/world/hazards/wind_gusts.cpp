@@ -58,7 +58,8 @@ void WindGusts::aim(eng::ParticleEmitter3D& emitter, float h) const {
     const float span = std::abs(_dir.x) > 0.5f ? 7.5f : 12.0f;
     emitter.set_position(-_dir * 13.5f + eng::Vec3(0.0f, h, 0.0f));
     eng::EmitterParams p = emitter.params();
-    p.box_extents = cross * span + eng::Vec3(0.0f, 0.8f, 0.0f) + eng::Vec3(std::abs(_dir.x), 0.0f, std::abs(_dir.z)) * 0.5f;
+    p.box_extents = cross * span + eng::Vec3(0.0f, 0.8f, 0.0f) +
+                    eng::Vec3(std::abs(_dir.x), 0.0f, std::abs(_dir.z)) * 0.5f;
     p.direction = _dir;
     p.emitting = emitter.emitting();
     emitter.set_params(p);
@@ -75,9 +76,9 @@ void WindGusts::_hazard_tick(double dt) {
     switch (_state) {
         case CALM:
             if (_timer <= 0.0) {
-                static constexpr std::array<eng::Vec3, 6> DIRS = {
-                    eng::Vec3(1, 0, 0), eng::Vec3(-1, 0, 0), eng::Vec3(1, 0, 0),
-                    eng::Vec3(-1, 0, 0), eng::Vec3(0, 0, -1), eng::Vec3(0, 0, 1)};
+                static constexpr std::array<eng::Vec3, 6> DIRS = {eng::Vec3(1, 0, 0),  eng::Vec3(-1, 0, 0),
+                                                                  eng::Vec3(1, 0, 0),  eng::Vec3(-1, 0, 0),
+                                                                  eng::Vec3(0, 0, -1), eng::Vec3(0, 0, 1)};
                 _state = WARNING;
                 _timer = WARN_TIME;
                 _dir = DIRS[rng().below(uint32_t(DIRS.size()))];
@@ -100,7 +101,8 @@ void WindGusts::_hazard_tick(double dt) {
             for (const HazardCarRef& c : alive_cars()) push_acceleration(*c.body, _dir * on_cars);
             for (eng::Node* n : tree()->nodes_in_group("hazard_body")) {
                 auto* body = dynamic_cast<eng::RigidBody3D*>(n);
-                if (body && !body->is_queued_for_deletion()) push_acceleration(*body, _dir * GUST_FORCE * LOOSE_SHARE);
+                if (body && !body->is_queued_for_deletion())
+                    push_acceleration(*body, _dir * GUST_FORCE * LOOSE_SHARE);
             }
             if (_timer <= 0.0) {
                 _state = CALM;

@@ -76,7 +76,8 @@ LooseBody* XmasOrnaments::spawn_ornament(int index, const eng::Vec3& start, cons
     orn->set_global_position(to_global(start) + eng::Vec3(0.0f, 0.52f, 0.0f));
     const eng::Vec3 world_dir = eng::safe_normalize(global_transform().basis * dir);
     orn->set_linear_velocity(world_dir * float(rng().randf_range(5.0, 6.5)));
-    orn->set_angular_velocity(eng::safe_normalize(glm::cross(world_dir, eng::Vec3(0.0f, -1.0f, 0.0f))) * 12.0f);
+    orn->set_angular_velocity(eng::safe_normalize(glm::cross(world_dir, eng::Vec3(0.0f, -1.0f, 0.0f))) *
+                              12.0f);
     return orn;
 }
 

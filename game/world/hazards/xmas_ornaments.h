@@ -24,7 +24,8 @@ class XmasOrnaments : public HazardBase {
     double _timer = 0.0;
     bool _jingled = false;
 
-    // Lanes in [-half, half], the first draw at least 1.8 from every lane taken; the eighth after eight misses.
+    // Lanes in [-half, half], the first draw at least 1.8 from every lane taken; the eighth after eight
+    // misses.
     std::vector<float> choose_lanes(int count, float half);
     // Ornament `index` rolling from `start` (table) along `dir` (table).
     LooseBody* spawn_ornament(int index, const eng::Vec3& start, const eng::Vec3& dir);

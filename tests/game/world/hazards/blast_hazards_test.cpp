@@ -70,10 +70,12 @@ TEST(Balloons, APopThrowsNearCarsOutwardLessWithDistance) {
         car->set_global_position(centre + eng::Vec3(0.6f * c.distance, -1.5f, -0.8f * c.distance));
         b->pop(balloon);
         const eng::Vec3 v = car->linear_velocity();
-        EXPECT_NEAR(glm::length(eng::Vec3(v.x, 0, v.z)), c.push, 1e-3f) << c.name << ": a world radius at s = 1.5";
+        EXPECT_NEAR(glm::length(eng::Vec3(v.x, 0, v.z)), c.push, 1e-3f)
+            << c.name << ": a world radius at s = 1.5";
         EXPECT_NEAR(v.y, c.push > 0 ? 1.8f : 0.0f, 1e-4f) << c.name;
         if (c.push > 0 && c.distance > 0) {
-            EXPECT_GT(glm::dot(eng::Vec3(v.x, 0, v.z), eng::Vec3(0.6f, 0, -0.8f)), 0.0f) << c.name << " outward";
+            EXPECT_GT(glm::dot(eng::Vec3(v.x, 0, v.z), eng::Vec3(0.6f, 0, -0.8f)), 0.0f)
+                << c.name << " outward";
         }
         EXPECT_TRUE(test::finite(v));
         EXPECT_EQ(w.count("balloon_pop"), 1) << c.name;

@@ -82,10 +82,8 @@ TEST(HazardBase, ZeroLengthDirectionsAreZeroNeverNaN) {
         eng::Vec3 v, want;
     };
     const Case cases[] = {
-        {"straight up", {0, 5, 0}, {0, 0, 0}},
-        {"zero", {0, 0, 0}, {0, 0, 0}},
-        {"tiny", {1e-9f, 0, -1e-9f}, {0, 0, 0}},
-        {"not a number", {nan, 0, 1}, {0, 0, 0}},
+        {"straight up", {0, 5, 0}, {0, 0, 0}},   {"zero", {0, 0, 0}, {0, 0, 0}},
+        {"tiny", {1e-9f, 0, -1e-9f}, {0, 0, 0}}, {"not a number", {nan, 0, 1}, {0, 0, 0}},
         {"slanted", {3, 7, 4}, {0.6f, 0, 0.8f}},
     };
     for (const Case& c : cases) {
@@ -100,7 +98,8 @@ TEST(HazardBase, PushesScaleWithMassAndNeverHandABodyANonFiniteChange) {
     auto* car = w.car({0, 1, 0});
     w.steps(1);
     EXPECT_TRUE(HazardBase::push_velocity(*car, {1, 2, 3}));
-    EXPECT_LT(glm::length(car->linear_velocity() - eng::Vec3(1, 2, 3)), 1e-4f) << "the same change for any mass";
+    EXPECT_LT(glm::length(car->linear_velocity() - eng::Vec3(1, 2, 3)), 1e-4f)
+        << "the same change for any mass";
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(HazardBase::push_velocity(*car, {inf, 0, 0}));
@@ -143,7 +142,8 @@ TEST(HazardBase, FewerParticlesAtLowQuality) {
 // Every node path below the table, in tree order.
 std::vector<std::string> paths(const eng::Node& root) {
     std::vector<std::string> out;
-    std::function<void(const eng::Node&, const std::string&)> walk = [&](const eng::Node& n, const std::string& p) {
+    std::function<void(const eng::Node&, const std::string&)> walk = [&](const eng::Node& n,
+                                                                         const std::string& p) {
         for (const auto& c : n.children()) {
             const std::string here = p + "/" + c->name();
             out.push_back(here);
@@ -155,7 +155,8 @@ std::vector<std::string> paths(const eng::Node& root) {
 }
 
 TEST(HazardBase, TheSameTableBuiltTwiceGivesTheSameNodeNames) {
-    for (const char* id : {"picnic", "workbench", "birthday", "christmas", "bathroom", "carousel", "kitchen"}) {
+    for (const char* id :
+         {"picnic", "workbench", "birthday", "christmas", "bathroom", "carousel", "kitchen"}) {
         std::vector<std::string> seen[2];
         for (auto& names : seen) {
             HazardWorld w;
@@ -170,9 +171,10 @@ TEST(HazardBase, TheSameTableBuiltTwiceGivesTheSameNodeNames) {
         const char* table;
         const char* path;
     };
-    const Case bodies[] = {{"carousel", "Obstacles/LazySusan/SusanRig"},  {"bathroom", "Obstacles/RubberDuck/Duck"},
-                           {"workbench", "Obstacles/Vise/ViseJaw"},      {"birthday", "Obstacles/Balloons/Balloon"},
-                           {"birthday", "Obstacles/Balloons/Balloon2"},  {"birthday", "Obstacles/Balloons/Balloon3"}};
+    const Case bodies[] = {
+        {"carousel", "Obstacles/LazySusan/SusanRig"}, {"bathroom", "Obstacles/RubberDuck/Duck"},
+        {"workbench", "Obstacles/Vise/ViseJaw"},      {"birthday", "Obstacles/Balloons/Balloon"},
+        {"birthday", "Obstacles/Balloons/Balloon2"},  {"birthday", "Obstacles/Balloons/Balloon3"}};
     for (const Case& c : bodies) {
         HazardWorld w;
         auto* table = w.tree.root()->add_child(Props::build_table(c.table));

@@ -63,7 +63,9 @@ struct HazardWorld {
     explicit HazardWorld(float scale = 1.0f) {
         game = static_cast<Game*>(
             tree.add_service(std::make_unique<Game>(std::make_unique<ScratchPlatform>("hazard_test"))));
-        game->sfx_event.connect(game, [this](std::string n, eng::Vec3 p, double s) { events.push_back({n, p, s}); });
+        game->sfx_event.connect(game, [this](std::string n, eng::Vec3 p, double s) {
+            events.push_back({n, p, s});
+        });
         table = tree.root()->add<eng::Node3D>("Table");
         table->set_scale(eng::Vec3(scale));
     }

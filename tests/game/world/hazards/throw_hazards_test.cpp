@@ -19,7 +19,8 @@ template <class T>
 std::vector<T*> children_of(eng::Node& n, const std::string& name) {
     std::vector<T*> out;
     for (const auto& c : n.children())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->name().rfind(name, 0) == 0 && !c->is_queued_for_deletion())
+        if (auto* t = dynamic_cast<T*>(c.get());
+            t && c->name().rfind(name, 0) == 0 && !c->is_queued_for_deletion())
             out.push_back(t);
     return out;
 }
