@@ -1,11 +1,11 @@
 // What stands on each table, in the order the items are added under "Obstacles".
 #include <map>
 
+#include "game/world/hazards/slip_patch.h"
+#include "game/world/hazards/wasp.h"
 #include "game/world/props.h"
 #include "game/world/props_furnish.h"
 #include "game/world/props_furnish_looks.h"
-#include "game/world/hazards/slip_patch.h"
-#include "game/world/hazards/wasp.h"
 
 namespace pf {
 

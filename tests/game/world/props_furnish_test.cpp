@@ -14,10 +14,10 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
-#include "game/world/props.h"
 #include "game/world/hazards/balloons.h"
 #include "game/world/hazards/slip_patch.h"
 #include "game/world/hazards/wasp.h"
+#include "game/world/props.h"
 #include "world_test_util.h"
 
 namespace pf {
