@@ -1,9 +1,12 @@
 // Plays quick matches headless, with no input, and prints what happens each round: when each car went out
 // and whether anyone had hit it, who won each match, the slowest frame; it stops with an error on a round
 // that never ends, a computer car that stays stuck, or a position that is not a number.
-//   match_soak [minutes of game time] [seed] [--human]   (--human: player 1's car, never driven)
+//   match_soak [minutes of game time] [seed] [--human] [--table <id>]
+//   (--human: player 1's car, never driven; --table: every match on that table, and every loose body of the
+//   table and its hazards is checked for positions that are not numbers too)
 //   SOAK_HITS=1 also prints every hit.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +14,9 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/physics/rigid_body_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
@@ -21,15 +26,47 @@
 
 namespace {
 
+bool finite(const eng::Vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The first body below `root` whose place or speed is not a number; nullptr when all are.
+const eng::RigidBody3D* broken_body(const eng::Node& root) {
+    const eng::RigidBody3D* bad = nullptr;
+    root.visit_descendants(true, [&](eng::Node* n) {
+        auto* b = dynamic_cast<eng::RigidBody3D*>(n);
+        if (b && (!finite(b->global_position()) || !finite(b->linear_velocity()))) bad = b;
+        return bad == nullptr;
+    });
+    return bad;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
-    uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7;
-    bool human = argc > 3 && std::strcmp(argv[3], "--human") == 0;
+    std::vector<std::string> args;
+    int table = -1;
+    bool human = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--human") == 0) {
+            human = true;
+        } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
+            const std::string id = argv[++i];
+            auto it =
+                std::find_if(pf::TABLES.begin(), pf::TABLES.end(), [&](const auto& t) { return t.id == id; });
+            if (it == pf::TABLES.end()) {
+                std::fprintf(stderr, "unknown table %s\n", id.c_str());
+                return 2;
+            }
+            table = int(it - pf::TABLES.begin());
+        } else {
+            args.emplace_back(argv[i]);
+        }
+    }
+    double minutes = args.size() > 0 ? std::atof(args[0].c_str()) : 10.0;
+    uint64_t seed = args.size() > 1 ? std::strtoull(args[1].c_str(), nullptr, 10) : 7;
     if (!(minutes > 0 && minutes < 1000)) {
-        std::fprintf(stderr, "usage: match_soak [minutes] [seed] [--human]\n");
+        std::fprintf(stderr, "usage: match_soak [minutes] [seed] [--human] [--table <id>]\n");
         return 2;
     }
 
@@ -42,6 +79,7 @@ int main(int argc, char** argv) {
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("match_soak"))));
     tree.advance(1.0 / 60);
     game->seed_random(seed);
+    if (table >= 0) game->selected_table = table;
     pf::start_quick_match(*game);
 
     const double dt = 1.0 / 60;
@@ -62,12 +100,25 @@ int main(int argc, char** argv) {
         }
         t += dt;
         auto* a = dynamic_cast<pf::Arena*>(tree.current_screen());
+        // Between matches the quick game moves on to the next table: one before the chosen one lands on it.
+        const int n_tables = int(pf::TABLES.size());
+        if (!a && table >= 0) game->selected_table = (table + n_tables - 1) % n_tables;
+        if (a && table >= 0 && i % 60 == 0)
+            if (const eng::RigidBody3D* bad = broken_body(*a)) {
+                std::printf("FAIL: %s is not a number\n", bad->path().c_str());
+                return 1;
+            }
         if (a != arena) {
             arena = a;
             round_start = t;
             slow_since.clear();
             if (a) {
                 ++rounds;
+                if (table >= 0 && game->selected_table != table) {
+                    std::printf("FAIL: round %d is on table %d, not %d\n", rounds, game->selected_table,
+                                table);
+                    return 1;
+                }
                 for (pf::Car* c : a->cars) {
                     if (std::getenv("SOAK_HITS"))
                         c->hit.connect(a, [&, a](pf::Car* by, pf::Car* o, double strength) {
