@@ -1,7 +1,7 @@
 // Plays quick matches headless, with no input, and prints what happens each round: when each car went out
 // and whether anyone had hit it, who won each match, the slowest frame; it stops with an error on a round
 // that never ends, a computer car that stays stuck, or a position that is not a number.
-//   match_soak [minutes of game time] [seed] [--human] [--table <id>]
+//   match_soak [minutes of game time] [seed] [--human] [--table <id>] [--size 0|1|2]
 //   (--human: player 1's car, never driven; --table: every match on that table, and every loose body of the
 //   table and its hazards is checked for positions that are not numbers too)
 //   SOAK_HITS=1 also prints every hit.
@@ -46,10 +46,13 @@ const eng::RigidBody3D* broken_body(const eng::Node& root) {
 int main(int argc, char** argv) {
     std::vector<std::string> args;
     int table = -1;
+    int size = 0;
     bool human = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--human") == 0) {
             human = true;
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            size = std::clamp(std::atoi(argv[++i]), 0, int(pf::TABLE_SIZES.size()) - 1);
         } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
             const std::string id = argv[++i];
             auto it =
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
     tree.advance(1.0 / 60);
     game->seed_random(seed);
     if (table >= 0) game->selected_table = table;
+    game->table_size_idx = size;
     pf::start_quick_match(*game);
 
     const double dt = 1.0 / 60;
