@@ -10,6 +10,8 @@ LooseBody::LooseBody(const std::string& name, Life life)
     add_to_group("hazard");
     add_to_group("hazard_body");
     set_ccd(true);
+    // Drawn where the simulation put it unless the kind asks for smoothing between steps.
+    physics_interpolation = false;
     visual_ = add<eng::Node3D>("Visual");
 }
 

@@ -237,6 +237,24 @@ TEST(Wasp, AStingOnACarLyingOnItsSideNeverGivesNaN) {
     EXPECT_NEAR(glm::length(eng::Vec3(v.x, 0, v.z)), 0.0f, 1e-3f);
 }
 
+TEST(Wasp, ItsWingsBeatAndItBobsEveryFrameUnlessPaused) {
+    HazardWorld w;
+    auto* wasp = w.add<Wasp>({-9.5f, 2.2f, -5.5f});
+    w.frames(10);
+    const double flap = wasp->_flap;
+    EXPECT_NEAR(flap, 10 * 45.0 / 60.0, 1e-6) << "in menus too: no car needed";
+    EXPECT_NE(wasp->visual()->position().y, 0.0f);
+    w.tree.paused = true;
+    w.frames(10);
+    EXPECT_DOUBLE_EQ(wasp->_flap, flap);
+    w.tree.paused = false;
+    wasp->_state = Wasp::WARN;
+    w.frames(1);
+    EXPECT_NEAR(wasp->_flap - flap, 70.0 / 60.0, 1e-6) << "faster wings while warning";
+    EXPECT_GE(wasp->visual()->scale().x, 1.15f);
+    EXPECT_TRUE(test::finite(wasp->global_position())) << "no car: it waits where it was placed";
+}
+
 TEST(Wasp, GivesUpOnAnEliminatedTargetAndTheSecondStartsLater) {
     HazardWorld w;
     auto* wasp = w.add<Wasp>({-9.5f, 2.2f, -5.5f});
