@@ -1,6 +1,7 @@
-// Game seconds simulated per wall second for whole headless matches: four computer cars on the first
-// table, round after round until a car has won: a quick game (the free-for-all), and king of the table
-// (one long round around the circle). Each match has its own fixed seed (for the arena and
+// Game seconds simulated per wall second for whole headless matches: four computer cars on the kitchen
+// table, round after round until a car has won: a quick game (the free-for-all), king of the table (one
+// long round around the circle) and, in BM_HeadlessMatchOnTable/<index>, a quick game on each table with
+// hazards. Each match has its own fixed seed (for the arena and
 // for the game's own draws), so every run plays the same sixteen matches. The game's start-up and
 // shut-down, which a real game does once and not per match, are left out of the timing; everything
 // from choosing the match to leaving the arena at its end is timed. Links: pf_game.
@@ -26,8 +27,8 @@ std::unique_ptr<pf::GamePlatform> frozen_scratch_platform() {
     return p;
 }
 
-// One match ("" a quick game, else a mode); returns the game seconds it lasted.
-double play_match(benchmark::State& state, uint64_t seed, const std::string& mode = "") {
+// One match ("" a quick game, else a mode) on a table; returns the game seconds it lasted.
+double play_match(benchmark::State& state, uint64_t seed, const std::string& mode = "", int table = 0) {
     state.PauseTiming();
     auto run = std::make_unique<eng::HeadlessRunner>();
     pf::ArenaOptions opt;
@@ -43,6 +44,7 @@ double play_match(benchmark::State& state, uint64_t seed, const std::string& mod
     if (mode.empty()) {
         game->set_quick_game();
         game->reset_match();
+        game->selected_table = table;
         game->goto_screen(pf::Arena::SCREEN);
     } else {
         pf::start_mode_match(*game, mode);
@@ -77,6 +79,20 @@ void BM_HeadlessKingMatch(benchmark::State& state) {
     state.counters["game_seconds_per_match"] = game_seconds / double(state.iterations());
 }
 BENCHMARK(BM_HeadlessKingMatch)->Unit(benchmark::kMillisecond)->Iterations(MATCHES)->UseRealTime();
+
+// The tables with hazards, by their index in the table list (3 picnic ... 8 carousel).
+void BM_HeadlessMatchOnTable(benchmark::State& state) {
+    double game_seconds = 0;
+    uint64_t seed = 1234;
+    for (auto _ : state) game_seconds += play_match(state, seed++, "", int(state.range(0)));
+    state.counters["realtime_factor"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
+    state.counters["game_seconds_per_match"] = game_seconds / double(state.iterations());
+}
+BENCHMARK(BM_HeadlessMatchOnTable)
+    ->DenseRange(3, 8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(MATCHES / 2)
+    ->UseRealTime();
 
 }  // namespace
 

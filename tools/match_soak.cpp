@@ -3,12 +3,13 @@
 // that never ends, a computer car that stays stuck, a position that is not a number, or a match that ends
 // without a winner.
 //   match_soak [minutes of game time] [seed] [--human] [--mode <mode>] [--table <id>|all] [--matches <n>]
+//   [--size 0|1|2] [--stuck-warn]
 //   --human: player 1's car, never driven. --mode: one of ffa, teams, duel, king, soccer, soccer1, bomb,
 //   race (a quick game without it). --table: the table played (the first unless given; a quick game moves
 //   on to the next table after each match); "all": the next table after each match in any mode.
-//   --matches: stop after that many matches. --stuck-warn: a computer car standing still for 10 s is
-//   told and counted instead of ending the soak.
-//   SOAK_HITS=1 also prints every hit.
+//   --size 0|1|2: the table size. --matches: stop after that many matches. --stuck-warn: a computer car
+//   standing still for 10 s is told and counted instead of ending the soak. Every loose body of the table and
+//   its hazards is checked for positions that are not numbers too. SOAK_HITS=1 also prints every hit.
 //   SOAK_KEEP_GOING=1 counts stuck cars instead of stopping at the first, and prints each one with what
 //   it touches and what its driver was doing, for finding where and why computer cars stop.
 
@@ -21,7 +22,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/physics/rigid_body_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
@@ -98,6 +101,21 @@ void print_stuck(const char* what, const pf::Game& g, const pf::Arena& a, const 
         }
 }
 
+bool finite(const eng::Vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The first body below `root` whose place or speed is not a number; nullptr when all are.
+const eng::RigidBody3D* broken_body(const eng::Node& root) {
+    const eng::RigidBody3D* bad = nullptr;
+    root.visit_descendants(true, [&](eng::Node* n) {
+        auto* b = dynamic_cast<eng::RigidBody3D*>(n);
+        if (b && (!finite(b->global_position()) || !finite(b->linear_velocity()))) bad = b;
+        return bad == nullptr;
+    });
+    return bad;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,7 +123,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 7;
     bool human = false, all_tables = false, stuck_warn = false, bad = false;
     std::string mode;
-    int table = 0;
+    int table = 0, fixed_table = -1, size = 0;
     long max_matches = 0;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -122,6 +140,9 @@ int main(int argc, char** argv) {
             std::optional<int> found = pf::table_index(id);
             bad = bad || (!found && !all_tables);
             table = found.value_or(0);
+            if (found) fixed_table = *found;
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            size = std::clamp(std::atoi(argv[++i]), 0, int(pf::TABLE_SIZES.size()) - 1);
         } else if (std::strcmp(argv[i], "--matches") == 0 && i + 1 < argc) {
             max_matches = std::atol(argv[++i]);
             bad = bad || max_matches <= 0;
@@ -138,7 +159,7 @@ int main(int argc, char** argv) {
     if (bad || !(minutes > 0 && minutes < 1000)) {
         std::fprintf(stderr,
                      "usage: match_soak [minutes] [seed] [--human] [--mode m] [--table id|all] [--matches n] "
-                     "[--stuck-warn]\n");
+                     "[--size 0|1|2] [--stuck-warn]\n");
         return 2;
     }
     const bool keep_going = stuck_warn || std::getenv("SOAK_KEEP_GOING") != nullptr;
@@ -155,6 +176,7 @@ int main(int argc, char** argv) {
     tree.advance(1.0 / 60);
     game->seed_random(seed);
     game->selected_table = table;
+    game->table_size_idx = size;
     if (mode.empty())
         pf::start_quick_match(*game);
     else
@@ -183,6 +205,16 @@ int main(int argc, char** argv) {
         }
         t += dt;
         auto* a = dynamic_cast<pf::Arena*>(tree.current_screen());
+        // Between matches the quick game moves on to the next table: one before the chosen one lands on it.
+        const int n_tables = int(pf::TABLES.size());
+        if (!a && fixed_table >= 0)
+            game->selected_table =
+                game->mode == "quick" ? (fixed_table + n_tables - 1) % n_tables : fixed_table;
+        if (a && i % 60 == 0)
+            if (const eng::RigidBody3D* bad = broken_body(*a)) {
+                std::printf("FAIL: %s is not a number\n", bad->path().c_str());
+                return 1;
+            }
         if (a != arena) {
             arena = a;
             round_start = t;
@@ -193,6 +225,11 @@ int main(int argc, char** argv) {
                 if (!in_match) match_start = t;
                 in_match = true;
                 if (keep_going) std::printf("  r%d table %s\n", rounds, table_name(*game).c_str());
+                if (fixed_table >= 0 && game->selected_table != fixed_table) {
+                    std::printf("FAIL: round %d is on table %d, not %d\n", rounds, game->selected_table,
+                                fixed_table);
+                    return 1;
+                }
                 for (pf::Car* c : a->cars) {
                     if (std::getenv("SOAK_HITS"))
                         c->hit.connect(a, [&, a](pf::Car* by, pf::Car* o, double strength) {

@@ -13,6 +13,7 @@
 #include "game/core/device_ids.h"
 #include "game/core/sound_player.h"
 #include "game/match/car_stats.h"
+#include "game/world/hazards/hazard_car.h"
 
 namespace eng {
 class RayCast3D;
@@ -26,7 +27,7 @@ namespace pf {
 class Game;
 class CarHornEmote;
 
-class Car : public eng::RigidBody3D, public SoundCar {
+class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
   public:
     static constexpr double SCALE = 1.25;
     static constexpr double ELIMINATION_HEIGHT = -1.2;
@@ -113,6 +114,14 @@ class Car : public eng::RigidBody3D, public SoundCar {
     double forward_speed() const { return forward_speed_; }
     double current_mass() const;
     double upside_time() const { return upside_time_; }
+
+    // What the table hazards read and write (car_hazard.cpp).
+    bool hazard_alive() const override { return alive; }
+    bool hazard_boosting() const override { return boosting; }
+    double hazard_slip_time() const override { return slip_time; }
+    void hazard_set_slip_time(double seconds) override { slip_time = seconds; }
+    void hazard_mark(const std::string& hazard, double time) override;
+    eng::Node* hazard_ground() const override;
 
     // The contact rule, public so a test can hand it a contact directly.
     void handle_contact(eng::Node* other);

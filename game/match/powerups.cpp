@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/catalog.h"
 #include "game/match/surface_zone.h"
+#include "game/world/props.h"
 
 namespace pf {
 
@@ -141,6 +142,8 @@ std::unique_ptr<eng::Node3D> Powerups::build_icon(const std::string& kind) {
 }
 
 std::unique_ptr<eng::Node3D> Powerups::build_visual(const std::string& kind) {
+    // The table builder draws these two as furnished pickups of their own.
+    if (kind == "battery" || kind == "magnet") return Props::build_powerup(kind);
     auto root = std::make_unique<eng::Node3D>("Powerup_" + kind);
     static const eng::MaterialRef bubble_mat = [] {
         auto m = std::make_shared<eng::Material>(*material(COLOR_CYAN, 0.08, false, 0.28));

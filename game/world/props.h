@@ -19,6 +19,8 @@
 
 namespace pf {
 
+class HazardBase;
+
 class Props {
   public:
     Props() = delete;
@@ -36,6 +38,11 @@ class Props {
                                                     eng::Renderer* renderer = nullptr);
     // The environment, "Sun", "Fill" and the table's own lighting tuning, added under `root`.
     static void add_lighting(eng::Node3D& root, const std::string& table_id = "kitchen");
+
+    // The floating pickup of a power-up ("battery", "magnet"): "PowerUp_" + kind holding "Bubble", "Icon"
+    // (the model powerup_<kind>, else a horseshoe for the magnet and a lightning bolt for any other kind)
+    // and a shadow disc. Never nothing.
+    static std::unique_ptr<eng::Node3D> build_powerup(const std::string& kind);
 
     // Shared construction helpers of the table builder and the furnishings.
 
@@ -71,11 +78,11 @@ class Props {
     static eng::RigidBody3D* _rigid_glb(eng::Node& parent, const std::string& name, const std::string& model,
                                         const eng::Vec3& position, const eng::Vec3& size, float mass,
                                         float turn_rad = 0.0f);
-    // A hazard's node: a plain node carrying the behaviour's name in the meta HAZARD_META. The behaviours
-    // are not made yet, so the node does nothing; the values the builder sets go into its meta too.
+    // A hazard's node: the behaviour of that name (a plain hazard that never acts for an unknown one),
+    // carrying the behaviour's name in the meta HAZARD_META. The builder sets its fields afterwards.
     static constexpr const char* HAZARD_META = "hazard";
-    static eng::Node3D* _hazard(eng::Node& parent, const std::string& behaviour, const std::string& name,
-                                const eng::Vec3& position = eng::Vec3(0.0f));
+    static HazardBase* _hazard(eng::Node& parent, const std::string& behaviour, const std::string& name,
+                               const eng::Vec3& position = eng::Vec3(0.0f));
 
     // ---- end of furnishings ----
 

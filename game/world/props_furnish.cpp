@@ -10,6 +10,7 @@
 #include "engine/particles/particle_emitter_3d.h"
 #include "game/core/game.h"
 #include "game/world/car_models.h"
+#include "game/world/hazards/hazard_factory.h"
 #include "game/world/props.h"
 
 namespace pf {
@@ -61,9 +62,11 @@ eng::RigidBody3D* Props::_rigid_glb(eng::Node& parent, const std::string& name, 
     return body;
 }
 
-eng::Node3D* Props::_hazard(eng::Node& parent, const std::string& behaviour, const std::string& name,
-                            const eng::Vec3& position) {
-    auto* node = parent.add<eng::Node3D>(name);
+HazardBase* Props::_hazard(eng::Node& parent, const std::string& behaviour, const std::string& name,
+                           const eng::Vec3& position) {
+    std::unique_ptr<HazardBase> made = make_hazard(behaviour, name);
+    if (!made) made = std::make_unique<HazardBase>(name);
+    auto* node = static_cast<HazardBase*>(parent.add_child(std::move(made)));
     node->set_position(position);
     node->set_meta(HAZARD_META, eng::Variant(behaviour));
     return node;

@@ -1,6 +1,8 @@
 // What stands on each table, in the order the items are added under "Obstacles".
 #include <map>
 
+#include "game/world/hazards/slip_patch.h"
+#include "game/world/hazards/wasp.h"
 #include "game/world/props.h"
 #include "game/world/props_furnish.h"
 #include "game/world/props_furnish_looks.h"
@@ -69,7 +71,7 @@ void picnic(eng::Node3D& o) {
     Props::_hazard(o, "wind_gusts", "WindGusts");
     Props::_hazard(o, "acorn_drop", "Acorns");
     Props::_hazard(o, "wasp", "Wasp1", {-9.5f, 2.2f, -5.5f});
-    Props::_hazard(o, "wasp", "Wasp2", {9.5f, 2.4f, 5.0f})->set_meta("start_delay_extra", eng::Variant(5.0));
+    static_cast<Wasp*>(Props::_hazard(o, "wasp", "Wasp2", {9.5f, 2.4f, 5.0f}))->start_delay_extra = 5.0;
 }
 
 void workbench(eng::Node3D& o) {
@@ -105,9 +107,9 @@ void birthday(eng::Node3D& o) {
 }
 
 void slip_patch(eng::Node3D& o, const std::string& name, const Vec3& at, const char* kind, double radius) {
-    auto* patch = Props::_hazard(o, "slip_patch", name, at);
-    patch->set_meta("kind", eng::Variant(std::string(kind)));
-    patch->set_meta("radius", eng::Variant(radius));
+    auto* patch = static_cast<SlipPatch*>(Props::_hazard(o, "slip_patch", name, at));
+    patch->kind = kind;
+    patch->radius = radius;
 }
 
 void christmas(eng::Node3D& o) {

@@ -47,6 +47,12 @@ const Entry* entry(const std::string& key) {
         e.options.mipmaps = true;
     } else if (key == "lamp_glow") {
         e.image = PropTextures::make_lamp_glow_image();
+    } else if (key == "wood_table") {
+        // The menus' wooden floor; a missing picture stays missing for the run.
+        if (auto path = eng::Assets::find("textures/wood_table.png"))
+            e.image = eng::load_image(path->string());
+        e.options.repeat = true;
+        e.options.mipmaps = true;
     } else if (key == "sunbeams") {
         // Looked for once: a missing picture stays missing for the run.
         if (auto path = eng::Assets::find("textures/sunbeams.png")) e.image = eng::load_image(path->string());

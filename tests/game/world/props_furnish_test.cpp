@@ -14,6 +14,9 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
+#include "game/world/hazards/balloons.h"
+#include "game/world/hazards/slip_patch.h"
+#include "game/world/hazards/wasp.h"
 #include "game/world/props.h"
 #include "world_test_util.h"
 
@@ -159,13 +162,24 @@ TEST(PropsFurnish, HazardNodesCarryTheirBehaviourAndTheValuesSetOnThem) {
         ASSERT_NE(n, nullptr) << what;
         EXPECT_EQ(n->get_meta(Props::HAZARD_META), eng::Variant(c.behaviour)) << what;
         EXPECT_LT(glm::length(n->position() - c.position), 1e-5f) << what;
-        if (!c.key.empty()) {
-            EXPECT_EQ(n->get_meta(c.key), c.value) << what;
+        EXPECT_NE(dynamic_cast<HazardBase*>(n), nullptr) << what << " is a real hazard";
+        if (c.key == "start_delay_extra") {
+            auto* wasp = dynamic_cast<Wasp*>(n);
+            ASSERT_NE(wasp, nullptr) << what;
+            EXPECT_DOUBLE_EQ(wasp->start_delay_extra, c.value.as_real()) << what;
+        } else if (c.key == "radius" || c.key == "kind") {
+            auto* patch = dynamic_cast<SlipPatch*>(n);
+            ASSERT_NE(patch, nullptr) << what;
+            if (c.key == "radius")
+                EXPECT_DOUBLE_EQ(patch->radius, c.value.as_real()) << what;
+            else
+                EXPECT_EQ(patch->kind, c.value.as_string()) << what;
         }
     }
     auto table = Props::build_table("picnic");
-    EXPECT_FALSE(table->get_node("Obstacles/Wasp1")->has_meta("start_delay_extra"))
-        << "the first wasp keeps its own default delay";
+    auto* first = dynamic_cast<Wasp*>(table->get_node("Obstacles/Wasp1"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->start_delay_extra, 0.0) << "the first wasp keeps its own default delay";
 }
 
 // ---------------------------------------------------------------- collision
@@ -421,7 +435,11 @@ TEST(PropsFurnish, EveryTableBuildsAndSteps) {
         t.tree.step_physics_only(30);
         // Nothing loose has fallen off or flown away in the first half second.
         t.table->visit_descendants(true, [&](eng::Node* n) {
-            if (auto* b = dynamic_cast<eng::RigidBody3D*>(n)) {
+            if (auto* b = dynamic_cast<eng::RigidBody3D*>(n); b && b->has_meta(Balloons::META)) {
+                // Balloons float, sinking slowly from their start height of 1.3 until the hazard wakes.
+                EXPECT_GT(b->position().y, 1.0f) << id << "/" << n->name();
+                EXPECT_LE(b->position().y, 1.3f) << id << "/" << n->name();
+            } else if (b) {
                 EXPECT_GT(b->position().y, 0.0f) << id << "/" << n->name();
                 EXPECT_LT(b->position().y, 1.0f) << id << "/" << n->name();
             }
