@@ -142,7 +142,9 @@ bool write_file_atomic(const std::filesystem::path& link_or_file, std::string_vi
     if (exists && !S_ISREG(st.st_mode))
         return fail(std::string("is ") + kind_name(st.st_mode) + ", not a file");
     std::filesystem::path dir = path.parent_path();
-    const std::string prefix = "." + path.filename().string() + ".tmp";
+    std::string prefix = ".";
+    prefix += path.filename().string();
+    prefix += ".tmp";
     std::string tmpl = (dir / (prefix + "XXXXXX")).string();
     int raw = ::mkstemp(tmpl.data());
     if (raw < 0) return fail(std::string("cannot create a file beside it: ") + std::strerror(errno));
