@@ -1,5 +1,5 @@
 // Links pf_game. How long the game takes to start from, and to save over, a progress file of 100,000 counters
-// (a runaway or hostile file of about 1.9 MB): both must stay far below a second, so loading and the
+// (a runaway or hostile file of about 2.3 MB): both must stay far below a second, so loading and the
 // save's read-back are linear in the number of entries.
 #include <benchmark/benchmark.h>
 
