@@ -22,7 +22,11 @@ std::vector<std::filesystem::path> Assets::roots() {
         add((exe / ".." / "assets").lexically_normal());
         add(exe / "assets");
     }
-    // Development runs straight from a build folder: this file sits in engine/core of the source tree.
+    // Development runs straight from a build folder. The build names the source tree's assets, because
+    // __FILE__ is relative when a compiler cache rewrites paths; otherwise this file sits in engine/core.
+#ifdef PF_SOURCE_ASSET_DIR
+    add(PF_SOURCE_ASSET_DIR);
+#endif
     std::filesystem::path here(__FILE__);
     if (here.is_absolute()) add((here.parent_path() / ".." / ".." / "assets").lexically_normal());
     return out;

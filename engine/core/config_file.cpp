@@ -1,6 +1,7 @@
 #include "engine/core/config_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/file_io.h"
@@ -62,16 +63,75 @@ bool is_valid_text(const std::string& data) {
     return probe.parse(data, err);
 }
 
-// True when the file at path does not load and nothing else holds its contents: writing over it would
-// lose what the player had (a save that follows a load_or_backup that could not set the file aside).
-bool holds_unsaved_wreck(const std::filesystem::path& path) {
+bool name_taken(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+bool is_plain_file(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec));
+}
+
+// The backup that holds exactly these bytes, if any.
+std::optional<std::filesystem::path> backup_holding(const std::filesystem::path& path,
+                                                    const std::string& data) {
+    for (int age = 0; age < ConfigFile::BACKUP_LIMIT; ++age) {
+        std::filesystem::path bad = ConfigFile::backup_path(path, age);
+        if (!is_plain_file(bad)) continue;
+        FileRead r = read_file(bad);
+        if (r.ok() && r.data == data) return bad;
+    }
+    return std::nullopt;
+}
+
+bool has_backup(const std::filesystem::path& path) {
+    for (int age = 0; age < ConfigFile::BACKUP_LIMIT; ++age)
+        if (name_taken(ConfigFile::backup_path(path, age))) return true;
+    return false;
+}
+
+// Frees the newest backup name by moving each older backup one age up, as far as the first free name;
+// with every name taken the oldest is dropped. Each move goes to a name that is free at that moment, so a
+// failure half-way loses nothing. Only plain files are moved: anything else in the way is the player's.
+bool make_room_for_backup(const std::filesystem::path& path, std::string& err) {
+    std::error_code ec;
+    int free_age = -1;
+    for (int age = 0; age < ConfigFile::BACKUP_LIMIT && free_age < 0; ++age)
+        if (!name_taken(ConfigFile::backup_path(path, age))) free_age = age;
+    if (free_age < 0) {
+        free_age = ConfigFile::BACKUP_LIMIT - 1;
+        std::filesystem::path oldest = ConfigFile::backup_path(path, free_age);
+        if (!is_plain_file(oldest) || !std::filesystem::remove(oldest, ec)) {
+            err = oldest.string() + " cannot be dropped" + (ec ? " (" + ec.message() + ")" : std::string());
+            return false;
+        }
+    }
+    for (int age = free_age - 1; age >= 0; --age) {
+        std::filesystem::path from = ConfigFile::backup_path(path, age);
+        if (!is_plain_file(from)) {
+            err = from.string() + " is not a file";
+            return false;
+        }
+        std::filesystem::rename(from, ConfigFile::backup_path(path, age + 1), ec);
+        if (ec) {
+            err = from.string() + " cannot be moved (" + ec.message() + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why writing over the file at path would lose something of the player's, or nothing when it would not:
+// it does not load and no backup holds it (a save that follows a load_or_backup that could not set the
+// file aside), or it is not a file at all.
+std::optional<std::string> why_not_replace(const std::filesystem::path& path) {
     FileRead old = read_file(path);
-    if (old.status == FileRead::Status::Missing) return false;
-    if (old.ok() && (holds_nothing(old.data) || is_valid_text(old.data))) return false;
-    std::filesystem::path bad = path;
-    bad += ".bad";
-    FileRead backup = read_file(bad);
-    return !(old.ok() && backup.ok() && backup.data == old.data);
+    if (old.status == FileRead::Status::Missing) return std::nullopt;
+    if (old.not_a_file) return "it " + old.error;
+    if (old.ok() && (holds_nothing(old.data) || is_valid_text(old.data))) return std::nullopt;
+    if (old.ok() && backup_holding(path, old.data)) return std::nullopt;
+    return "it holds a broken file that has no backup yet";
 }
 
 }  // namespace
@@ -102,19 +162,18 @@ void ConfigFile::Section::erase(std::string_view key) {
 }
 
 ConfigFile::Section* ConfigFile::find_section(std::string_view name) {
-    for (auto& s : sections_)
-        if (s.name == name) return &s;
-    return nullptr;
+    auto it = section_index_.find(std::string(name));
+    return it == section_index_.end() ? nullptr : &sections_[it->second];
 }
 
 const ConfigFile::Section* ConfigFile::find_section(std::string_view name) const {
-    for (const auto& s : sections_)
-        if (s.name == name) return &s;
-    return nullptr;
+    auto it = section_index_.find(std::string(name));
+    return it == section_index_.end() ? nullptr : &sections_[it->second];
 }
 
 ConfigFile::Section& ConfigFile::section_ref(std::string_view name) {
     if (Section* s = find_section(name)) return *s;
+    section_index_.emplace(std::string(name), sections_.size());
     sections_.push_back(Section{std::string(name), {}, {}});
     return sections_.back();
 }
@@ -154,6 +213,8 @@ std::vector<std::string> ConfigFile::get_section_keys(std::string_view section) 
 
 void ConfigFile::erase_section(std::string_view section) {
     std::erase_if(sections_, [&](const Section& s) { return s.name == section; });
+    section_index_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i) section_index_.emplace(sections_[i].name, i);
 }
 
 void ConfigFile::erase_section_key(std::string_view section, std::string_view key) {
@@ -217,6 +278,7 @@ bool ConfigFile::parse(std::string_view text, std::string& err) {
         current->set(key, std::move(value));
     }
     sections_ = std::move(result.sections_);
+    section_index_ = std::move(result.section_index_);
     return true;
 }
 
@@ -231,7 +293,7 @@ ConfigFile::LoadResult ConfigFile::load(const std::filesystem::path& path, std::
             why = "file too large";
             break;
         case FileRead::Status::Error:
-            why = "cannot be read";
+            why = "cannot be read: " + r.error;
             break;
         case FileRead::Status::Ok:
             if (parse(r.data, why)) return LoadResult::Ok;
@@ -242,49 +304,71 @@ ConfigFile::LoadResult ConfigFile::load(const std::filesystem::path& path, std::
     return LoadResult::Corrupt;
 }
 
+std::filesystem::path ConfigFile::backup_path(const std::filesystem::path& path, int age) {
+    std::filesystem::path bad = path;
+    bad += age == 0 ? std::string(".bad") : ".bad." + std::to_string(age);
+    return bad;
+}
+
 ConfigFile::LoadResult ConfigFile::load_or_backup(const std::filesystem::path& path) {
     std::string why;
     LoadResult res = load(path, &why);
     if (res != LoadResult::Corrupt) return res;
-    std::filesystem::path bad = path;
-    bad += ".bad";
-    std::error_code ec;
+    const std::string unreadable = path.string() + ": unreadable (" + why + ")";
     FileRead r = read_file(path);
-    if (r.ok() && holds_nothing(r.data) && std::filesystem::exists(bad, ec)) {
-        // An older backup holds more than this empty wreck; keep it and let the caller write defaults.
-        Log::warning(path.string() + ": unreadable (" + why + "), holds nothing; older backup kept");
+    if (r.not_a_file) {
+        // A FIFO or a folder of that name was put there by someone on purpose; it is left alone.
+        Log::warning(unreadable + ", left as it is; nothing is saved there");
         return res;
     }
-    std::filesystem::rename(path, bad, ec);
-    if (!ec) {
-        Log::warning(path.string() + ": unreadable (" + why + "), kept as " + bad.string());
-        return res;
+    if (r.ok()) {
+        if (auto same = backup_holding(path, r.data)) {
+            Log::warning(unreadable + ", already kept as " + same->string());
+            return res;
+        }
+        if (holds_nothing(r.data) && has_backup(path)) {
+            // Older backups hold more than this empty wreck; keep them and let the caller write defaults.
+            Log::warning(unreadable + ", holds nothing; older backups kept");
+            return res;
+        }
     }
-    // Renaming can fail where writing still works (the backup name is taken by a folder, say): a copy
-    // keeps the contents just as well.
-    if (r.ok() && write_file_atomic(bad, r.data)) {
-        Log::warning(path.string() + ": unreadable (" + why + "), copied to " + bad.string());
-        return res;
+    const std::filesystem::path bad = backup_path(path, 0);
+    std::string err;
+    if (make_room_for_backup(path, err)) {
+        std::error_code ec;
+        std::filesystem::rename(path, bad, ec);
+        if (!ec) {
+            Log::warning(unreadable + ", kept as " + bad.string());
+            return res;
+        }
+        err = ec.message();
+        // Renaming can fail where writing still works: a copy keeps the contents just as well.
+        if (r.ok() && write_file_atomic(bad, r.data, &err)) {
+            Log::warning(unreadable + ", copied to " + bad.string());
+            return res;
+        }
     }
-    Log::warning(path.string() + ": unreadable (" + why + ") and could not be set aside (" + ec.message() +
-                 "); it will not be saved over");
+    Log::warning(unreadable + " and could not be set aside (" + err + "); it will not be saved over");
     return res;
 }
 
-bool ConfigFile::save(const std::filesystem::path& path) const {
-    if (holds_unsaved_wreck(path)) {
-        Log::warning(path.string() + ": not saved, it holds a broken file that has no backup yet");
+bool ConfigFile::save(const std::filesystem::path& path, std::string* err) const {
+    auto refuse = [&](const std::string& why) {
+        if (err)
+            *err = why;
+        else
+            Log::warning(path.string() + ": not saved, " + why);
         return false;
-    }
+    };
+    if (auto why = why_not_replace(path)) return refuse(*why);
     std::string text = to_text();
     // Never replace a good file with one that would not load again (a value nested beyond the limit).
     ConfigFile check;
-    std::string err;
-    if (!check.parse(text, err)) {
-        Log::warning(path.string() + ": not saved, the contents would not read back (" + err + ")");
-        return false;
-    }
-    return write_file_atomic(path, text);
+    std::string parse_err;
+    if (!check.parse(text, parse_err)) return refuse("the contents would not read back (" + parse_err + ")");
+    std::string write_err;
+    if (!write_file_atomic(path, text, &write_err)) return refuse(write_err);
+    return true;
 }
 
 bool ConfigFile::operator==(const ConfigFile& o) const {

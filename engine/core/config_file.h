@@ -28,17 +28,28 @@ class ConfigFile {
     std::vector<std::string> get_section_keys(std::string_view section) const;
     void erase_section(std::string_view section);
     void erase_section_key(std::string_view section, std::string_view key);
-    void clear() { sections_.clear(); }
+    void clear() {
+        sections_.clear();
+        section_index_.clear();
+    }
 
     // On Corrupt the contents are left empty and err (when given) says where and why.
     LoadResult load(const std::filesystem::path& path, std::string* err = nullptr);
     // Like load, but a file that exists and cannot be read is renamed aside to "<name>.bad" (with a warning
-    // line), so the caller can write defaults without destroying what the player had. When it can be
-    // neither renamed nor copied there, it stays where it is and save refuses to write over it.
+    // line), so the caller can write defaults without destroying what the player had. Older backups move
+    // up to "<name>.bad.1", "<name>.bad.2", ... (the oldest beyond BACKUP_LIMIT is dropped); a file that a
+    // backup already holds is not kept twice. When it can be neither renamed nor copied there, it stays
+    // where it is and save refuses to write over it. A FIFO, folder or device of that name is left alone.
     LoadResult load_or_backup(const std::filesystem::path& path);
-    // False, with the old file left as it was, when writing fails, the contents would not read back, or
-    // the path holds a broken file with no copy in "<name>.bad" (the player's only copy of it).
-    bool save(const std::filesystem::path& path) const;
+    // False, with the old file left as it was, when writing fails, the contents would not read back, the
+    // path holds a broken file that no backup holds (the player's only copy of it), or the path holds
+    // something that is not a file. The reason goes to err when given, else to a warning line.
+    bool save(const std::filesystem::path& path, std::string* err = nullptr) const;
+
+    // How many broken files are kept beside a file, and the name of each: age 0 "<name>.bad" (the newest),
+    // age 1 "<name>.bad.1", ...
+    static constexpr int BACKUP_LIMIT = 5;
+    static std::filesystem::path backup_path(const std::filesystem::path& path, int age);
 
     std::string to_text() const;
     // Replaces the contents only when the whole text is valid.
@@ -60,6 +71,7 @@ class ConfigFile {
     Section& section_ref(std::string_view name);
 
     std::vector<Section> sections_;
+    std::unordered_map<std::string, size_t> section_index_;
 };
 
 }  // namespace eng

@@ -11,9 +11,10 @@ namespace eng {
 namespace {
 constexpr const char* APP_DIR_NAME = "plofrand";
 
+// Only an absolute home counts: a relative one would put the files wherever the game was started from.
 std::filesystem::path home_dir() {
-    if (const char* h = std::getenv("HOME"); h && *h) return h;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    if (const char* h = std::getenv("HOME"); h && *h == '/') return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/') return pw->pw_dir;
     return {};
 }
 }  // namespace

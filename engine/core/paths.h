@@ -9,7 +9,9 @@ namespace eng {
 
 class Paths {
   public:
-    // $XDG_DATA_HOME/plofrand, else ~/.local/share/plofrand; created when missing (empty path if impossible).
+    // $XDG_DATA_HOME/plofrand, else ~/.local/share/plofrand; created when missing. Empty when it cannot be
+    // made (no home, an XDG_DATA_HOME that is a file or unwritable, a name too long): callers then keep
+    // nothing rather than fall back to some other folder.
     static std::filesystem::path user_data_dir();
     // A file in the user data folder, e.g. user_file("settings.cfg"); empty for a name that is not a
     // plain file name (see is_plain_file_name).

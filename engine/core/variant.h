@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -19,9 +20,10 @@ class Variant;
 using Array = std::vector<Variant>;
 using PackedFloat32Array = std::vector<float>;
 
-// Text-keyed dictionary that keeps insertion order (records, catalogue rows, messages).
+// Text-keyed dictionary that keeps insertion order (records, catalogue rows, messages). Lookups take constant
+// time however many keys it holds. Keys are not to be changed through the iterators.
 class Dictionary {
-public:
+  public:
     using Entry = std::pair<std::string, Variant>;
 
     Dictionary() = default;
@@ -42,8 +44,8 @@ public:
 
     // Typed reads with a default: the default also answers for a value of the wrong type.
     bool get_bool(std::string_view key, bool fallback = false) const;
-    int64_t get_int(std::string_view key, int64_t fallback = 0) const;    // reals are truncated
-    double get_real(std::string_view key, double fallback = 0.0) const;   // ints widen
+    int64_t get_int(std::string_view key, int64_t fallback = 0) const;   // reals are truncated
+    double get_real(std::string_view key, double fallback = 0.0) const;  // ints widen
     std::string get_string(std::string_view key, const std::string& fallback = {}) const;
     Array get_array(std::string_view key) const;
     Dictionary get_dict(std::string_view key) const;
@@ -57,13 +59,37 @@ public:
 
     bool operator==(const Dictionary& o) const;
 
-private:
+  private:
+    // Small records are scanned; from this size on a key index is kept, so building or reading a map of
+    // many thousands of keys stays linear.
+    static constexpr size_t INDEX_FROM = 16;
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr size_t NOT_FOUND = size_t(-1);
+    size_t find(std::string_view key) const;
+    void reindex();
+
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;  // empty below INDEX_FROM
 };
 
 class Variant {
-public:
-    enum class Type { Null, Bool, Int, Real, String, Vec2, Vec3, Color, Array, Dictionary, PackedFloat32Array };
+  public:
+    enum class Type {
+        Null,
+        Bool,
+        Int,
+        Real,
+        String,
+        Vec2,
+        Vec3,
+        Color,
+        Array,
+        Dictionary,
+        PackedFloat32Array
+    };
 
     Variant() = default;
     Variant(std::nullptr_t) {}
@@ -101,11 +127,11 @@ public:
     Vec2 as_vec2(Vec2 fallback = Vec2(0)) const;
     Vec3 as_vec3(Vec3 fallback = Vec3(0)) const;
     Color as_color(Color fallback = Color()) const;
-    const Array& as_array() const;            // empty when not an array
-    const Dictionary& as_dict() const;        // empty when not a dictionary
+    const Array& as_array() const;      // empty when not an array
+    const Dictionary& as_dict() const;  // empty when not a dictionary
     const PackedFloat32Array& as_packed() const;
-    Array& array_ref();       // converts to an empty array first when needed
-    Dictionary& dict_ref();   // converts to an empty dictionary first when needed
+    Array& array_ref();      // converts to an empty array first when needed
+    Dictionary& dict_ref();  // converts to an empty dictionary first when needed
 
     // Truthiness as scripts expect: null, false, 0, "", empty containers are false.
     bool truthy() const;
@@ -116,7 +142,7 @@ public:
     bool operator==(const Variant& o) const;
     bool operator!=(const Variant& o) const { return !(*this == o); }
 
-private:
+  private:
     // Containers live behind value-owning pointers so Variant stays small; copies are deep.
     template <class T>
     struct Box {
@@ -136,13 +162,28 @@ private:
         v_;
 };
 
-inline void Dictionary::clear() { entries_.clear(); }
-inline size_t Dictionary::size() const { return entries_.size(); }
-inline bool Dictionary::empty() const { return entries_.empty(); }
-inline Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
-inline Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
-inline Dictionary::iterator Dictionary::begin() { return entries_.begin(); }
-inline Dictionary::iterator Dictionary::end() { return entries_.end(); }
+inline void Dictionary::clear() {
+    entries_.clear();
+    index_.clear();
+}
+inline size_t Dictionary::size() const {
+    return entries_.size();
+}
+inline bool Dictionary::empty() const {
+    return entries_.empty();
+}
+inline Dictionary::const_iterator Dictionary::begin() const {
+    return entries_.begin();
+}
+inline Dictionary::const_iterator Dictionary::end() const {
+    return entries_.end();
+}
+inline Dictionary::iterator Dictionary::begin() {
+    return entries_.begin();
+}
+inline Dictionary::iterator Dictionary::end() {
+    return entries_.end();
+}
 
 std::string escape_text(std::string_view s);  // C-style escapes, UTF-8 kept as is
 

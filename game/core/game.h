@@ -21,6 +21,7 @@
 #include "engine/scene/signal.h"
 #include "game/core/catalog.h"
 #include "game/core/device_ids.h"
+#include "game/core/file_warnings.h"
 #include "game/core/game_platform.h"
 #include "game/core/player_entry.h"
 #include "game/core/quality_rules.h"
@@ -222,6 +223,7 @@ class Game : public eng::Node {
     std::string language_name() const;
     void apply_settings();
     bool is_xbox_browser() const;
+    // Empty when there is no data folder: then nothing is read or written.
     std::string settings_path() const;
     std::string progress_path() const;
     // Builder values are remembered per node, so a change of quality always starts again from them.
@@ -296,6 +298,7 @@ class Game : public eng::Node {
     RemoteService* remote_service() const;
 
     std::unique_ptr<GamePlatform> platform_;
+    FileWarnings file_warnings_;
     std::unique_ptr<ChallengeCatalog> challenges_;
     eng::Dictionary challenge_cache_;
     std::mt19937_64 rng_;

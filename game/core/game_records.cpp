@@ -7,7 +7,9 @@
 namespace pf {
 
 void Game::add_stat(const std::string& key, int64_t amount) {
-    stats[key] += amount;
+    int64_t& count = stats[key];
+    // A counter at the largest value stays there instead of wrapping round to negative.
+    if (__builtin_add_overflow(count, amount, &count)) count = amount > 0 ? INT64_MAX : INT64_MIN;
 }
 
 std::vector<std::string> Game::record_match(bool player_won, const std::string& table_id) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/translation.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -45,7 +46,15 @@ std::shared_ptr<ui::Font> load_game_font() {
         auto f = ui::Font::load_system(std::string(family) + ":weight=210");
         if (f && f->family_name() == family) return f;
     }
-    return ui::Font::load_system();
+    if (auto f = ui::Font::load_system()) return f;
+    // Every text would be an empty pill; say what was missing so the player can install one.
+    std::string folders;
+    for (const auto& root : eng::Assets::roots()) folders += (folders.empty() ? "" : ", ") + root.string();
+    eng::Log::warning("[ui] no font at all: none of " + ttf + ", " + stem + ".woff2, " + stem +
+                      ".woff in the asset folders (" + (folders.empty() ? "none" : folders) +
+                      "), and fontconfig found none of Arial Black, Impact, Roboto, DejaVu Sans:bold, "
+                      "sans-serif: texts are left blank");
+    return nullptr;
 }
 
 Color darkened(Color c, float factor) {

@@ -333,3 +333,35 @@ TEST(ConfigFile, SaveOverABrokenFileNeedsABackupOfExactlyIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many sections and a map of many keys, as a runaway or hostile file holds them, read back whole.
+TEST(ConfigFile, ManySectionsAndKeysReadBackWhole) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "[s" + std::to_string(i) + "]\nv=" + std::to_string(i) + "\n";
+    text += "[s7]\nlate=1\n[big]\nmap={";
+    for (int i = 0; i < 20000; ++i)
+        text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+    text += ", \"k5\": -5}\n";
+    ConfigFile c;
+    std::string err;
+    ASSERT_TRUE(c.parse(text, err)) << err;
+    EXPECT_EQ(c.get_sections().size(), 3001u);
+    EXPECT_EQ(c.get_value("s2999", "v"), Variant(2999));
+    EXPECT_EQ(c.get_section_keys("s7"), (std::vector<std::string>{"v", "late"}))
+        << "a repeated header adds on";
+    const Variant map_value = c.get_value("big", "map");
+    const Dictionary& map = map_value.as_dict();
+    EXPECT_EQ(map.size(), 20000u);
+    EXPECT_EQ(map.get_int("k5"), -5) << "a repeated key keeps the last value";
+    EXPECT_EQ(map.get_int("k19999"), 19999);
+    c.erase_section("s0");
+    EXPECT_FALSE(c.has_section("s0"));
+    EXPECT_EQ(c.get_value("s1", "v"), Variant(1)) << "sections are still found after an erase";
+    ConfigFile back;
+    ASSERT_TRUE(back.parse(c.to_text(), err)) << err;
+    EXPECT_EQ(back, c);
+}
+
+}  // namespace

@@ -46,3 +46,36 @@ TEST(Assets, FindsByNameInTheSearchedFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// Longer than a whole path may be, made of names that each may be.
+std::string deep_path(const std::filesystem::path& base) {
+    std::filesystem::path p = base;
+    for (int i = 0; i < 20; ++i) p /= std::string(250, char('a' + i));
+    return p.string();
+}
+
+TEST(Paths, NoUserDataFolderWhenItCannotBeMade) {
+    TempDir dir;
+    std::ofstream(dir / "a_file") << "x";
+    struct Case {
+        const char* name;
+        std::string xdg;
+    } cases[] = {
+        {"under a file", (dir / "a_file").string()},
+        {"name too long", (dir / std::string(300, 'n')).string()},
+        {"path too long", deep_path(dir.path())},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv x("XDG_DATA_HOME", c.xdg);
+        EXPECT_TRUE(eng::Paths::user_data_dir().empty()) << c.name;
+        EXPECT_TRUE(eng::Paths::user_file("progress.cfg").empty()) << c.name;
+    }
+    ScopedEnv x("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv h("HOME", "relative/home");
+    std::filesystem::path fallback = eng::Paths::user_data_dir();
+    EXPECT_TRUE(fallback.empty() || fallback.is_absolute()) << fallback;
+}
+
+}  // namespace

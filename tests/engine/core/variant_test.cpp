@@ -37,3 +37,44 @@ TEST(Variant, DictionaryKeepsInsertionOrderAndTypedDefaults) {
 TEST(Variant, TextFormEscapes) {
     EXPECT_EQ(Variant("a\"b\\c\nd").to_text(), R"("a\"b\\c\nd")");
 }
+
+// Built by appending: "k" + std::to_string(i) trips a false -Wrestrict of GCC 12 in release builds.
+namespace {
+std::string key(int i) {
+    std::string k = "k";
+    k += std::to_string(i);
+    return k;
+}
+}  // namespace
+
+// Large maps keep a key index; it must answer like the scan of a small one through every change.
+TEST(Variant, DictionaryOfAnySizeFindsEveryKeyThroughInsertsErasesAndCopies) {
+    for (int size : {3, 15, 16, 17, 2000}) {
+        SCOPED_TRACE(size);
+        Dictionary d;
+        for (int i = 0; i < size; ++i) d.set(key(i), i);
+        d.set("k0", -1);  // replacing keeps the place
+        ASSERT_EQ(d.size(), size_t(size));
+        EXPECT_EQ(d.keys().front(), "k0");
+        EXPECT_EQ(d.get_int("k0"), -1);
+        EXPECT_TRUE(d.erase("k1"));
+        EXPECT_FALSE(d.erase("k1"));
+        EXPECT_FALSE(d.has("k1"));
+        for (int i = 2; i < size; ++i) ASSERT_EQ(d.get_int(key(i), -99), i) << i;
+        d["new"] = "x";
+        EXPECT_EQ(d.keys().back(), "new");
+        Dictionary copy = d;
+        copy.erase("k0");
+        EXPECT_TRUE(d.has("k0"));
+        EXPECT_FALSE(copy.has("k0"));
+        EXPECT_EQ(copy.get_string("new"), "x");
+        Dictionary reversed;
+        const std::vector<std::string> keys = d.keys();
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) reversed.set(*it, d.get(*it));
+        EXPECT_EQ(reversed, d) << "the same pairs in another order";
+        d.clear();
+        EXPECT_FALSE(d.has("new"));
+        d.set("again", 1);
+        EXPECT_EQ(d.get_int("again"), 1);
+    }
+}
