@@ -14,6 +14,7 @@
 #include "game/match/arena_mode.h"
 #include "game/match/car.h"
 #include "game/match/hud_format.h"
+#include "game/match/match_camera.h"
 #include "game/match/match_display.h"
 #include "game/match/match_render.h"
 #include "game/match/plain_table.h"
@@ -91,7 +92,7 @@ void Arena::_enter_tree() {
                                 : eng::Random::from_entropy().randi64());
     g->round_out_order.clear();
     _ts = g->mode == "challenge" ? 1.0 : g->table_scale();
-    _cam_base = eng::Vec3(0, 15.6f, 9.4f) * float(_ts);
+    _cam_base = MatchCamera::rest() * float(_ts);
     build_table();
     setup_camera();
     _setup_graphics();
@@ -119,9 +120,9 @@ void Arena::build_table() {
 
 void Arena::setup_camera() {
     camera = add<eng::Camera3D>("Camera");
-    camera->set_perspective(46.0f, 0.1f, 200.0f);
+    camera->set_perspective(MatchCamera::FOV, MatchCamera::NEAR, MatchCamera::FAR);
     camera->set_position(_cam_base);
-    camera->look_at(eng::Vec3(0, 0, 0.9f * float(_ts)));
+    camera->look_at(MatchCamera::look_at() * float(_ts));
     camera->make_current();
 }
 
