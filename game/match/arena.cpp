@@ -36,7 +36,9 @@ eng::Mat3 basis_facing(const eng::Vec3& facing) {
 }
 
 // Catalogue lines are data: the formats are filled without printf.
-std::string format_int(const std::string& fmt, int a) { return format_text(fmt, {int64_t(a)}); }
+std::string format_int(const std::string& fmt, int a) {
+    return format_text(fmt, {int64_t(a)});
+}
 
 }  // namespace
 
@@ -312,8 +314,9 @@ void Arena::start_countdown() {
     } else if (g->is_king()) {
         intro = "KONING VAN DE TAFEL";
     } else if (g->is_teams()) {
-        intro = format_text(tr("RONDE %d - ROOD %d : %d BLAUW"),
-                            {int64_t(g->round_number), int64_t(g->team_scores[0]), int64_t(g->team_scores[1])});
+        intro =
+            format_text(tr("RONDE %d - ROOD %d : %d BLAUW"),
+                        {int64_t(g->round_number), int64_t(g->team_scores[0]), int64_t(g->team_scores[1])});
     } else if (g->is_duel() && g->match_cars.size() == 2) {
         auto score = [&](const std::string& id) {
             auto it = g->scores.find(id);

@@ -19,7 +19,7 @@ namespace eng {
 class Camera3D;
 class Mesh;
 struct Material;
-}
+}  // namespace eng
 
 namespace pf {
 

@@ -63,7 +63,8 @@ TEST(MatchCamera, TableAndStartPositionsLieBelowTheTopCluster) {
                 for (float z : {-1.0f, 1.0f})
                     points.push_back({"corner " + std::to_string(int(x)) + "," + std::to_string(int(z)),
                                       Vec3(x * pf::Props::TABLE_W / 2, 0, z * pf::Props::TABLE_D / 2) * s});
-            for (pf::Car* car : arena->cars) points.push_back({"start of " + car->car_id, car->global_position()});
+            for (pf::Car* car : arena->cars)
+                points.push_back({"start of " + car->car_id, car->global_position()});
             for (const Window& win : WINDOWS) {
                 const float top = cluster_bottom(w.run.tree, *hud, win.pixels);
                 ASSERT_GT(top, 0.0f);
