@@ -84,8 +84,12 @@ bool render(const std::string& out, int step) {
         renderer->draw_canvas(ui.build_batches(renderer.get()));
         renderer->end_frame();
     };
-    for (int i = 0; i < 70; ++i) frame();  // the automatic check opens the overlay
     eng::InputServer& input = eng::InputServer::of(tree);
+    // The controller is used: the automatic check opens the overlay for it.
+    for (int i = 0; i < 3; ++i) frame();
+    input.parse_input_event(eng::InputEvent::joy_button(0, eng::JOY_BUTTON_START, true));
+    input.parse_input_event(eng::InputEvent::joy_button(0, eng::JOY_BUTTON_START, false));
+    for (int i = 0; i < 70; ++i) frame();
     auto press = [&](int button) {
         input.parse_input_event(eng::InputEvent::joy_button(0, button, true));
         input.parse_input_event(eng::InputEvent::joy_button(0, button, false));

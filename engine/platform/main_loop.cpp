@@ -29,6 +29,7 @@ void MainLoop::poll() {
 
 bool MainLoop::step(double dt) {
     poll();
+    window_.settle();
     if (quitting_) return false;
     tree_.advance(dt);
     FrameSize size = window_.drawable_size();

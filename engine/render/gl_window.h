@@ -37,15 +37,23 @@ class GlWindow {
     void set_title(const std::string& title);
     void resize(int width, int height);
     void swap();
+    // Per frame, early on: keeps a window that was fitted to a small display fitted once the window
+    // manager's frame is known.
+    void settle();
     bool is_gles() const { return gles_; }
     SDL_Window* sdl_window() const { return window_; }
 
   private:
     GlWindow() = default;
+    void restore_windowed();
+    void centre_on_display();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool gles_ = false;
+    static constexpr int FRAME_FIT_FRAMES = 120;
+    FrameSize windowed_size_;
+    int frame_fit_frames_ = 0;  // what the window has when it is not full screen
 };
 
 }  // namespace eng

@@ -132,10 +132,13 @@ void Game::automatic_pad_setup_check(double dt) {
     if (!screen) return;
     const std::string& n = screen->name();
     if (n == "Splash" || n == "NameEntry" || n == "ControllerTest") return;
-    for (const ControllerInfo& c : platform_->controllers()) {
-        if (is_remote_device(c.device) || c.guid.empty()) continue;
-        if (pad_maps.has(c.guid) || pad_skip.has(c.guid)) continue;
-        open_pad_setup(c.device);
+    // A LAN game is never paused for one player's controller: the question waits until it is over.
+    if (net_online) return;
+    while (!pad_setup_asking_.empty()) {
+        int device = pad_setup_asking_.front();
+        pad_setup_asking_.erase(pad_setup_asking_.begin());
+        if (!pad_setup_wanted(device)) continue;
+        open_pad_setup(device);
         return;
     }
 }

@@ -265,6 +265,10 @@ class Game : public eng::Node {
     void on_controller_connected(int device);
     void on_controller_disconnected(int device) { announced_pads_.erase(device); }
     void open_pad_setup(int device);
+    // A button of this controller was just pressed: when it has neither a table nor a skip mark, the
+    // automatic check offers it the overlay. Controllers nobody presses are never asked.
+    void note_pad_used(int device);
+    bool pad_setup_wanted(int device) const;
     void pad_setup_skipped(const std::string& guid);
     // confirm and back are CapturedInput records: {"kind": "joy"/"key"/"back", "value": number}.
     void save_pad_setup(int device, const eng::Dictionary& confirm, const eng::Dictionary& back);
@@ -312,6 +316,7 @@ class Game : public eng::Node {
     bool resize_subscribed_ = false;
 
     std::set<std::string> pad_watch_;
+    std::vector<int> pad_setup_asking_;  // used unknown controllers, in the order they were first pressed
     bool pad_setup_was_paused_ = false;
     std::set<int> announced_pads_;
     std::map<std::string, std::string> sdl_base_;  // GUID -> the platform's own bindings, read before ours

@@ -1,4 +1,5 @@
 // The controller layer of Game: stored tables, mapping lines, raw capture and the PlayStation layout watch.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -152,6 +153,18 @@ void Game::open_pad_setup(int device) {
     call_deferred([this, overlay] {
         if (*overlay && tree()) tree()->root()->add_child(std::move(*overlay));
     });
+}
+
+bool Game::pad_setup_wanted(int device) const {
+    if (device < 0 || is_remote_device(device) || !platform_->controller_connected(device)) return false;
+    ControllerInfo info = platform_->controller_info(device);
+    return !info.guid.empty() && !pad_maps.has(info.guid) && !pad_skip.has(info.guid);
+}
+
+void Game::note_pad_used(int device) {
+    if (!pad_setup_wanted(device)) return;
+    if (std::find(pad_setup_asking_.begin(), pad_setup_asking_.end(), device) == pad_setup_asking_.end())
+        pad_setup_asking_.push_back(device);
 }
 
 void Game::pad_setup_skipped(const std::string& guid) {

@@ -19,8 +19,9 @@ int Game::car_index(const std::string& id) const {
     return 0;
 }
 
+// Shown in the game's language wherever it stands, also inside other texts ("%s WINT DE RONDE!").
 std::string Game::display_name(const std::string& car_id) const {
-    return std::string(CARS[car_index(car_id)].name);
+    return platform_->translate(std::string(CARS[car_index(car_id)].name));
 }
 
 bool Game::is_unlocked(const std::string& car_id) const {

@@ -50,6 +50,9 @@ PadCatcher::Decision PadCatcher::decide(const eng::InputEvent& ev, const Game& g
 }
 
 bool PadCatcher::handle(const eng::InputEvent& ev) {
+    // The first stage sees every press, also those a screen or an overlay takes later.
+    if (ev.type == eng::InputEvent::Type::JoyButton && ev.pressed && !ev.has_mark(MARK_TRANSLATED))
+        game_.note_pad_used(ev.device);
     // The back request is handled here, first and also while paused; during a capture it is a press the
     // set-up overlay takes itself.
     if (ev.type == eng::InputEvent::Type::Key && ev.scancode == BACK_REQUEST_SCANCODE &&

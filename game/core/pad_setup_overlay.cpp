@@ -143,7 +143,9 @@ void PadSetupOverlay::_enter_tree() {
     eng::InputServer::of(t).add_handler(this, eng::InputStage::Overlay,
                                         [this](const eng::InputEvent& ev) { return handle_input(ev); });
     show_step(STEP_CONFIRM);
-    t.paused = true;
+    // A LAN game runs on for the others; it is never paused for one player's controller.
+    paused_game_ = !game_.net_online;
+    if (paused_game_) t.paused = true;
 }
 
 void PadSetupOverlay::_exit_tree() {
@@ -200,29 +202,32 @@ bool PadSetupOverlay::handle_input(const eng::InputEvent& ev) {
         case Type::JoyButton: {
             // A phone's buttons already arrive in the standard layout, and a phone has no table to store.
             if (!ev.pressed || is_remote_device_id(ev.device)) return true;
+            // Only the controller being asked answers: a press of another one would mix two controllers
+            // into one table. That controller is asked next, by its own overlay.
+            if (ev.device != device_) {
+                if (game_alive()) game_.note_pad_used(ev.device);
+                return true;
+            }
             const int b = ev.button;
             if (std::find(NOT_TAKEN.begin(), NOT_TAKEN.end(), b) != NOT_TAKEN.end()) {
                 set_seen(fill(SEEN_IGNORED, std::to_string(b)));
                 return true;
             }
             set_seen(fill(SEEN_BUTTON, std::to_string(b)));
-            take(eng::Dictionary{{"kind", "joy"}, {"value", b}}, ev.device);
+            take(eng::Dictionary{{"kind", "joy"}, {"value", b}});
             return true;
         }
         case Type::Key: {
             if (!ev.pressed || ev.echo) return true;
             if (is_back_request(ev)) {
+                // How a phone's system delivers the controller's own back button.
                 set_seen(SEEN_BACK);
-                take(eng::Dictionary{{"kind", "back"}, {"value", 0}}, device_);
+                take(eng::Dictionary{{"kind", "back"}, {"value", 0}});
                 return true;
             }
-            if (ev.has_mark(MARK_BACK_INJECTED)) return true;
-            const int code = ev.keycode != 0 ? ev.keycode : ev.scancode;
-            std::string name = ev.keycode != 0 ? eng::InputServer::keycode_name(ev.keycode)
-                                               : eng::InputServer::scancode_name(ev.scancode);
-            if (name.empty()) name = std::to_string(code);
-            set_seen(fill(SEEN_KEY, name));
-            take(eng::Dictionary{{"kind", "key"}, {"value", code}}, device_);
+            // Keys are no answer: a stored key would be turned into a controller press everywhere, and the
+            // keyboard player who answered with it would lose that key's own job. They stop here all the
+            // same, so nothing below the overlay acts on them.
             return true;
         }
         case Type::JoyAxis:
@@ -233,12 +238,11 @@ bool PadSetupOverlay::handle_input(const eng::InputEvent& ev) {
     }
 }
 
-void PadSetupOverlay::take(const eng::Dictionary& press, int from_device) {
+void PadSetupOverlay::take(const eng::Dictionary& press) {
     const int64_t now = game_.platform().ticks_ms();
     if (now < ignore_until_ms_) return;
     ignore_until_ms_ = now + TAKEN_IGNORE_MS;
     if (step_ == STEP_CONFIRM) {
-        if (from_device != device_) set_device(from_device);
         confirm_ = press;
         show_step(STEP_BACK);
         game_.play_ui_click();
@@ -250,7 +254,6 @@ void PadSetupOverlay::take(const eng::Dictionary& press, int from_device) {
         set_seen(SAME_BUTTON);
         return;
     }
-    if (from_device != device_) set_device(from_device);
     back_ = press;
     show_step(STEP_DONE);
     game_.play_ui_click();
@@ -287,7 +290,7 @@ void PadSetupOverlay::close() {
 void PadSetupOverlay::release_capture() {
     if (!game_alive()) return;
     for (const ControllerInfo& c : game_.platform().controllers()) game_.end_raw_capture(c.device);
-    if (tree()) tree()->paused = false;
+    if (tree() && paused_game_) tree()->paused = false;
     if (std::function<void()> done = std::move(finished_)) {
         finished_ = nullptr;
         done();

@@ -1,6 +1,7 @@
 // The controller set-up overlay: shown over any screen the first time an unknown controller is used, it
-// asks for the controller's confirm button and then its back button and stores the two presses as that
-// controller's table through Game. It pauses the game while open and keeps running itself.
+// asks that controller for its confirm button and then its back button and stores the two presses as its
+// table through Game. Only that controller's buttons answer. It pauses the game while open (never a LAN
+// game) and keeps running itself.
 #pragma once
 
 #include <array>
@@ -41,7 +42,6 @@ class PadSetupOverlay : public eng::ui::CanvasLayer {
     static constexpr const char* SKIP = "OVERSLAAN";
     static constexpr const char* SEEN_IGNORED = "(knop %d genegeerd)";
     static constexpr const char* SEEN_BUTTON = "ontvangen: knop %d";
-    static constexpr const char* SEEN_KEY = "ontvangen: toets %s";
     static constexpr const char* SEEN_BACK = "ontvangen: terug-signaal van Android";
     static constexpr const char* SAME_BUTTON = "Dat is dezelfde knop - druk op het rondje";
 
@@ -94,7 +94,7 @@ class PadSetupOverlay : public eng::ui::CanvasLayer {
     void build();
     void show_step(int step);
     void set_device(int device);
-    void take(const eng::Dictionary& press, int from_device);
+    void take(const eng::Dictionary& press);
     void release_capture();
     void set_seen(const std::string& text);
     std::string fill(const char* format, const std::string& value) const;
@@ -111,6 +111,7 @@ class PadSetupOverlay : public eng::ui::CanvasLayer {
     int64_t ignore_until_ms_ = 0;
     bool opened_ = false;
     bool closed_ = false;
+    bool paused_game_ = false;
 
     eng::ui::Label* name_ = nullptr;
     eng::ui::Label* step_title_ = nullptr;

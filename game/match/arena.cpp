@@ -12,6 +12,7 @@
 #include "game/match/ai_driver.h"
 #include "game/match/arena_mode.h"
 #include "game/match/car.h"
+#include "game/match/match_camera.h"
 #include "game/match/match_display.h"
 #include "game/match/match_render.h"
 #include "game/match/modes/round_rules.h"
@@ -93,7 +94,7 @@ void Arena::_enter_tree() {
     g->round_out_order.clear();
     rules_ = make_round_rules(*g);
     _ts = g->mode == "challenge" ? 1.0 : g->table_scale();
-    _cam_base = eng::Vec3(0, 15.6f, 9.4f) * float(_ts);
+    _cam_base = MatchCamera::rest() * float(_ts);
     build_table();
     setup_camera();
     _setup_graphics();
@@ -122,9 +123,9 @@ void Arena::build_table() {
 
 void Arena::setup_camera() {
     camera = add<eng::Camera3D>("Camera");
-    camera->set_perspective(46.0f, 0.1f, 200.0f);
+    camera->set_perspective(MatchCamera::FOV, MatchCamera::NEAR, MatchCamera::FAR);
     camera->set_position(_cam_base);
-    camera->look_at(eng::Vec3(0, 0, 0.9f * float(_ts)));
+    camera->look_at(MatchCamera::look_at() * float(_ts));
     camera->make_current();
 }
 

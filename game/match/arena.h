@@ -67,7 +67,7 @@ class Arena : public eng::Node3D {
     std::vector<Car*> humans;
     eng::Node* hud = nullptr;
     eng::Camera3D* camera = nullptr;
-    eng::Vec3 _cam_base{0, 15.6f, 9.4f};
+    eng::Vec3 _cam_base{0.0f};
     double _ts = 1.0;
     double _time = 0.0;
     double _shake = 0.0;

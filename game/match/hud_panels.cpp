@@ -98,7 +98,7 @@ void Hud::setup_players(const std::vector<HudPlayerInfo>& info, bool touch) {
         p.panel = panel;
         line->add_child(UiKit::label(g ? g->player_tag(i) : "P" + std::to_string(i + 1), 34, c, 8));
         std::string name = g ? g->player_name_of(i) : "";
-        if (name.empty()) name = std::string(CARS[size_t(g ? g->car_index(pi.car) : 0)].name);
+        if (name.empty()) name = g ? g->display_name(pi.car) : std::string(CARS[0].name);
         auto name_label = UiKit::label(name, 28, COLOR_CREAM, 6);
         name_label->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
         p.name = name_label.get();

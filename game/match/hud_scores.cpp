@@ -19,6 +19,16 @@ namespace ui = eng::ui;
 
 namespace {
 
+// The first `count` letters of a UTF-8 text, never cutting one in two.
+std::string first_letters(const std::string& text, size_t count) {
+    size_t at = 0;
+    for (size_t letters = 0; at < text.size() && letters < count; ++letters) {
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    }
+    return text.substr(0, at);
+}
+
 std::shared_ptr<ui::StyleBoxFlat> chip_style(Color edge, float edge_width) {
     auto s = UiKit::box(COLOR_NAVY, UiKit::NONE, UiKit::NONE, 12);
     s->content_margin = {22, 8, 22, 8};
@@ -129,7 +139,7 @@ void Hud::set_duel_scores(const std::map<std::string, int>& scores) {
         const CarInfo& car = CARS[size_t(g->car_index(id))];
         const int player = g->player_index_of(id);
         const Color color = player >= 0 ? g->player_color(player) : car.color;
-        const std::string tag = player >= 0 ? g->player_label(player) : std::string(car.name);
+        const std::string tag = player >= 0 ? g->player_label(player) : g->display_name(id);
         auto it = scores.find(id);
         wins.push_back(it == scores.end() ? 0 : it->second);
         scores_row_->add_child(side_panel(tag, color, wins.back(), i == 1, 28));
@@ -153,7 +163,7 @@ void Hud::set_king_points(const std::map<std::string, double>& points) {
             const int player = g->player_index_of(id);
             const bool human_tag = g->is_multi() && player >= 0;
             const Color color = human_tag ? g->player_color(player) : car.color;
-            const std::string tag = human_tag ? g->player_tag(player) : std::string(car.name.substr(0, 9));
+            const std::string tag = human_tag ? g->player_tag(player) : first_letters(g->display_name(id), 9);
             ui::HBoxContainer* row = nullptr;
             auto panel = panel_with_row(chip_style(Color(), 0), 10, &row);
             put(row, UiKit::label(tag, 24, color, 6));

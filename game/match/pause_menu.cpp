@@ -95,10 +95,9 @@ void PauseMenu::close_swap() {
 }
 
 std::string PauseMenu::car_text(const std::string& car_id, int team) const {
-    const CarInfo& car = CARS[size_t(game_->car_index(car_id))];
     const int player = game_->player_index_of(car_id);
-    const std::string who = player >= 0 ? game_->player_label(player) + ": " + std::string(car.name)
-                                        : "CPU: " + std::string(car.name);
+    const std::string name = game_->display_name(car_id);
+    const std::string who = player >= 0 ? game_->player_label(player) + ": " + name : "CPU: " + name;
     const std::string team_name = UiKit::t(std::string(TEAM_NAMES[size_t(team)]));
     return who + "   " + format_text(UiKit::t("TEAM %s"), {team_name});
 }

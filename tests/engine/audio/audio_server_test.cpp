@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/synth.h"
+#include "tests/shared/case_names.h"
 
 namespace eng {
 namespace {
@@ -132,6 +133,11 @@ struct PositionalCase {
     float expected_pan;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const PositionalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AudioPositional : public ::testing::TestWithParam<PositionalCase> {};
 
 TEST_P(AudioPositional, DistanceAndPanning) {
@@ -154,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AudioPositional,
                                            PositionalCase{"twice unit size ahead", {0, 0, -44}, 0.5f, 0.0f},
                                            PositionalCase{"right at unit size", {22, 0, 0}, 1.0f, 0.6f},
                                            PositionalCase{"left far", {-44, 0, 0}, 0.5f, -0.6f},
-                                           PositionalCase{"past max distance", {0, 0, -81}, 0.0f, 0.0f}));
+                                           PositionalCase{"past max distance", {0, 0, -81}, 0.0f, 0.0f}),
+                         [](const auto& info) { return test_util::case_name(info.param.name); });
 
 TEST(AudioPositional, ListenerTransformMovesTheEars) {
     AudioServer a(AudioServer::Backend::Null);

@@ -1,8 +1,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "engine/input/input_server.h"
 #include "engine/scene/scene_tree.h"
+#include "tests/shared/case_names.h"
 
 namespace eng {
 namespace {
@@ -32,6 +37,16 @@ struct StickCase {
     float left_strength;
 };
 
+// "stick_at_minus_0_50": where the stick stands.
+std::string stick_case_name(const StickCase& c) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", double(std::fabs(c.value)));
+    return std::string("stick_at_") + (c.value < 0 ? "minus_" : "") + test_util::case_name(buf);
+}
+inline void PrintTo(const StickCase& c, std::ostream* os) {
+    *os << stick_case_name(c);
+}
+
 class DeadZone : public Actions, public ::testing::WithParamInterface<StickCase> {};
 
 TEST_P(DeadZone, StickCountsOnItsSideOnlyPastTheDeadZone) {
@@ -49,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DeadZone,
                                            StickCase{-0.25f, false, false, 0.0f},
                                            StickCase{-1.0f, true, false, 1.0f},
                                            StickCase{0.6f, false, true, 0.0f},
-                                           StickCase{0.0f, false, false, 0.0f}));
+                                           StickCase{0.0f, false, false, 0.0f}),
+                         [](const auto& info) { return stick_case_name(info.param); });
 
 TEST_F(Actions, StickBackInsideDeadZoneReleasesTheAction) {
     send(InputEvent::joy_axis(0, JOY_AXIS_LEFT_X, -0.9f));

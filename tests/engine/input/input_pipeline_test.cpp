@@ -54,6 +54,11 @@ struct ConsumeCase {
     bool reaches_state;
 };
 
+// Named after the stage that consumes: the last one that saw the event.
+inline void PrintTo(const ConsumeCase& c, std::ostream* os) {
+    *os << "consumed by " << c.seen.back();
+}
+
 class ConsumeAt : public PipelineTest, public ::testing::WithParamInterface<ConsumeCase> {};
 
 TEST_P(ConsumeAt, ConsumedEventStopsThereAndEarlyConsumptionHidesItFromState) {
@@ -73,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsumeCase{InputStage::ScreenEarly, {"catcher", "overlay", "screen"}, false},
                       ConsumeCase{InputStage::Game, {"catcher", "overlay", "screen", "game"}, true},
                       ConsumeCase{
-                          InputStage::Controls, {"catcher", "overlay", "screen", "game", "controls"}, true}));
+                          InputStage::Controls, {"catcher", "overlay", "screen", "game", "controls"}, true}),
+    [](const auto& info) { return "consumed_by_" + info.param.seen.back(); });
 
 TEST_F(PipelineTest, InjectedControllerEventsCountForActionsFromTheNextFrame) {
     in.parse_input_event(InputEvent::joy_button(100, JOY_BUTTON_B, true).mark("pf_translated"));

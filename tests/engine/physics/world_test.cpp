@@ -21,6 +21,11 @@ struct RestCase {
     float rest_height;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const RestCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RestsAtHeight : public testing::TestWithParam<RestCase> {};
 
 TEST_P(RestsAtHeight, AfterFallingOntoTheTable) {
@@ -116,6 +121,11 @@ struct LayerCase {
     uint32_t box_layer, box_mask, floor_layer, floor_mask;
     bool stopped;
 };
+
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EitherSideRule : public testing::TestWithParam<LayerCase> {};
 

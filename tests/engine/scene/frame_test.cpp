@@ -34,6 +34,11 @@ struct ModeCase {
     bool runs;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ProcessModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ProcessModes, FollowThePauseFlag) {

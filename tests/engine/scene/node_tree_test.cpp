@@ -6,6 +6,7 @@
 #include "engine/scene/headless_runner.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
+#include "tests/shared/case_names.h"
 
 namespace eng {
 namespace {
@@ -29,6 +30,16 @@ struct NameCase {
     std::vector<std::string> expected;
 };
 
+// The names added, in order: "Car Car Car".
+std::string added_names(const NameCase& c) {
+    std::string all;
+    for (const std::string& n : c.added) all += (all.empty() ? "" : " ") + (n.empty() ? "(empty)" : n);
+    return all;
+}
+inline void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << added_names(c);
+}
+
 class SiblingNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(SiblingNames, ClashesGetTheNextFreeNumber) {
@@ -45,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(Table, SiblingNames,
                                            NameCase{{"Car", "Car2", "Car"}, {"Car", "Car2", "Car3"}},
                                            NameCase{{"", ""}, {"Node", "Node2"}},
                                            NameCase{{"a/b", "x:y"}, {"a_b", "x_y"}},
-                                           NameCase{{"7", "7"}, {"7", "Node8"}}));
+                                           NameCase{{"7", "7"}, {"7", "Node8"}}),
+                         [](const auto& info) {
+                             return test_util::case_name(added_names(info.param)) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 TEST(NodeNames, RenameRespectsSiblingsAndFreesTheOldName) {
     Node parent("P");

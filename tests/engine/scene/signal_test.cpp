@@ -66,6 +66,11 @@ struct EmitCase {
     std::vector<int> called_again;  // second emission
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const EmitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SignalDuringEmission : public ::testing::TestWithParam<EmitCase> {};
 
 TEST_P(SignalDuringEmission, StaysSafe) {

@@ -19,6 +19,11 @@ struct TimerCase {
     int frames_to_fire;  // -1: does not fire within 300 frames
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimerKinds : public ::testing::TestWithParam<TimerCase> {};
 
 TEST_P(TimerKinds, FireAfterTheRightTime) {

@@ -8,6 +8,7 @@
 
 #include "engine/scene/easing.h"
 #include "engine/scene/headless_runner.h"
+#include "tests/shared/case_names.h"
 
 namespace eng {
 namespace {
@@ -18,6 +19,18 @@ struct EaseCase {
     double t;
     double expected;
 };
+
+// "Quad_InOut_at_0_25": the curve, its ease and the point it is read at.
+std::string ease_case_name(const EaseCase& c) {
+    static const char* TRANS[] = {"Linear", "Sine", "Quad",    "Cubic", "Quart", "Quint",
+                                  "Expo",   "Circ", "Elastic", "Back",  "Bounce"};
+    static const char* EASE[] = {"In", "Out", "InOut", "OutIn"};
+    return std::string(TRANS[int(c.trans)]) + "_" + EASE[int(c.ease)] + "_at_" +
+           test_util::case_name(std::to_string(c.t).substr(0, 4));
+}
+inline void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << ease_case_name(c);
+}
 
 class EasingPoints : public ::testing::TestWithParam<EaseCase> {};
 
@@ -42,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{Trans::Elastic, Ease::Out, 0.5, 1.015625}, EaseCase{Trans::Quad, Ease::OutIn, 0.25, 0.375},
         EaseCase{Trans::Bounce, Ease::Out, 0.5, 0.765625},
         EaseCase{Trans::Quad, Ease::In, -1.0, 0.0},  // clamped
-        EaseCase{Trans::Quad, Ease::In, 2.0, 1.0}, EaseCase{Trans::Cubic, Ease::In, NAN, 0.0}));
+        EaseCase{Trans::Quad, Ease::In, 2.0, 1.0}, EaseCase{Trans::Cubic, Ease::In, NAN, 0.0}),
+    [](const auto& info) { return ease_case_name(info.param) + "_" + std::to_string(info.index); });
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (int tr = 0; tr <= int(Trans::Bounce); ++tr)
@@ -174,6 +188,11 @@ struct TweenPauseCase {
     bool ignore_scale;
     double value_after_half_second;  // paused, time scale 0.5, 1 s tween 0..1
 };
+
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const TweenPauseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenPause : public ::testing::TestWithParam<TweenPauseCase> {};
 

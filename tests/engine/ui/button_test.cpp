@@ -95,6 +95,11 @@ struct FilterCase {
     bool consumed;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MouseFilterRule : public UiFixture, public testing::WithParamInterface<FilterCase> {};
 
 TEST_P(MouseFilterRule, CoverOverAButton) {

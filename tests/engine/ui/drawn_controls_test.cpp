@@ -17,6 +17,11 @@ struct StretchCase {
     Rect2 expected_uv;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const StretchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextureStretch : public UiFixture, public testing::WithParamInterface<StretchCase> {};
 
 TEST_P(TextureStretch, PlacesThePictureInItsRect) {

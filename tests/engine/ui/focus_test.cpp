@@ -35,6 +35,11 @@ struct MoveCase {
     const char* expected;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FocusMove : public FocusGrid, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(FocusMove, GoesToTheNearestControlInThatDirection) {

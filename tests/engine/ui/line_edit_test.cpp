@@ -31,6 +31,11 @@ struct LimitCase {
     std::string expected;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextFieldLimit : public TextField, public testing::WithParamInterface<LimitCase> {};
 
 TEST_P(TextFieldLimit, CountsCharactersNotBytes) {

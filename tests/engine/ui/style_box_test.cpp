@@ -81,6 +81,11 @@ struct DegenerateCase {
     float border;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const DegenerateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StyleBoxDegenerate : public testing::TestWithParam<DegenerateCase> {};
 
 TEST_P(StyleBoxDegenerate, StaysFiniteAndInBounds) {

@@ -11,6 +11,11 @@ struct DecodeCase {
     std::u32string expected;
 };
 
+// Shown in the failure messages and in ctest's list.
+inline void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Utf8Decode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8Decode, GivesCodePointsAndReplacesEachBadByte) {

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/log.h"
 #include "engine/input/input_server.h"
 #include "engine/scene/headless_runner.h"
 #include "fake_platform.h"
-#include "virtual_joysticks.h"
 #include "game/core/pad_map.h"
+#include "virtual_joysticks.h"
 
 using pf::Game;
 using pf::PadMap;
@@ -149,11 +150,28 @@ TEST_F(VirtualPads, StoredTableTranslatesARealController) {
     EXPECT_EQ(binding_set(input->controllers().mapping(0)).count("b:b1"), 1u);
 }
 
-TEST_F(VirtualPads, RumbleOfAConnectedControllerDoesNotFail) {
-    attach();
+// The motors get the strengths asked for (SDL's low-frequency motor is the strong one), the one controller
+// named and nobody else, and stop when the time is up.
+TEST_F(VirtualPads, RumbleDrivesTheMotorsOfTheControllerAskedFor) {
+    attach("Pad One", 0x0101);
+    attach("Pad Two", 0x0102);
     start();
-    game->last_joy_device = 0;
-    game->rumble(0.4, 0.9, 0.1);
+    ASSERT_EQ(input->get_connected_joypads(), (std::vector<int>{0, 1}));
+    game->last_joy_device = 1;
+    game->rumble(0.4, 0.9, 0.1);  // the controller used last
+    EXPECT_EQ(motors[0].calls, 0);
+    ASSERT_EQ(motors[1].calls, 1);
+    EXPECT_EQ(motors[1].low, std::lround(0.9 * 65535));
+    EXPECT_EQ(motors[1].high, std::lround(0.4 * 65535));
+    game->rumble(2.0, -1.0, 0.1, 0, 0);  // a named one, strengths clamped
+    ASSERT_EQ(motors[0].calls, 1);
+    EXPECT_EQ(motors[0].low, 0);
+    EXPECT_EQ(motors[0].high, 65535);
     game->rumble(0.4, 0.9, 0.1, 0, 5);  // not connected: nothing
-    SUCCEED();
+    EXPECT_EQ(motors[0].calls + motors[1].calls, 2);
+    SDL_Delay(150);
+    pump();
+    EXPECT_EQ(motors[1].calls, 2);
+    EXPECT_EQ(motors[1].low, 0);
+    EXPECT_EQ(motors[1].high, 0);
 }

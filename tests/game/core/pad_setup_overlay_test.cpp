@@ -11,8 +11,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "fake_platform.h"
-#include "virtual_joysticks.h"
 #include "game/core/pad_catcher.h"
+#include "virtual_joysticks.h"
 
 using pf::Game;
 using pf::PadSetupOverlay;
@@ -55,8 +55,10 @@ struct Harness {
     PadSetupOverlay* overlay() {
         return dynamic_cast<PadSetupOverlay*>(run.tree.root()->find_child(PadSetupOverlay::NODE_NAME, false));
     }
-    // Opens through the automatic check, as the running game does.
-    PadSetupOverlay* open() {
+    // Opens through the automatic check, as the running game does: a controller is used first.
+    PadSetupOverlay* open(int device = 0) {
+        send(eng::InputEvent::joy_button(device, eng::JOY_BUTTON_RIGHT_STICK, true));
+        send(eng::InputEvent::joy_button(device, eng::JOY_BUTTON_RIGHT_STICK, false));
         run.step_seconds(0.6);
         return overlay();
     }
@@ -162,18 +164,11 @@ TEST(PadSetup, EachKindOfPressStoresItsOwnWay) {
          [](Harness& s) { s.press(0, 3); },
          eng::Dictionary{{"a", 2}, {"b", 3}},
          {}},
-        {"two keys",
-         [](Harness& s) { s.key(40, 13); },
-         [](Harness& s) { s.key(42, 8); },
-         {},
-         eng::Dictionary{{"a", 13}, {"b", 8}}},
         {"button then back gesture",
          [](Harness& s) { s.press(0, 0); },
          [](Harness& s) { s.back_gesture(); },
          eng::Dictionary{{"a", 0}},
          {}},
-        {"key without key code", [](Harness& s) { s.key(44, 0); }, [](Harness& s) { s.press(0, 1); },
-         eng::Dictionary{{"b", 1}}, eng::Dictionary{{"a", 44}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,9 +191,6 @@ TEST(PadSetup, EachKindOfPressStoresItsOwnWay) {
 TEST_F(Setup, SeenLineNamesEveryPress) {
     start();
     PadSetupOverlay* o = open();
-    key(40, 13);
-    EXPECT_EQ(seen(), "ontvangen: toets Return");
-    o->retry();
     back_gesture();
     EXPECT_EQ(seen(), "ontvangen: terug-signaal van Android");
     EXPECT_EQ(o->confirm(), (eng::Dictionary{{"kind", "back"}, {"value", 0}}));
@@ -253,21 +245,111 @@ TEST_F(Setup, PressesTooSoonAreShownButNotTaken) {
     EXPECT_EQ(o->confirm(), joy(3));
 }
 
-TEST_F(Setup, ASecondControllerBecomesTheDevice) {
+// Keys are no answer: a stored Space or Escape would become a controller press everywhere, and the
+// keyboard player would lose boost and pause.
+TEST_F(Setup, KeysAreNoAnswerAndKeepTheirJobs) {
+    start();
+    PadSetupOverlay* o = open();
+    ASSERT_NE(o, nullptr);
+    below.clear();
+    key(44, 32);                 // Space
+    key(41, 27);                 // Escape
+    key(40, 13);                 // Return
+    key(4, 0);                   // a key with no key code
+    EXPECT_TRUE(below.empty());  // still nothing below acts on them while the question is up
+    EXPECT_EQ(o->step(), PadSetupOverlay::STEP_CONFIRM);
+    EXPECT_TRUE(o->confirm().empty());
+    EXPECT_EQ(seen(), "");
+    press(0, 2);
+    key(41, 27);
+    EXPECT_EQ(o->step(), PadSetupOverlay::STEP_BACK);
+    press(0, 3);
+    ASSERT_EQ(o->step(), PadSetupOverlay::STEP_DONE);
+    EXPECT_TRUE(game->pad_keys.empty());
+    run.step_seconds(1.3);
+    ASSERT_EQ(overlay(), nullptr);
+    // Afterwards Space and Escape reach the screen as keys, not as controller presses.
+    below.clear();
+    key(44, 32);
+    key(41, 27);
+    ASSERT_EQ(below.size(), 4u);
+    for (const eng::InputEvent& ev : below) EXPECT_EQ(ev.type, eng::InputEvent::Type::Key);
+}
+
+// One table per controller: another controller's press does not answer, and that controller is asked
+// afterwards by an overlay of its own.
+TEST_F(Setup, AnotherControllerIsAskedByItsOwnOverlay) {
     start({{0, "guid0", "First"}, {1, "guid1", "Second"}});
     PadSetupOverlay* o = open();
+    ASSERT_NE(o, nullptr);
+    const uint64_t first_overlay = o->tree_serial();
     press(0, 0);
     press(1, 1);
-    EXPECT_EQ(o->device(), 1);
-    EXPECT_EQ(o->name_label()->displayed_text(), "SECOND");
-    EXPECT_FALSE(game->pad_maps.has("guid0"));
-    EXPECT_EQ(game->pad_maps.get_dict("guid1").get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
-    // The first controller is still unknown: once this overlay closed, it is asked for next.
+    press(1, 2);
+    EXPECT_EQ(o->device(), 0);
+    EXPECT_EQ(o->name_label()->displayed_text(), "FIRST");
+    EXPECT_EQ(o->step(), PadSetupOverlay::STEP_BACK);
+    EXPECT_EQ(seen(), "ontvangen: knop 0");
+    press(0, 1);
+    ASSERT_EQ(o->step(), PadSetupOverlay::STEP_DONE);
+    EXPECT_EQ(game->pad_maps.get_dict("guid0").get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
+    EXPECT_FALSE(game->pad_maps.has("guid1"));
     run.step_seconds(1.3 + 0.6);
-    ASSERT_NE(overlay(), nullptr);
-    EXPECT_NE(overlay(), o);
-    EXPECT_EQ(overlay()->device(), 0);
-    EXPECT_EQ(overlay()->step(), PadSetupOverlay::STEP_CONFIRM);
+    PadSetupOverlay* next = overlay();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->tree_serial(), first_overlay);
+    EXPECT_EQ(next->device(), 1);
+    EXPECT_EQ(next->step(), PadSetupOverlay::STEP_CONFIRM);
+    press(1, 4 + 1);
+    press(1, 7);
+    EXPECT_EQ(game->pad_maps.get_dict("guid1").get_dict("raw"), (eng::Dictionary{{"a", 5}, {"b", 7}}));
+    EXPECT_EQ(game->pad_maps.get_dict("guid0").get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
+}
+
+TEST_F(Setup, AConnectedControllerNobodyPressesIsNeverAsked) {
+    start({{0, "guid0", "Idle"}, {1, "guid1", "Used"}});
+    run.step_seconds(3.0);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(run.tree.paused);
+    // An axis is no press: a resting stick that drifts must not stop the game.
+    send(eng::InputEvent::joy_axis(0, eng::JOY_AXIS_LEFT_X, -0.9f));
+    run.step_seconds(1.0);
+    EXPECT_EQ(overlay(), nullptr);
+    PadSetupOverlay* o = open(1);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->device(), 1);
+}
+
+TEST_F(Setup, APressOfAControllerUnpluggedSinceIsForgotten) {
+    start({{0, "guid0", "Gone"}});
+    game->goto_screen("splash");
+    run.step(1);
+    press(0, 2, 0);
+    fake->pads.clear();
+    game->goto_screen("main_menu");
+    run.step_seconds(1.5);
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+// A LAN game runs on for everyone else: it is never paused for one player's controller.
+TEST_F(Setup, ALanGameIsNeverPausedForIt) {
+    start();
+    game->net_online = true;
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_FALSE(run.tree.paused);
+    // Asked for all the same (say by the settings), it still leaves the game running.
+    game->open_pad_setup(0);
+    run.step(1);
+    PadSetupOverlay* o = overlay();
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(run.tree.paused);
+    o->skip();
+    EXPECT_FALSE(run.tree.paused);
+    // Once the LAN game is over, the controller that was pressed during it is asked.
+    game->pad_skip.clear();
+    game->net_online = false;
+    EXPECT_NE(open(), nullptr);
+    EXPECT_TRUE(run.tree.paused);
 }
 
 TEST_F(Setup, APhonesButtonsAreNotTaken) {
@@ -283,6 +365,8 @@ TEST_F(Setup, ControllerAndKeyInputStopsAtTheOverlay) {
     start();
     open();
     below.clear();
+    game->last_joy_device = -1;  // the press that asked for it came before
+    fake->action_presses.clear();
     send(eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_LEFT, true, eng::Vec2(5, 5)));
     EXPECT_EQ(below.size(), 1u);
     below.clear();
@@ -357,6 +441,8 @@ TEST_F(Setup, AControllerPluggedInMeanwhileIsCapturedToo) {
 TEST_F(Setup, NeverOpensOnTheSplashOrWhilePaused) {
     start();
     game->goto_screen("splash");
+    run.step(1);
+    press(0, 2, 0);
     run.step_seconds(1.5);
     EXPECT_EQ(overlay(), nullptr);
     game->goto_screen("main_menu");
@@ -417,8 +503,8 @@ TEST(PadSetupTexts, EveryTextHasItsEnglishLine) {
     tr.set_locale("en");
     std::vector<std::string> texts = {PadSetupOverlay::TITLE,       PadSetupOverlay::RETRY,
                                       PadSetupOverlay::SKIP,        PadSetupOverlay::SEEN_IGNORED,
-                                      PadSetupOverlay::SEEN_BUTTON, PadSetupOverlay::SEEN_KEY,
-                                      PadSetupOverlay::SEEN_BACK,   PadSetupOverlay::SAME_BUTTON};
+                                      PadSetupOverlay::SEEN_BUTTON, PadSetupOverlay::SEEN_BACK,
+                                      PadSetupOverlay::SAME_BUTTON};
     for (const auto& s : PadSetupOverlay::STEPS) texts.insert(texts.end(), {s.title, s.hint});
     for (const std::string& t : texts) {
         if (t == PadSetupOverlay::TITLE) continue;  // reads the same in English
@@ -426,7 +512,6 @@ TEST(PadSetupTexts, EveryTextHasItsEnglishLine) {
     }
     for (const char* f : {PadSetupOverlay::SEEN_IGNORED, PadSetupOverlay::SEEN_BUTTON})
         EXPECT_NE(tr.translate(f).find("%d"), std::string::npos) << f;
-    EXPECT_NE(tr.translate(PadSetupOverlay::SEEN_KEY).find("%s"), std::string::npos);
 }
 
 // ---------------- real controllers through SDL's virtual joysticks ----------------
@@ -484,6 +569,12 @@ struct VirtualSetup : pf::VirtualJoystickTest {
         return dynamic_cast<PadSetupOverlay*>(
             run->tree.root()->find_child(PadSetupOverlay::NODE_NAME, false));
     }
+    // Uses a controller and waits until its overlay is up and takes presses.
+    PadSetupOverlay* ask(int idx) {
+        press_raw(idx, 9);
+        wait(0.6);
+        return overlay();
+    }
 };
 
 }  // namespace
@@ -493,10 +584,12 @@ struct VirtualSetup : pf::VirtualJoystickTest {
 TEST_F(VirtualSetup, ARealControllerIsSetUpAndThenTranslated) {
     int idx = attach();
     start();
-    wait(0.7);
-    PadSetupOverlay* o = overlay();
+    wait(1.0);
+    ASSERT_EQ(overlay(), nullptr);  // plugged in, not used yet
+    PadSetupOverlay* o = ask(idx);  // the first use asks
     ASSERT_NE(o, nullptr);
-    wait(0.4);
+    EXPECT_TRUE(run->tree.paused);
+    screen_saw.clear();
     press_raw(idx, 3);
     EXPECT_EQ(o->confirm(), joy(3));
     press_raw(idx, 2);
@@ -512,18 +605,58 @@ TEST_F(VirtualSetup, ARealControllerIsSetUpAndThenTranslated) {
     EXPECT_EQ(screen_saw, (std::vector<int>{eng::JOY_BUTTON_A, eng::JOY_BUTTON_B}));
 }
 
-TEST_F(VirtualSetup, ASecondRealControllerTakesOverAtTheBackStep) {
-    int first = attach();
+// Two kinds of controller: each gets a table of its own, from its own two presses only.
+TEST_F(VirtualSetup, TwoRealControllersEachGetTheirOwnTable) {
+    int first = attach("Pad One", 0x0101);
+    int second = attach("Pad Two", 0x0102);
     start();
-    int second = attach();
-    wait(0.7);
-    PadSetupOverlay* o = overlay();
+    const std::string guid0 = input->get_joy_guid(0), guid1 = input->get_joy_guid(1);
+    ASSERT_NE(guid0, guid1);
+    PadSetupOverlay* o = ask(first);
     ASSERT_NE(o, nullptr);
     ASSERT_EQ(o->device(), 0);
-    wait(0.4);
+    const uint64_t first_overlay = o->tree_serial();
     press_raw(first, 0);
-    press_raw(second, 1);
+    press_raw(second, 1);  // no answer: it is not the controller being asked
+    EXPECT_EQ(o->device(), 0);
+    EXPECT_EQ(o->step(), PadSetupOverlay::STEP_BACK);
+    press_raw(first, 1);
+    EXPECT_EQ(game->pad_maps.get_dict(guid0).get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
+    EXPECT_FALSE(game->pad_maps.has(guid1));
+    wait(1.3 + 0.6);
+    o = overlay();
+    ASSERT_NE(o, nullptr);
+    EXPECT_NE(o->tree_serial(), first_overlay);
     EXPECT_EQ(o->device(), 1);
-    EXPECT_EQ(game->pad_maps.get_dict(input->get_joy_guid(1)).get_dict("raw"),
-              (eng::Dictionary{{"a", 0}, {"b", 1}}));
+    press_raw(second, 5);
+    press_raw(second, 7);
+    EXPECT_EQ(game->pad_maps.get_dict(guid1).get_dict("raw"), (eng::Dictionary{{"a", 5}, {"b", 7}}));
+    EXPECT_EQ(game->pad_maps.get_dict(guid0).get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
+}
+
+// Keys from SDL's own event queue are no answer, and no key is stored.
+TEST_F(VirtualSetup, RealKeysAreNoAnswer) {
+    int idx = attach();
+    start();
+    PadSetupOverlay* o = ask(idx);
+    ASSERT_NE(o, nullptr);
+    for (SDL_Scancode sc : {SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN}) {
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = sc;
+            e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+            pump();
+        }
+        wait(0.4);
+    }
+    EXPECT_EQ(o->step(), PadSetupOverlay::STEP_CONFIRM);
+    EXPECT_TRUE(o->confirm().empty());
+    press_raw(idx, 0);
+    press_raw(idx, 1);
+    EXPECT_EQ(o->step(), PadSetupOverlay::STEP_DONE);
+    EXPECT_TRUE(game->pad_keys.empty());
 }

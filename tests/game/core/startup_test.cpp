@@ -330,7 +330,7 @@ struct Overlay : eng::Node {
 };
 }  // namespace
 
-TEST_F(Started, AutomaticSetupOpensForTheFirstUnknownController) {
+TEST_F(Started, AutomaticSetupOpensForAnUnknownControllerThatWasUsed) {
     start([](FakePlatform& p) {
         p.pads = {
             {0, "known", "Known"}, {1, "skipped", "Skipped"}, {2, "fresh", "Fresh"}, {3, "fresh2", "F2"}};
@@ -345,13 +345,26 @@ TEST_F(Started, AutomaticSetupOpensForTheFirstUnknownController) {
         overlay = o.get();
         return o;
     };
+    eng::InputServer& input = eng::InputServer::of(run.tree);
+    auto press = [&](int device) {
+        input.parse_input_event(eng::InputEvent::joy_button(device, eng::JOY_BUTTON_X, true));
+        input.parse_input_event(eng::InputEvent::joy_button(device, eng::JOY_BUTTON_X, false));
+    };
     run.tree.register_screen("splash", [] { return std::make_unique<eng::Node>("Splash"); });
+    game->goto_screen("main_menu");
+    run.step_seconds(1.5);
+    EXPECT_TRUE(opened.empty());  // connected but never pressed: nobody plays with them
+    press(0);
+    press(1);
+    run.step_seconds(1.5);
+    EXPECT_TRUE(opened.empty());  // a table or a skip mark: never asked
     game->goto_screen("splash");
+    press(3);
     run.step_seconds(1.5);
     EXPECT_TRUE(opened.empty());  // never over the splash
     game->goto_screen("main_menu");
     run.step_seconds(1.5);
-    ASSERT_EQ(opened, std::vector<int>{2});
+    ASSERT_EQ(opened, std::vector<int>{3});
     EXPECT_TRUE(game->pad_setup_open);
     run.tree.paused = true;  // the overlay pauses the game
     EXPECT_EQ(run.tree.root()->child(run.tree.root()->child_count() - 1), game->pad_catcher());

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/translation.h"
 #include "game/match/arena_mode.h"
 #include "game/match/match_display.h"
 #include "match_fixture.h"
@@ -127,6 +128,27 @@ TEST(ArenaRules, TheLastEliminationSlowsTimeForOneAndAHalfRealSeconds) {
     w.run.step_seconds(0.3);
     EXPECT_EQ(w.game->scores[a->player->car_id], 1);
     EXPECT_EQ(a->banners().back(), w.game->car_title(a->player->car_id) + " WINT DE RONDE!");
+}
+
+// In an English game the round's banner names the winner as the victory card does, in English.
+TEST(ArenaRules, TheRoundBannerNamesTheWinnerInTheGamesLanguage) {
+    MatchWorld w;
+    eng::Translation& tr = w.run.tree.ext<eng::Translation>();
+    std::string err;
+    ASSERT_TRUE(tr.load_po_file("en", std::string(PF_SOURCE_DIR) + "/assets/i18n/en.po", err)) << err;
+    tr.set_locale("en");
+    w.start();
+    Arena* a = w.arena();
+    const std::string dutch(pf::CARS[size_t(w.game->car_index(a->player->car_id))].name);
+    const std::string english = tr.translate(dutch);
+    ASSERT_NE(english, dutch);
+    EXPECT_EQ(w.game->car_title(a->player->car_id), english);
+    for (int i = 0; i < 3; ++i) {
+        computer_car(a, i)->alive = false;
+        a->_on_car_eliminated(computer_car(a, i));
+    }
+    w.run.step_seconds(1.6);
+    EXPECT_EQ(a->banners().back(), english + " WINS THE ROUND!");
 }
 
 TEST(ArenaRules, ARoundWithNobodyLeftIsADraw) {

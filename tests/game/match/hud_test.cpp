@@ -305,6 +305,20 @@ TEST_F(HudWorld, KingPanelsShowWholePointsAndRebuildOnlyWhenNeeded) {
     EXPECT_FALSE(hud->scores_hold_king());
 }
 
+// Car names cut or built into other texts are cut from the name in the game's language, not the Dutch one.
+TEST_F(HudWorld, KingAndDuelTagsNameTheCarsInTheGamesLanguage) {
+    eng::Translation& tr = run.tree.ext<eng::Translation>();
+    std::string err;
+    ASSERT_TRUE(tr.load_po_file("en", std::string(PF_SOURCE_DIR) + "/assets/i18n/en.po", err)) << err;
+    tr.set_locale("en");
+    game->match_cars = {"tractor", "rally"};
+    hud->set_king_points({{"tractor", 10.0}});
+    EXPECT_EQ(labels_in(hud->scores_row()->child(0))[0]->text(), "FARMER");
+    EXPECT_EQ(labels_in(hud->scores_row()->child(1))[0]->text(), "LIGHTNING");
+    hud->set_duel_scores({});
+    EXPECT_EQ(labels_in(hud->scores_row()->child(0))[0]->text(), "FARMER");
+}
+
 TEST_F(HudWorld, RaceRowsArePooledAndHiddenWhenNotGiven) {
     auto row = [](int pos, bool done) {
         eng::Dictionary d{{"label", "P1"}, {"color", pf::COLOR_CYAN},
