@@ -1,0 +1,17 @@
+#include "game/match/modes/mode_controllers.h"
+
+#include "game/match/match_display.h"
+#include "game/match/modes/bomb_mode.h"
+
+namespace pf {
+
+std::unique_ptr<eng::Node> make_mode_controller(Arena& arena, const std::string& mode) {
+    if (mode == "bomb") return std::make_unique<BombMode>(arena);
+    return nullptr;
+}
+
+void install_mode_controllers(eng::SceneTree& tree) {
+    MatchBuilders::of(tree).mode = make_mode_controller;
+}
+
+}  // namespace pf
