@@ -82,11 +82,13 @@ std::string ModeBase::label_of(const Car* car) const {
     return g->car_title(car->car_id);
 }
 
-bool ModeBase::spot_free(const eng::Vec3& p, double radius, bool ignore_cars) const {
+bool ModeBase::spot_free(const eng::Vec3& p, double radius, bool ignore_cars,
+                         const eng::PhysicsObject* itself) const {
     if (!tree()) return false;
     eng::PhysicsWorld& world = eng::attach_physics(*tree());
     std::vector<const eng::PhysicsObject*> car_objects;
     for (Car* c : arena->cars) car_objects.push_back(&c->physics_object());
+    if (itself) car_objects.push_back(itself);
 
     eng::RayQuery ray;
     ray.from = eng::Vec3(p.x, 4.0f, p.z);
@@ -108,19 +110,21 @@ bool ModeBase::spot_free(const eng::Vec3& p, double radius, bool ignore_cars) co
     q.center = eng::Vec3(p.x, float(radius + 0.25), p.z);
     q.radius = float(radius);
     if (ignore_cars) q.filter.exclude = car_objects;
+    if (itself) q.filter.exclude.push_back(itself);
     q.max_results = 1;
     return world.overlap_sphere(q).empty();
 }
 
-eng::Vec3 ModeBase::free_spot_near(const eng::Vec3& p, double radius, double max_r) const {
-    if (spot_free(p, radius)) return p;
+eng::Vec3 ModeBase::free_spot_near(const eng::Vec3& p, double radius, double max_r,
+                                   const eng::PhysicsObject* itself) const {
+    if (spot_free(p, radius, true, itself)) return p;
     for (int ring = 1; 0.6 * ring <= max_r + 1e-9; ++ring) {
         const double r = 0.6 * ring;
         for (int k = 0; k < 10; ++k) {
             const double a = k * 36.0 * 3.14159265358979323846 / 180.0;
             eng::Vec3 c(float(p.x + r * std::cos(a)), p.y, float(p.z + r * std::sin(a)));
             if (std::fabs(c.x) >= hx - 1.0 || std::fabs(c.z) >= hz - 1.0) continue;
-            if (spot_free(c, radius)) return c;
+            if (spot_free(c, radius, true, itself)) return c;
         }
     }
     return p;

@@ -17,6 +17,7 @@
 
 namespace eng {
 class MeshInstance3D;
+class PhysicsObject;
 class StaticBody3D;
 struct Material;
 }  // namespace eng
@@ -54,10 +55,13 @@ class ModeBase : public eng::Node3D, public ArenaMode {
     void hud(const std::string& method, const eng::Array& args = {});
     std::string label_of(const Car* car) const;
     // Whether a car-sized free, flat place of table top lies at the horizontal position of `p`.
-    bool spot_free(const eng::Vec3& p, double radius = 1.1, bool ignore_cars = true) const;
+    // `itself` (optional) is left out of the tests: an object looking for a spot is no obstacle to itself.
+    bool spot_free(const eng::Vec3& p, double radius = 1.1, bool ignore_cars = true,
+                   const eng::PhysicsObject* itself = nullptr) const;
     // `p` when free, else the first free point on rings of 0.6, 1.2, ... up to `max_r` round it that keeps
     // 1.0 from the edge; `p` unchanged when none is.
-    eng::Vec3 free_spot_near(const eng::Vec3& p, double radius = 1.1, double max_r = 3.0) const;
+    eng::Vec3 free_spot_near(const eng::Vec3& p, double radius = 1.1, double max_r = 3.0,
+                             const eng::PhysicsObject* itself = nullptr) const;
     // Puts a car down, alive and drivable, without the spawn shield.
     void place_car(Car* car, eng::Vec3 pos, eng::Vec3 look_dir);
     // A one-shot burst of particles at the world position `pos`; half of them at low graphics quality.
