@@ -1,5 +1,6 @@
 // Renders a match in progress headless and writes a PNG:
-//   match_screenshot [--effects] [--table <id>] [out.png] [width] [height] [seconds]
+//   match_screenshot [--effects] [--table <id>] [--mode <multi mode>] [--human] [out.png] [width] [height]
+//                    [seconds]
 // Four computer cars on the chosen table (the first one unless given) with a fixed seed; the picture is taken
 // `seconds` after the scene starts. With --effects the last frames are staged so a ram's star and debris, a
 // honey patch and the cars' horn bubbles show.
@@ -54,10 +55,16 @@ void stage_effects(eng::SceneTree& tree, int frames_left) {
 int main(int argc, char** argv) {
     bool effects = false;
     int table = 0;
+    std::string mode;  // a multiplayer mode ("bomb", "race", "soccer", ...) instead of a quick game
+    bool human = false;  // player 1's car is a human's (never driven), so the display shows its panels
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--effects") == 0) {
             effects = true;
+        } else if (std::strcmp(argv[i], "--human") == 0) {
+            human = true;
+        } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
+            mode = argv[++i];
         } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
             std::string id = argv[++i];
             auto it =
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
     eng::SceneTree tree;
     pf::MatchRender::of(tree).renderer = renderer.get();
     pf::ArenaOptions options;
-    options.computer_only = true;
+    options.computer_only = !human;
     options.seed = 2026;
     pf::register_match_screens(tree, options);
     pf::Hud::install(tree);
@@ -107,7 +114,14 @@ int main(int argc, char** argv) {
     game->apply_settings();
     game->seed_random(2026);
     game->selected_table = table;
-    pf::start_quick_match(*game, renderer.get());
+    if (mode.empty()) {
+        pf::start_quick_match(*game, renderer.get());
+    } else {
+        game->mode = "multi";
+        game->multi_mode = mode;
+        game->reset_match();
+        game->goto_screen(pf::Arena::SCREEN);
+    }
 
     auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
     eng::FrameSize size{width, height};
