@@ -66,6 +66,9 @@ Result play(const std::string& mode, int table, uint64_t seed) {
                 ++r.rounds;
             } else {
                 r.winner = game->match_winner;
+                if (mode.rfind("soccer", 0) == 0)
+                    r.winner += " (" + std::to_string(game->team_scores[0]) + ":" +
+                                std::to_string(game->team_scores[1]) + ")";
                 r.ok = !r.winner.empty();
                 if (!r.ok) r.failure = "the match ended without a winner";
                 if (mode == "race" && game->race_results.size() != 4) {

@@ -191,7 +191,7 @@ void SoccerMode::on_goal(int side) {
     for (Car* c : cars())
         if (c->is_player && (c->team == 1 ? 1 : 0) == team) c->rumble(0.4, 0.6, 0.35, 80);
     update_hud();
-    hud("show_banner", {"GOAL! " + tr(std::string(TEAM_NAMES[size_t(team)])), 1.8});
+    hud("show_banner", {tr("GOAL!") + " " + tr(std::string(TEAM_NAMES[size_t(team)])), 1.8});
     if (who.has) hud("show_toast", {scorer_text, col});
 
     if ((g && g->team_scores[size_t(team)] >= SOCCER_GOALS) || golden) {
