@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/render/label_3d.h"
 #include "game/match/modes/bomb_model.h"
@@ -23,6 +24,9 @@ struct FuseCase {
     double interval;
     int label;
 };
+void PrintTo(const FuseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BombFuse : public testing::TestWithParam<FuseCase> {};
 
@@ -52,6 +56,10 @@ struct ShoveCase {
     eng::Vec3 offset;
     eng::Vec3 expected;
 };
+void PrintTo(const ShoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BombShove : public testing::TestWithParam<ShoveCase> {};
 TEST_P(BombShove, CarsNearTheBlastAreThrownOutAndUp) {
     eng::Vec3 v = bomb::shove(GetParam().offset);

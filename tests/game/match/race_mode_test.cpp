@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/match/modes/race_course.h"
 #include "mode_fixture.h"
 
@@ -57,6 +59,10 @@ struct ProgressCase {
     double dist;
     double expected;
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RaceProgress : public testing::TestWithParam<ProgressCase> {};
 TEST_P(RaceProgress, FinishersFirstThenGatesPassed) {
     const ProgressCase& c = GetParam();
@@ -153,6 +159,9 @@ struct EndCase {
     bool human_finishes_later;
     double ends_after;  // seconds after the first finish
 };
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RaceEnd : public testing::TestWithParam<EndCase> {};
 TEST_P(RaceEnd, EndRules) {
