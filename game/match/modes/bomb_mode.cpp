@@ -93,11 +93,7 @@ void BombMode::step(double dt) {
     fuse_left -= dt;
     bomb_->set_fuse_fraction(fuse_left / fuse_total);
     const double u = bomb::urgency(fuse_left);
-    const eng::Color red = eng::Color::hex(0xff3b30);
-    const eng::Color col(COLOR_YELLOW.r + (red.r - COLOR_YELLOW.r) * float(u),
-                         COLOR_YELLOW.g + (red.g - COLOR_YELLOW.g) * float(u),
-                         COLOR_YELLOW.b + (red.b - COLOR_YELLOW.b) * float(u), 1.0f);
-    bomb_->set_timer(bomb::label_seconds(fuse_left), col);
+    bomb_->set_timer(bomb::label_seconds(fuse_left), bomb::label_color(u));
     tick_timer -= dt;
     if (tick_timer <= 0) {
         const double interval = bomb::tick_interval(u);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/catalog.h"
 #include "game/match/car.h"
 #include "game/match/modes/mode_base.h"
 
@@ -25,6 +26,12 @@ double tick_interval(double u) {
 
 int label_seconds(double fuse_left) {
     return std::max(0, int(std::ceil(fuse_left)));
+}
+
+eng::Color label_color(double urgency) {
+    const float u = float(std::round(std::clamp(urgency, 0.0, 1.0) * 16.0) / 16.0);
+    const eng::Color y = COLOR_YELLOW, r = eng::Color::hex(0xff3b30);
+    return eng::Color(y.r + (r.r - y.r) * u, y.g + (r.g - y.g) * u, y.b + (r.b - y.b) * u, 1.0f);
 }
 
 eng::Vec3 shove(const eng::Vec3& from_victim) {

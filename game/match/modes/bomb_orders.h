@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/color.h"
 #include "engine/core/math.h"
 
 namespace pf {
@@ -26,6 +27,9 @@ double urgency(double fuse_left);
 double tick_interval(double urgency);
 // The label's whole seconds: rounded up, never below 0.
 int label_seconds(double fuse_left);
+// The label's colour: yellow turning red with the urgency, in 16 steps (each colour of the label is a
+// texture of its own, so a colour that changes every step would make a new one every frame).
+eng::Color label_color(double urgency);
 // Velocity change of a car at horizontal offset `from_victim` from the explosion (none from 3.5 on).
 eng::Vec3 shove(const eng::Vec3& from_victim);
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <ostream>
+#include <set>
+#include <string>
 
 #include "engine/render/label_3d.h"
 #include "game/match/modes/bomb_model.h"
@@ -49,6 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BombFuse, InItsLastSecondTheBombTicksEveryQuarterSecondOrFaster) {
     for (double left = 1.0; left > 0; left -= 0.05)
         EXPECT_LE(bomb::tick_interval(bomb::urgency(left)), 0.287);
+}
+
+TEST(BombFuse, TheLabelTurnsFromYellowToRedInAFewShades) {
+    EXPECT_EQ(bomb::label_color(0.0), pf::COLOR_YELLOW);
+    EXPECT_EQ(bomb::label_color(1.0).to_html(), eng::Color::hex(0xff3b30).to_html());
+    std::set<std::string> shades;
+    for (double left = 6.0; left >= 0; left -= 1.0 / 60)
+        shades.insert(bomb::label_color(bomb::urgency(left)).to_html());
+    EXPECT_LE(shades.size(), 17u);
 }
 
 struct ShoveCase {
