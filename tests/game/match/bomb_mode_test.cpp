@@ -229,6 +229,16 @@ TEST_F(BombMatch, APusherThatFellMeanwhileLeavesTheBombToARandomCar) {
     EXPECT_TRUE(m->holder->alive);
 }
 
+TEST_F(BombMatch, TheFuseStandsStillWhileTheGameIsPaused) {
+    const double left = m->fuse_left;
+    w.run.tree.paused = true;
+    w.run.step_seconds(2.0);
+    EXPECT_EQ(m->fuse_left, left);
+    w.run.tree.paused = false;
+    w.run.step_seconds(1.0);
+    EXPECT_NEAR(m->fuse_left, left - 1.0, 0.05);
+}
+
 TEST_F(BombMatch, ComputerCarsChaseWithTheBombAndFleeWithout) {
     for (Car* c : w.arena()->cars) c->controls_enabled = true;
     w.run.step_seconds(0.1);

@@ -228,6 +228,33 @@ TEST_F(SoccerMatch, AFallenCarComesBackOnItsOwnHalf) {
     EXPECT_GT(c->shield_time, 0.0);
 }
 
+TEST_F(SoccerMatch, ALostBallComesBackOverTheCentreAndTheClockRunsOn) {
+    go();
+    m->ball->teleport(eng::Transform{eng::Mat3(1.0f), eng::Vec3(14, -2, 0)});
+    const double clock = m->time_left;
+    w.run.step_seconds(0.7);
+    EXPECT_LT(m->ball->global_position().y, -1.5f);
+    w.run.step_seconds(0.3);
+    EXPECT_GT(m->ball->global_position().y, 1.0f);
+    EXPECT_LT(std::hypot(m->ball->global_position().x, m->ball->global_position().z), 0.5f);
+    EXPECT_EQ(w.arena()->banners().back(), "BAL TERUG!");
+    EXPECT_LT(m->time_left, clock - 0.9);
+}
+
+TEST_F(SoccerMatch, AStillBallIsNudgedTowardTheCentreAfterSixSeconds) {
+    go();
+    m->ball->teleport(eng::Transform{eng::Mat3(1.0f), eng::Vec3(4, float(soccer::BALL_R), 2)});
+    m->ball->set_linear_velocity(eng::Vec3(0.0f));
+    w.run.step(2);
+    m->still_time = soccer::STILL_TIME - 0.02;
+    m->still_spot = m->ball->global_position();
+    w.run.step(3);
+    const eng::Vec3 v = m->ball->linear_velocity();
+    EXPECT_GT(v.y, 0.8f);
+    EXPECT_LT(v.x, -0.5f);  // toward the centre
+    EXPECT_LT(v.z, 0.0f);
+}
+
 TEST(SoccerOneOnOne, TwoCarsKickOffFromTheMiddleOfTheirHalvesAndTheWinnerIsNamed) {
     ModeWorld w("soccer1", 21);
     auto* m = w.mode<SoccerMode>();
