@@ -4,11 +4,14 @@
 
 #include "engine/image/gradient_image.h"
 #include "engine/render/camera_3d.h"
+#include "engine/render/particle_bridge.h"
 #include "engine/render/world_environment.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_texture.h"
 #include "game/match/arena.h"
+#include "game/match/match_render.h"
 
 namespace pf {
 
@@ -31,6 +34,8 @@ std::shared_ptr<eng::ui::UiTexture> vignette_picture() {
 }  // namespace
 
 void Arena::_setup_graphics() {
+    // Dust, flames, snow, confetti and the wind's leaves are drawn only once the tree's emitters are watched.
+    if (MatchRender::of(*tree()).renderer) tree()->ext<eng::ParticleBridge>().attach(*tree());
     if (table_)
         if (auto* env = table_->find_child_of_type<eng::WorldEnvironment>()) {
             eng::Environment& e = env->environment();
