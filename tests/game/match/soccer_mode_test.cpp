@@ -86,6 +86,25 @@ TEST(SoccerRules, OrdersStayOnThePitchAndAreNumbers) {
         }
 }
 
+TEST(SoccerRules, BlueOrdersMirrorRedOnes) {
+    // No car stands right in line with the ball and the goal, where the way round is a fixed turn of the
+    // line, the same turn for both teams.
+    const eng::Vec3 cars[] = {{-6, 0, 1}, {2, 0, -3}, {7, 0, -3}, {-1, 0, 3}};
+    const eng::Vec3 balls[] = {{0, 0.85f, 0}, {5, 0.85f, 2}, {-8, 0.85f, -1}};
+    auto mirror = [](eng::Vec3 v) { return eng::Vec3(-v.x, v.y, v.z); };
+    for (const eng::Vec3& c : cars)
+        for (const eng::Vec3& b : balls)
+            for (bool defender : {false, true}) {
+                soccer::Order red =
+                    soccer::order_for(c, {1, 0, 0}, 0, defender, b, {1, 0, 0.5f}, 11, 6.5, 1.0, 2.7);
+                soccer::Order blue = soccer::order_for(mirror(c), {-1, 0, 0}, 1, defender, mirror(b),
+                                                       {-1, 0, 0.5f}, 11, 6.5, 1.0, 2.7);
+                EXPECT_LT(glm::length(mirror(red.goal) - blue.goal), 1e-4f);
+                EXPECT_EQ(red.speed, blue.speed);
+                EXPECT_EQ(red.boost, blue.boost);
+            }
+}
+
 // ---------------------------------------------------------------- in a match
 
 struct SoccerMatch : testing::Test {
