@@ -1,7 +1,8 @@
 // Plays the special modes (bomb, race, football) to their end headless, four computer cars (two in the
 // one-against-one football), on every table for several seeds, and checks each match: it must end with
 // a winner, no round may hang, no car or ball may leave the numbers.
-//   mode_soak [seeds per table] [mode ...]     (modes: bomb race soccer soccer1; all by default)
+//   mode_soak [seeds per table] [--sizes] [mode ...]   (modes: bomb race soccer soccer1; all by default;
+//   --sizes plays every table at each of its three sizes)
 
 #include <chrono>
 #include <cmath>
@@ -34,7 +35,7 @@ struct Result {
     std::string failure;
 };
 
-Result play(const std::string& mode, int table, uint64_t seed) {
+Result play(const std::string& mode, int table, int size, uint64_t seed) {
     Result r;
     eng::SceneTree tree;
     pf::ArenaOptions options;
@@ -48,6 +49,7 @@ Result play(const std::string& mode, int table, uint64_t seed) {
     game->mode = "multi";
     game->multi_mode = mode;
     game->selected_table = table;
+    game->table_size_idx = size;
     game->reset_match();
     game->goto_screen(pf::Arena::SCREEN);
 
@@ -98,7 +100,8 @@ Result play(const std::string& mode, int table, uint64_t seed) {
                 r.failure = c->car_id + " is not a number";
                 return r;
             }
-        if (auto* s = dynamic_cast<pf::SoccerMode*>(a->mode_ctrl); s && s->ball && !finite(s->ball->global_position())) {
+        if (auto* s = dynamic_cast<pf::SoccerMode*>(a->mode_ctrl);
+            s && s->ball && !finite(s->ball->global_position())) {
             r.failure = "the ball is not a number";
             return r;
         }
@@ -112,7 +115,13 @@ Result play(const std::string& mode, int table, uint64_t seed) {
 int main(int argc, char** argv) {
     int seeds = argc > 1 ? std::atoi(argv[1]) : 2;
     std::vector<std::string> modes;
-    for (int i = 2; i < argc; ++i) modes.emplace_back(argv[i]);
+    bool sizes = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--sizes")
+            sizes = true;
+        else
+            modes.emplace_back(argv[i]);
+    }
     if (modes.empty()) modes = {"bomb", "race", "soccer", "soccer1"};
     if (seeds < 1 || seeds > 100) {
         std::fprintf(stderr, "usage: mode_soak [seeds per table] [mode ...]\n");
@@ -124,19 +133,22 @@ int main(int argc, char** argv) {
         double total = 0, longest = 0;
         auto t0 = std::chrono::steady_clock::now();
         for (int table = 0; table < int(pf::TABLES.size()); ++table)
-            for (int s = 1; s <= seeds; ++s) {
-                Result r = play(mode, table, uint64_t(s) * 7919 + uint64_t(table));
-                ++matches;
-                total += r.game_seconds;
-                longest = std::max(longest, r.game_seconds);
-                std::printf("%-8s %-10s seed %d: %s%s, %d rounds, %.0f s of game\n", mode.c_str(),
-                            std::string(pf::TABLES[size_t(table)].id).c_str(), s, r.ok ? "won by " : "FAIL: ",
-                            r.ok ? r.winner.c_str() : r.failure.c_str(), r.rounds, r.game_seconds);
-                if (!r.ok) ++failures;
-            }
+            for (int size = 0; size < (sizes ? 3 : 1); ++size)
+                for (int s = 1; s <= seeds; ++s) {
+                    Result r =
+                        play(mode, table, size, uint64_t(s) * 7919 + uint64_t(table) + uint64_t(size) * 101);
+                    ++matches;
+                    total += r.game_seconds;
+                    longest = std::max(longest, r.game_seconds);
+                    std::printf("%-8s %-10s size %d seed %d: %s%s, %d rounds, %.0f s of game\n", mode.c_str(),
+                                std::string(pf::TABLES[size_t(table)].id).c_str(), size, s,
+                                r.ok ? "won by " : "FAIL: ", r.ok ? r.winner.c_str() : r.failure.c_str(),
+                                r.rounds, r.game_seconds);
+                    if (!r.ok) ++failures;
+                }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("== %s: %d matches, %.0f s of game in all (longest %.0f s), %.0f s wall\n", mode.c_str(), matches,
-                    total, longest, wall);
+        std::printf("== %s: %d matches, %.0f s of game in all (longest %.0f s), %.0f s wall\n", mode.c_str(),
+                    matches, total, longest, wall);
     }
     std::printf("%d failures\n", failures);
     return failures ? 1 : 0;
