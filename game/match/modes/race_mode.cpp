@@ -246,7 +246,7 @@ void RaceMode::end_race() {
     if (ended_) return;
     ended_ = true;
     finished = true;
-    arena->_round_over = true;
+    arena->stop_round();  // the scene passes no later elimination to the mode
     Game* g = game();
     std::vector<Car*> order = standings();
     for (Car* c : cars()) c->controls_enabled = false;

@@ -233,7 +233,7 @@ void SoccerMode::end_match(int team, const std::string& reason) {
     if (finished) return;
     finished = true;
     live = false;
-    arena->_round_over = true;
+    arena->stop_round();  // the scene passes no later elimination to the mode
     tree()->create_timer(this, 0.5, eng::SceneTree::TimerKind::WhilePaused, [this, team, reason] {
         Game* g = game();
         for (Car* c : cars()) c->controls_enabled = false;
