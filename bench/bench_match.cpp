@@ -14,6 +14,7 @@
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
 #include "game/match/arena.h"
+#include "game/match/match_display.h"
 #include "game/match/quick_match.h"
 
 namespace {
@@ -93,6 +94,51 @@ BENCHMARK(BM_HeadlessMatchOnTable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(MATCHES / 2)
     ->UseRealTime();
+// The special modes (bomb, race, football) the same way: one whole match each, four computer cars (two
+// in the one-against-one football) on the plain table.
+const char* const SPECIAL_MODES[] = {"bomb", "race", "soccer", "soccer1"};
+
+double play_special_match(benchmark::State& state, uint64_t seed, const std::string& mode) {
+    state.PauseTiming();
+    auto run = std::make_unique<eng::HeadlessRunner>();
+    pf::ArenaOptions opt;
+    opt.computer_only = true;
+    opt.seed = seed;
+    pf::register_match_screens(run->tree, opt);
+    pf::MatchBuilders::of(run->tree).table = [](const std::string&) { return nullptr; };
+    auto* game =
+        static_cast<pf::Game*>(run->tree.add_service(std::make_unique<pf::Game>(frozen_scratch_platform())));
+    game->seed_random(seed);
+    run->step(1);
+    state.ResumeTiming();
+
+    game->mode = "multi";
+    game->multi_mode = mode;
+    game->reset_match();
+    game->goto_screen(pf::Arena::SCREEN);
+    run->step(1);
+    int frames = 0;
+    while (run->tree.current_screen_name() == pf::Arena::SCREEN && frames < MAX_FRAMES) {
+        run->step(1);
+        ++frames;
+    }
+
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+    return frames / 60.0;
+}
+
+void BM_HeadlessModeMatch(benchmark::State& state) {
+    const std::string mode = SPECIAL_MODES[state.range(0)];
+    state.SetLabel(mode);
+    double game_seconds = 0;
+    uint64_t seed = 4321;
+    for (auto _ : state) game_seconds += play_special_match(state, seed++, mode);
+    state.counters["realtime_factor"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
+    state.counters["game_seconds_per_match"] = game_seconds / double(state.iterations());
+}
+BENCHMARK(BM_HeadlessModeMatch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Renders a match in progress headless and writes a PNG:
-//   match_screenshot [--effects] [--table <id>] [--mode <mode>] [out.png] [width] [height] [seconds]
+//   match_screenshot [--effects] [--table <id>] [--mode <mode>] [--human] [out.png] [width] [height] [seconds]
 // Computer cars on the chosen table (the first one unless given) with a fixed seed, in a quick game or in
 // one of the modes (ffa, teams, duel, king, soccer, soccer1, bomb, race); the picture is taken `seconds`
-// after the scene starts. With --effects the last frames are staged so a ram's star and debris, a
+// after the scene starts. With --human player 1's car is a human's (never driven), so the display shows its
+// panels. With --effects the last frames are staged so a ram's star and debris, a
 // honey patch and the cars' horn bubbles show.
 #include <SDL.h>
 
@@ -57,10 +58,13 @@ int main(int argc, char** argv) {
     bool effects = false;
     int table = 0;
     std::string mode;
+    bool human = false;  // player 1's car is a human's (never driven), so the display shows its panels
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--effects") == 0) {
             effects = true;
+        } else if (std::strcmp(argv[i], "--human") == 0) {
+            human = true;
         } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
             std::string id = argv[++i];
             std::optional<int> found = pf::table_index(id);
@@ -104,7 +108,7 @@ int main(int argc, char** argv) {
     eng::SceneTree tree;
     pf::MatchRender::of(tree).renderer = renderer.get();
     pf::ArenaOptions options;
-    options.computer_only = true;
+    options.computer_only = !human;
     options.seed = 2026;
     pf::register_match_screens(tree, options);
     pf::Hud::install(tree);

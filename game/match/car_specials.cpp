@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "engine/mesh/primitives.h"
+#include "engine/particles/particle_emitter_3d.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "game/core/game.h"
 #include "game/match/car.h"
+#include "game/match/match_render.h"
 
 namespace pf {
 
@@ -29,7 +31,41 @@ void for_other_rivals(Car& car, F&& fn) {
     }
 }
 
+eng::ParticleEmitter3D* cannon_emitter(Car& car) {
+    return dynamic_cast<eng::ParticleEmitter3D*>(car.find_child(CarSpecials::CANNON_FX, false));
+}
+
+// The spray the cannon shows: made the first time it fires, kept on the car ("cannon_fx").
+eng::ParticleEmitter3D* make_cannon_emitter(Car& car) {
+    if (auto* e = cannon_emitter(car)) return e;
+    Game* g = car.tree() ? car.tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    eng::EmitterParams p;
+    p.amount = g && g->quality <= 1 ? 18 : 40;
+    p.lifetime = 0.55;
+    p.local_coords = false;
+    p.direction = eng::Vec3(0, 0.18f, -1);
+    p.spread = 7.0f;
+    p.initial_velocity_min = 9.0f;
+    p.initial_velocity_max = 11.0f;
+    p.gravity = eng::Vec3(0, -7.0f, 0);
+    p.scale_min = 0.7f;
+    p.scale_max = 1.4f;
+    p.scale_curve = eng::Curve::linear(0.6f, 1.4f);
+    p.color = eng::Color(0.62f, 0.86f, 1.0f, 0.75f);
+    p.emitting = false;
+    p.seed = std::hash<std::string>{}(car.car_id) + 7;
+    auto* e = car.add<eng::ParticleEmitter3D>(CarSpecials::CANNON_FX, p);
+    e->set_position(eng::Vec3(0, 0.95f, -1.75f));
+    static const auto drop = std::make_shared<const eng::MeshData>(eng::sphere_mesh(0.09f, 6, 3));
+    e->mesh = drop;
+    // As with the dust and flame: with nothing to draw the drops, they need not be simulated.
+    if (!car.tree() || !MatchRender::of(*car.tree()).renderer) e->set_process(false);
+    car.set_meta("cannon_fx", true);
+    return e;
+}
+
 void water_cannon(Car& car) {
+    make_cannon_emitter(car);
     eng::Vec3 fwd = eng::safe_normalize(flat(-car.global_transform().basis[2]));
     if (glm::length(fwd) < 0.5f) return;
     const double cos_angle = std::cos(CarSpecials::CANNON_ANGLE);
@@ -115,6 +151,7 @@ void CarSpecials::on_physics(Car& car, double, bool) {
             if (Game* g = car.tree() ? car.tree()->service_as<Game>(Game::NODE_NAME) : nullptr)
                 g->event("wind", car.global_position(), 0.8);
         car.set_meta("cannon_on", on);
+        if (auto* e = cannon_emitter(car); e && e->emitting() != on) e->set_emitting(on);
     } else if (car.car_id == "taxi") {
         if (!car.boosting) car.set_meta("horn_held", false);
     }

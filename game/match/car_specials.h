@@ -14,6 +14,8 @@ class CarSpecials {
     static constexpr double CANNON_ANGLE = 35.0 * 3.14159265358979 / 180.0;
     static constexpr double HORN_RADIUS = 4.0;
     static constexpr int HORN_COOLDOWN_MS = 3000;
+    // Node name of the firetruck's water spray, a child of the car.
+    static constexpr const char* CANNON_FX = "CannonFx";
 
     // Every step in which `car` boosts.
     static void on_boost(Car& car, double dt, bool grounded);

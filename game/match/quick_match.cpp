@@ -8,7 +8,9 @@
 #include "engine/ui/label.h"
 #include "game/core/game.h"
 #include "game/core/ui_kit.h"
+#include "game/match/match_display.h"
 #include "game/match/match_render.h"
+#include "game/match/modes/mode_controllers.h"
 
 namespace pf {
 
@@ -62,6 +64,7 @@ class MatchRestart : public eng::ui::CanvasLayer {
 
 void register_match_screens(eng::SceneTree& tree, ArenaOptions options) {
     tree.register_screen(Arena::SCREEN, [options] { return std::make_unique<Arena>(options); });
+    if (!MatchBuilders::of(tree).mode) install_mode_controllers(tree);
     if (!tree.has_screen("victory"))
         tree.register_screen("victory", [] { return std::make_unique<MatchRestart>("Victory", 3.0); });
     if (!tree.has_screen("standings"))

@@ -18,6 +18,8 @@ constexpr uint32_t LAYER_NO_BLOB_SHADOW = 2;
 SurfaceZone::SurfaceZone(const std::string& kind, double radius, double life, eng::Node* owner)
     : eng::Node3D("SurfaceZone"), kind_(kind), radius_(radius), life_(life), owner_(owner) {
     if (owner) owner_life_ = owner->lifetime();
+    // Computer drivers read the maker's name to leave their own patches alone.
+    if (owner) set_meta("owner", owner->name());
     add_to_group(GROUP);
     set_meta("kind", kind);
     set_meta("radius", radius);
