@@ -164,6 +164,10 @@ class CarModels {
     static eng::Bounds3 body_bounds(const eng::Node& root);
     // The top of the body near length position z (within `band`), over its middle third of width.
     static float deck_height(const eng::Node& root, float z, const eng::Bounds3& bounds, float band = 0.12f);
+    // The top of the body over the rectangle x0..x1, z0..z1 (what a roof part standing there rests on); the
+    // top of the bounds when nothing of the body is there.
+    static float top_under(const eng::Node& root, float x0, float x1, float z0, float z1,
+                           const eng::Bounds3& bounds);
     // How far out the body's flank is at height y and length position z.
     static float body_side(const eng::Node& root, float y, float z, const eng::Bounds3& bounds);
     static eng::Bounds3 default_bounds() {
@@ -171,8 +175,10 @@ class CarModels {
     }
 
     // Every mesh below `holder`, placed relative to it, as one mesh with one surface per material: a car
-    // of thirty parts in five colours draws in five calls instead of thirty.
-    static eng::MeshRef merged_mesh(const eng::Node& holder);
+    // of thirty parts in five colours draws in five calls instead of thirty. With `tint_plain` the parts in
+    // plain lit colours share one surface coloured per vertex (the add-ons and custom wheels, whose few
+    // parts would otherwise cost a draw per colour).
+    static eng::MeshRef merged_mesh(const eng::Node& holder, bool tint_plain = false);
 
     // One shared material per colour (alpha included), roughness, emission strength and metalness; made
     // once for the whole run and never changed afterwards (callers that recolour put copies on surfaces).

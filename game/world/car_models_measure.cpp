@@ -113,6 +113,18 @@ float CarModels::deck_height(const eng::Node& root, float z, const eng::Bounds3&
     return found ? top : bounds.max.y;
 }
 
+float CarModels::top_under(const eng::Node& root, float x0, float x1, float z0, float z1,
+                           const eng::Bounds3& bounds) {
+    bool found = false;
+    float top = 0.0f;
+    each_triangle(body_and_details(root), [&](const std::array<eng::Vec3, 3>& t) {
+        if (!spans(t, 0, x0, x1) || !spans(t, 2, z0, z1)) return;
+        for (const eng::Vec3& p : t) top = found ? std::max(top, p.y) : p.y;
+        found = true;
+    });
+    return found ? top : bounds.max.y;
+}
+
 float CarModels::body_side(const eng::Node& root, float y, float z, const eng::Bounds3& bounds) {
     const float half_width = 0.5f * bounds.size().x;
     std::vector<Placed> flank = measured_meshes(root, "Body");

@@ -164,7 +164,7 @@ WheelMeshes wheel_meshes(const WheelKey& k) {
             break;
         }
     }
-    it->second.parts = CarModels::merged_mesh(s);
+    it->second.parts = CarModels::merged_mesh(s, true);
     if (dish.child_count() > 0) it->second.dish = CarModels::merged_mesh(dish);
     return it->second;
 }

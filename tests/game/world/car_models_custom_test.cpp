@@ -301,12 +301,22 @@ TEST(CarCustomAddOns, AddOnsStandOnTheMeasuredBody) {
     const auto* parts =
         dynamic_cast<eng::MeshInstance3D*>(box.root.find_child("CustomRoofBox")->find_child("Parts"));
     EXPECT_NEAR(parts->mesh()->bounds().min.y, 0.8f, 1e-4f) << "the rails sit on the roof";
+    // Over a lower stretch of the body the rails reach down to it: a box over the rally's cabin and bonnet.
+    auto rally = CarModels::build("rally", record({{"spoiler", 3}}));
+    const eng::Bounds3 rb = CarModels::body_bounds(*rally);
+    const auto* rails =
+        dynamic_cast<eng::MeshInstance3D*>(rally->find_child("CustomRoofBox")->find_child("Parts"));
+    const float x = 0.38f * rb.size().x, zc = rb.min.z + 0.55f * rb.size().z, half = 0.275f * rb.size().z;
+    EXPECT_NEAR(rails->mesh()->bounds().min.y,
+                CarModels::top_under(*rally, x - 0.025f, x + 0.025f, zc - half, zc + half, rb), 1e-4f);
     for (const CarInfo& info : CARS) {
         auto car = CarModels::build(std::string(info.id), record({{"spoiler", 4}}));
         const eng::Bounds3 b = CarModels::body_bounds(*car);
         const auto* rocket =
             dynamic_cast<eng::MeshInstance3D*>(car->find_child("CustomRocket")->find_child("Parts"));
-        EXPECT_NEAR(rocket->mesh()->bounds().min.y, b.max.y, 0.02f) << info.id << ": mounts on the roof";
+        // The mounts reach down to the roof under them: never above the body's top, never into its floor.
+        EXPECT_LE(rocket->mesh()->bounds().min.y, b.max.y + 1e-4f) << info.id;
+        EXPECT_GT(rocket->mesh()->bounds().min.y, b.min.y + 0.3f * b.size().y) << info.id;
     }
 }
 
@@ -427,17 +437,20 @@ int drawn_surfaces(const eng::Node& root) {
     return n;
 }
 
-TEST(CarCustomBuild, ADressedCarDrawsInAFewMoreCallsNotPerPart) {
+TEST(CarCustomBuild, ADressedCarDrawsInACallOrThreeMoreNotOnePerPart) {
     for (const CarInfo& info : CARS) {
         const std::string id(info.id);
         const int stock = drawn_surfaces(*CarModels::build(id));
         for (int type = 1; type <= 4; ++type) {
             auto car =
                 CarModels::build(id, record({{"wheel_type", type}, {"paint", eng::Color::hex(0xe53a2c)}}));
-            EXPECT_LE(drawn_surfaces(*car), stock + 4)
-                << id << " wheels " << type << ": one more at most per wheel";
+            EXPECT_LE(drawn_surfaces(*car), stock)
+                << id << " wheels " << type << ": no more than the stock wheels";
         }
-        EXPECT_LE(drawn_surfaces(*CarModels::build(id, record({{"spoiler", 4}}))), stock + 6) << id;
+        EXPECT_EQ(drawn_surfaces(*CarModels::build(id, record({{"spoiler", 2}}))), stock + 1) << id;
+        EXPECT_EQ(drawn_surfaces(*CarModels::build(id, record({{"spoiler", 3}}))), stock + 1) << id;
+        EXPECT_EQ(drawn_surfaces(*CarModels::build(id, record({{"spoiler", 4}}))), stock + 3)
+            << id << ": the rocket, its flame and its band";
         EXPECT_EQ(drawn_surfaces(*CarModels::build(id, record({{"sticker", 4}}))), stock + 1) << id;
     }
 }
