@@ -1,8 +1,9 @@
 // Renders a match in progress headless and writes a PNG:
-//   match_screenshot [--effects] [--table <id>] [out.png] [width] [height] [seconds]
+//   match_screenshot [--effects] [--dressed] [--table <id>] [out.png] [width] [height] [seconds]
 // Four computer cars on the chosen table (the first one unless given) with a fixed seed; the picture is taken
 // `seconds` after the scene starts. With --effects the last frames are staged so a ram's star and debris, a
 // honey patch and the cars' horn bubbles show.
+// With --dressed every car wears a customisation of its own.
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "game/match/match_render.h"
 #include "game/match/powerup_pickup.h"
 #include "game/match/quick_match.h"
+#include "game/world/car_models.h"
 
 namespace {
 
@@ -53,11 +55,14 @@ void stage_effects(eng::SceneTree& tree, int frames_left) {
 
 int main(int argc, char** argv) {
     bool effects = false;
+    bool dressed = false;
     int table = 0;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--effects") == 0) {
             effects = true;
+        } else if (std::strcmp(argv[i], "--dressed") == 0) {
+            dressed = true;
         } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
             std::string id = argv[++i];
             auto it =
@@ -77,10 +82,10 @@ int main(int argc, char** argv) {
     int height = args.size() > 2 ? std::atoi(args[2].c_str()) : 720;
     double seconds = args.size() > 3 ? std::atof(args[3].c_str()) : (effects ? 11.5 : 3.6);
     if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0.5 && seconds < 600)) {
-        std::fprintf(
-            stderr,
-            "usage: match_screenshot [--effects] [--table id] [out.png] [width 16..8192] [height 16..8192] "
-            "[seconds 0.5..600]\n");
+        std::fprintf(stderr,
+                     "usage: match_screenshot [--effects] [--dressed] [--table id] [out.png] [width "
+                     "16..8192] [height 16..8192] "
+                     "[seconds 0.5..600]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -107,6 +112,16 @@ int main(int argc, char** argv) {
     game->apply_settings();
     game->seed_random(2026);
     game->selected_table = table;
+    // Every car in a customisation of its own: paints, rims, wheels, stickers and add-ons all differ.
+    if (dressed)
+        for (int i = 0; i < int(pf::CARS.size()); ++i)
+            game->custom.set(pf::CARS[i].id,
+                             eng::Dictionary{{"paint", pf::CarModels::PAINTS[(i * 3) % 11].color},
+                                             {"rims", i % 5},
+                                             {"wheel_type", i % 5},
+                                             {"wheel_size", (i + 2) % 4},
+                                             {"sticker", 1 + i % 5},
+                                             {"spoiler", i % 5}});
     pf::start_quick_match(*game, renderer.get());
 
     auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
