@@ -140,7 +140,8 @@ class CarModels {
 
     // The body of a car, not yet in any scene: its model file when the game ships one, else built in code.
     // Always a root named "CarModel_" + id holding "Body" and the wheels "WheelFL", "WheelFR", "WheelRL",
-    // "WheelRR" (front at -z, left at -x).
+    // "WheelRR" (front at -z, left at -x), dressed in `custom` when that is not empty. Only the ten cars of
+    // the car list have model files; any other id gets the code-built stand-in.
     static std::unique_ptr<eng::Node3D> build(const std::string& car_id, const CarCustom& custom = {});
     // The code-built body: tyres on y = 0; a magenta box for an id without a design.
     static std::unique_ptr<eng::Node3D> build_procedural(const std::string& car_id);

@@ -230,3 +230,12 @@ TEST(RaceCustom, TheCarModelsPaintsBecomeTheGamesCatalogue) {
     GameBox without;
     EXPECT_TRUE(without->paint_catalog.empty()) << "no car models, no slot paints";
 }
+
+TEST(PlayerEntryRecord, ACarFromOutsideTheCarListDrivesTheFirstCar) {
+    PlayerEntry known = PlayerEntry::from_dict(eng::Dictionary{{"car", "taxi"}, {"paint", 3}});
+    EXPECT_EQ(known.car, "taxi");
+    EXPECT_EQ(known.paint, 3);
+    for (const char* id : {"../models/x", "", "Taxi"})
+        EXPECT_EQ(PlayerEntry::from_dict(eng::Dictionary{{"car", id}}).car, "rally") << id;
+    EXPECT_EQ(PlayerEntry::from_dict(eng::Dictionary{{"car", 7}}).car, "rally");
+}
