@@ -1,6 +1,8 @@
 // Frame time of a match in progress at 1280x720 on the software renderer: four computer cars on the
 // kitchen table with the in-match display, at the desktop's default quality (1) and the highest (3).
-// Each frame steps the match by 1/60 s and renders it; the headline is the quality 3 figure.
+// Each frame steps the match by 1/60 s and renders it; the headline is the quality 3 figure. The second
+// argument dresses every car in the heaviest customisation (monster XL wheels, flames, rocket, neon rims):
+// a dressed match must draw about as fast as a plain one.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -12,6 +14,7 @@
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/ui_setup.h"
+#include "game/core/catalog.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
 #include "game/match/hud.h"
@@ -44,6 +47,14 @@ static void BM_MatchFrame(benchmark::State& state) {
     game->apply_settings();
     game->seed_random(77);
     game->selected_table = 0;
+    if (state.range(1))
+        for (const pf::CarInfo& car : pf::CARS)
+            game->custom.set(car.id, eng::Dictionary{{"paint", eng::Color::hex(0x7b4fd6)},
+                                                     {"rims", 4},
+                                                     {"wheel_type", 4},
+                                                     {"wheel_size", 3},
+                                                     {"sticker", 3},
+                                                     {"spoiler", 4}});
     pf::start_quick_match(*game, renderer.get());
     auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
     eng::FrameSize size{W, H};
@@ -72,6 +83,14 @@ static void BM_MatchFrame(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worst;
     state.counters["draws"] = renderer->draw_calls_last_frame();
 }
-BENCHMARK(BM_MatchFrame)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_MatchFrame)
+    ->Args({3, 0})
+    ->Args({1, 0})
+    ->Args({3, 1})
+    ->Args({1, 1})
+    ->ArgNames({"quality", "dressed"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

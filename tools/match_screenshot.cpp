@@ -1,10 +1,12 @@
 // Renders a match in progress headless and writes a PNG:
-//   match_screenshot [--effects] [--table <id>] [--mode <mode>] [--human] [out.png] [width] [height] [seconds]
+//   match_screenshot [--effects] [--dressed] [--table <id>] [--mode <mode>] [--human] [out.png] [width] [height]
+//                    [seconds]
 // Computer cars on the chosen table (the first one unless given) with a fixed seed, in a quick game or in
 // one of the modes (ffa, teams, duel, king, soccer, soccer1, bomb, race); the picture is taken `seconds`
 // after the scene starts. With --human player 1's car is a human's (never driven), so the display shows its
 // panels. With --effects the last frames are staged so a ram's star and debris, a
 // honey patch and the cars' horn bubbles show.
+// With --dressed every car wears a customisation of its own.
 #include <SDL.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "game/match/match_render.h"
 #include "game/match/powerup_pickup.h"
 #include "game/match/quick_match.h"
+#include "game/world/car_models.h"
 
 namespace {
 
@@ -56,6 +59,7 @@ void stage_effects(eng::SceneTree& tree, int frames_left) {
 
 int main(int argc, char** argv) {
     bool effects = false;
+    bool dressed = false;
     int table = 0;
     std::string mode;
     bool human = false;  // player 1's car is a human's (never driven), so the display shows its panels
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
             effects = true;
         } else if (std::strcmp(argv[i], "--human") == 0) {
             human = true;
+        } else if (std::strcmp(argv[i], "--dressed") == 0) {
+            dressed = true;
         } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
             std::string id = argv[++i];
             std::optional<int> found = pf::table_index(id);
@@ -90,8 +96,8 @@ int main(int argc, char** argv) {
     double seconds = args.size() > 3 ? std::atof(args[3].c_str()) : (effects ? 11.5 : 3.6);
     if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0.5 && seconds < 600)) {
         std::fprintf(stderr,
-                     "usage: match_screenshot [--effects] [--table id] [--mode m] [out.png] [width 16..8192] "
-                     "[height 16..8192] "
+                     "usage: match_screenshot [--effects] [--dressed] [--table id] [--mode m] [--human] [out.png] "
+                     "[width 16..8192] [height 16..8192] "
                      "[seconds 0.5..600]\n");
         return 2;
     }
@@ -119,6 +125,16 @@ int main(int argc, char** argv) {
     game->apply_settings();
     game->seed_random(2026);
     game->selected_table = table;
+    // Every car in a customisation of its own: paints, rims, wheels, stickers and add-ons all differ.
+    if (dressed)
+        for (int i = 0; i < int(pf::CARS.size()); ++i)
+            game->custom.set(pf::CARS[i].id,
+                             eng::Dictionary{{"paint", pf::CarModels::PAINTS[(i * 3) % 11].color},
+                                             {"rims", i % 5},
+                                             {"wheel_type", i % 5},
+                                             {"wheel_size", (i + 2) % 4},
+                                             {"sticker", 1 + i % 5},
+                                             {"spoiler", i % 5}});
     if (mode.empty())
         pf::start_quick_match(*game, renderer.get());
     else

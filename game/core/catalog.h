@@ -67,6 +67,13 @@ inline constexpr std::array<CarInfo, 10> CARS{{
 }};
 
 // The position in this list is the table index used by selected_table and the tournament.
+// Whether an id from outside (a file, a peer) names one of the ten cars; nothing is built from any other.
+constexpr bool is_car_id(std::string_view id) {
+    for (const CarInfo& c : CARS)
+        if (c.id == id) return true;
+    return false;
+}
+
 inline constexpr std::array<TableInfo, 9> TABLES{{
     {"kitchen", "KEUKENTAFEL"},
     {"desk", "BUREAU"},

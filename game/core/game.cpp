@@ -13,6 +13,7 @@
 #include "game/core/pad_catcher.h"
 #include "game/core/quality_rules.h"
 #include "game/core/render_quality_adapters.h"
+#include "game/core/ui_kit.h"
 
 namespace pf {
 
@@ -37,6 +38,8 @@ Game::Game(std::unique_ptr<GamePlatform> platform)
     rng_.seed((uint64_t(rd()) << 32) ^ rd());
     // The web build starts at the lowest quality; the file may raise it.
     if (platform_->is_web()) quality = 0;
+    // The slot paints come from the car models' catalogue when that room is installed.
+    paint_catalog = UiKit::builders().paints;
 }
 
 Game::~Game() = default;

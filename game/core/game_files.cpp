@@ -239,7 +239,8 @@ void Game::load_progress() {
         custom.clear();
         EntryCap cap(path, "car customisations");
         for (const auto& [car, rec] : cu.as_dict()) {
-            if (!rec.is(Variant::Type::Dictionary)) continue;
+            // A record of a car that is not in the car list would only ever be built from.
+            if (!rec.is(Variant::Type::Dictionary) || !is_car_id(car)) continue;
             eng::Dictionary clean = sanitize_car_custom(rec.as_dict());
             if (!clean.empty() && cap.take()) custom.set(car, clean);
         }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
@@ -101,6 +102,8 @@ class UiKit {
         std::function<std::unique_ptr<eng::Node3D>(const std::string& id, const eng::Dictionary* custom)> car;
         std::function<std::unique_ptr<eng::Node3D>()> turntable;
         std::function<std::unique_ptr<eng::Node3D>(const std::string& table_id)> table;
+        // The paint catalogue of the car models, in order (a Game made afterwards takes it as its own).
+        std::vector<eng::Color> paints;
     };
     static Builders& builders();
 

@@ -19,6 +19,7 @@
 #include "game/match/match_render.h"
 #include "game/match/skid_marks.h"
 #include "game/world/car_models.h"
+#include "game/world/props_textures.h"
 
 namespace pf {
 
@@ -77,6 +78,8 @@ BoxFit fit_collision(const eng::Node3D& body, const std::string& car_id, double 
 void Car::build_body() {
     CarCustom custom;
     if (Game* g = game()) custom.values = g->race_custom(car_id);
+    // Sticker pictures go to the renderer that draws the match (none headless).
+    PropTextures::Scope textures(tree() ? MatchRender::of(*tree()).renderer : nullptr);
     std::unique_ptr<eng::Node3D> body = CarModels::build(car_id, custom);
     if (body) {
         BoxFit fit = fit_collision(*body, car_id, ride_);

@@ -147,7 +147,8 @@ void Arena::_spawn_debris(Car* car, const eng::Vec3& position, double strength) 
     if (count <= 0) return;
     eng::Color color = car->stats.color;
     if (car->stats.id.empty()) color = eng::Color::hex(0xffffff);
-    eng::Variant paint = g->car_custom(car->car_id).get("paint", eng::Variant());
+    // The colour the car wears in this match: a slot paint or a peer's record over the stored one.
+    eng::Variant paint = g->race_custom(car->car_id).get("paint", eng::Variant());
     if (paint.type() == eng::Variant::Type::Color) color = paint.as_color(color);
     eng::MaterialRef coloured = Powerups::material(color, 0.35);
     eng::MaterialRef dark = Powerups::material(eng::Color::hex(0x22252b), 0.35);

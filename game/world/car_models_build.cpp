@@ -1,6 +1,7 @@
 // Building a car body: from its model file when there is one, else from its code-built design. A code-built
-// body is a root holding "Body" (one mesh of all the parts, a surface per colour) and four wheel nodes (one
-// mesh each), so a car draws in a handful of calls however many parts its design has.
+// body is a root holding "Body" (one mesh of all the parts, a surface per colour, the paint's named "Paint")
+// and four wheel nodes holding "Tire" and "Rim" (the rim's surface named "Rim"), so a car draws in a
+// handful of calls however many parts its design has, and customisation finds what a model file names.
 #include <map>
 #include <memory>
 #include <tuple>
@@ -48,6 +49,15 @@ eng::Color paint_of(std::string_view car_id) {
     return eng::Color::hex(0xff00ff);
 }
 
+// Names the surface of the car's paint "Paint", as a model file names its body colour, so customisation
+// finds it; no other surface of a code-built body carries that name.
+eng::MeshRef named_paint(eng::MeshRef mesh, const eng::MaterialRef& paint) {
+    std::vector<eng::MeshSurface> surfaces = mesh->surfaces();
+    for (eng::MeshSurface& s : surfaces) s.material_name = s.material == paint ? "Paint" : "Part";
+    mesh->set_surfaces(std::move(surfaces));
+    return mesh;
+}
+
 // The parts of one design never change, so each car's merged body is made once per run and shared by every
 // body built from it (a car is rebuilt every round).
 eng::MeshRef body_mesh(const Design& d) {
@@ -57,7 +67,7 @@ eng::MeshRef body_mesh(const Design& d) {
         eng::Node3D scratch("Scratch");
         BodyBuilder b(scratch, paint_of(d.id));
         d.body(b);
-        slot = CarModels::merged_mesh(scratch);
+        slot = named_paint(CarModels::merged_mesh(scratch), b.material(PAINT));
     }
     return slot;
 }
@@ -71,18 +81,25 @@ eng::MeshRef unknown_car_mesh() {
     return mesh;
 }
 
-// Tyre, rim and six tread blocks around the axle (along x), the first block straight above it.
-eng::MeshRef wheel_mesh(float radius, float width, const eng::Color& rim_color) {
-    using Key = std::tuple<float, float, std::string>;
+// The surfaces of a merged mesh, named in order.
+eng::MeshRef named(eng::MeshRef mesh, std::initializer_list<const char*> names) {
+    std::vector<eng::MeshSurface> surfaces = mesh->surfaces();
+    auto name = names.begin();
+    for (eng::MeshSurface& s : surfaces)
+        if (name != names.end()) s.material_name = *name++;
+    mesh->set_surfaces(std::move(surfaces));
+    return mesh;
+}
+
+// The tyre and its six tread blocks around the axle (along x), the first block straight above it.
+eng::MeshRef tire_mesh(float radius, float width) {
+    using Key = std::tuple<float, float>;
     static std::map<Key, eng::MeshRef> cache;
-    auto& slot = cache[{radius, width, rim_color.to_html(true)}];
+    auto& slot = cache[{radius, width}];
     if (!slot) {
         eng::Node3D scratch("Scratch");
-        const V along_x(0, 0, 90);
         CarModels::cyl(&scratch, radius, radius, width, V(0.0f),
-                       CarModels::mat(eng::Color::hex(0x1d1f24), 0.9f), along_x, 10);
-        CarModels::cyl(&scratch, 0.55f * radius, 0.55f * radius, width + 0.02f, V(0.0f),
-                       CarModels::mat(rim_color, 0.35f, 0.0f, 0.4f), along_x, 8);
+                       CarModels::mat(eng::Color::hex(0x1d1f24), 0.9f), V(0, 0, 90), 10);
         auto tread = CarModels::mat(eng::Color::hex(0x15171b), 0.95f);
         for (int i = 0; i < 6; ++i) {
             float deg = 60.0f * float(i);
@@ -90,7 +107,21 @@ eng::MeshRef wheel_mesh(float radius, float width, const eng::Color& rim_color) 
             CarModels::box(&scratch, {0.9f * width, 0.07f, 0.07f}, radius * V(0, std::cos(a), std::sin(a)),
                            tread, {deg, 0, 0});
         }
-        slot = CarModels::merged_mesh(scratch);
+        slot = named(CarModels::merged_mesh(scratch), {"Tire", "Tread"});
+    }
+    return slot;
+}
+
+// The rim inside the tyre, on the same axis; its surface is named "Rim" as a model file's rims are.
+eng::MeshRef rim_mesh(float radius, float width, const eng::Color& rim_color) {
+    using Key = std::tuple<float, float, std::string>;
+    static std::map<Key, eng::MeshRef> cache;
+    auto& slot = cache[{radius, width, rim_color.to_html(true)}];
+    if (!slot) {
+        eng::Node3D scratch("Scratch");
+        CarModels::cyl(&scratch, 0.55f * radius, 0.55f * radius, width + 0.02f, V(0.0f),
+                       CarModels::mat(rim_color, 0.35f, 0.0f, 0.4f), V(0, 0, 90), 8);
+        slot = named(CarModels::merged_mesh(scratch), {"Rim"});
     }
     return slot;
 }
@@ -157,15 +188,15 @@ std::array<WheelSpot, 4> CarModels::wheel_spots(const WheelLayout& w) {
 }
 
 std::unique_ptr<eng::Node3D> CarModels::build(const std::string& car_id, const CarCustom& custom) {
-    std::unique_ptr<eng::Node3D> root = load_glb(car_id);
+    // Only the ten cars have model files: an id from a file or a peer never names a path of its own.
+    std::unique_ptr<eng::Node3D> root = is_car_id(car_id) ? load_glb(car_id) : nullptr;
     if (root) {
         root->set_name("CarModel_" + car_id);
         gloss_pass(*root);
     } else {
         root = build_procedural(car_id);
     }
-    // The customisation record is accepted so callers already hand it over; nothing dresses a body yet.
-    (void)custom;
+    if (!custom.empty()) apply_custom(*root, custom);
     return root;
 }
 
@@ -178,7 +209,15 @@ std::unique_ptr<eng::Node3D> CarModels::build_procedural(const std::string& car_
     for (const WheelSpot& s : wheel_spots(layout)) {
         auto* wheel = root->add<eng::Node3D>(s.name);
         wheel->set_position(s.centre);
-        wheel->add<eng::MeshInstance3D>("Parts", wheel_mesh(s.radius, s.tyre_width, layout.rim));
+        wheel->add<eng::MeshInstance3D>("Tire", tire_mesh(s.radius, s.tyre_width));
+        wheel->add<eng::MeshInstance3D>("Rim", rim_mesh(s.radius, s.tyre_width, layout.rim));
+        // The builder knows its wheels: customisation takes these sizes instead of guessing them, so a new
+        // wheel is as big as the tyre it replaces.
+        wheel->set_meta("wb_pos", s.centre);
+        wheel->set_meta("wb_r", s.radius);
+        wheel->set_meta("wb_w", s.tyre_width);
+        wheel->set_meta("wb_cx", 0.0);
+        wheel->set_meta("wb_inner", 0.5 * s.tyre_width);
     }
     return root;
 }

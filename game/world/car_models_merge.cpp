@@ -31,7 +31,25 @@ struct Group {
     bool colored = false;
 };
 
-void append(Group& g, const eng::MeshSurface& part, const eng::Transform& t) {
+// Plain lit colours (no picture, glow, metal or see-through) can share one surface coloured per vertex.
+bool plain(const eng::MaterialRef& m) {
+    return m && m->shading == eng::ShadingMode::Lit && !m->shader && m->albedo_texture == 0 &&
+           !m->emission_enabled && m->metallic < 0.05f && !m->is_transparent() &&
+           !m->vertex_color_as_albedo && m->cull == eng::CullMode::Back && m->albedo.a >= 1.0f;
+}
+
+const eng::MaterialRef& tint_material() {
+    static const eng::MaterialRef m = [] {
+        auto made = std::make_shared<eng::Material>();
+        made->vertex_color_as_albedo = true;
+        made->roughness = 0.7f;
+        return eng::MaterialRef(std::move(made));
+    }();
+    return m;
+}
+
+void append(Group& g, const eng::MeshSurface& part, const eng::Transform& t,
+            const eng::Color* tint = nullptr) {
     eng::MeshSurface& out = g.surface;
     const auto base = static_cast<uint32_t>(out.positions.size());
     const size_t n = part.positions.size();
@@ -43,20 +61,20 @@ void append(Group& g, const eng::MeshSurface& part, const eng::Transform& t) {
         out.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : eng::Vec2(0.0f));
     }
     // Vertex colours are kept only where some part has them; the others read as white.
-    if (!part.colors.empty() && !g.colored) {
+    if ((tint || !part.colors.empty()) && !g.colored) {
         out.colors.assign(base, eng::Color(1, 1, 1, 1));
         g.colored = true;
     }
     if (g.colored)
         for (size_t i = 0; i < n; ++i)
-            out.colors.push_back(i < part.colors.size() ? part.colors[i] : eng::Color());
+            out.colors.push_back(tint ? *tint : i < part.colors.size() ? part.colors[i] : eng::Color());
     for (uint32_t idx : part.indices)
         if (idx < n) out.indices.push_back(base + idx);
 }
 
 }  // namespace
 
-eng::MeshRef CarModels::merged_mesh(const eng::Node& holder) {
+eng::MeshRef CarModels::merged_mesh(const eng::Node& holder, bool tint_plain) {
     std::vector<Group> groups;
     std::map<const eng::Material*, size_t> by_material;
     auto visit = [&](eng::Node* node) {
@@ -66,13 +84,16 @@ eng::MeshRef CarModels::merged_mesh(const eng::Node& holder) {
         const auto& surfaces = mi->mesh()->surfaces();
         for (size_t s = 0; s < surfaces.size(); ++s) {
             eng::MaterialRef m = mi->active_material(s);
+            const bool tinted = tint_plain && plain(m);
+            const eng::Color tint = tinted ? m->albedo : eng::Color();
+            if (tinted) m = tint_material();
             auto [it, fresh] = by_material.try_emplace(m.get(), groups.size());
             if (fresh) {
                 groups.emplace_back();
                 groups.back().surface.material = m;
                 groups.back().surface.material_name = surfaces[s].material_name;
             }
-            append(groups[it->second], surfaces[s], t);
+            append(groups[it->second], surfaces[s], t, tinted ? &tint : nullptr);
         }
         return true;
     };

@@ -95,6 +95,10 @@ std::string PropTextures::checker(const eng::Color& a, const eng::Color& b) {
     return key;
 }
 
+void PropTextures::add_picture(const std::string& key, eng::Image image, eng::TextureOptions options) {
+    pictures().try_emplace(key, Entry{std::move(image), options});
+}
+
 const eng::Image& PropTextures::image(const std::string& key) {
     static const eng::Image none;
     const Entry* e = entry(key);

@@ -35,6 +35,8 @@ class PropTextures {
     static eng::TextureId texture(const std::string& key);
     // Registers the checker's picture (colour a at (0,0) and (1,1), b at (1,0) and (0,1)); returns its key.
     static std::string checker(const eng::Color& a, const eng::Color& b);
+    // Registers a picture made elsewhere under `key` (the first one given stays); `texture` then uploads it.
+    static void add_picture(const std::string& key, eng::Image image, eng::TextureOptions options = {});
     // The renderer of the innermost Scope; null outside one.
     static eng::Renderer* renderer();
 

@@ -2,6 +2,7 @@
 
 #include "fake_platform.h"
 #include "game/core/player_name.h"
+#include "game/core/ui_kit.h"
 
 using pf::Game;
 using pf::PlayerEntry;
@@ -218,4 +219,23 @@ TEST(RaceCustom, SlotPaintOverridesWithCarModels) {
     g->net_customs.set("van", eng::Dictionary{{"rims", 4}});
     g->players[0].paint = -1;
     EXPECT_EQ(g->race_custom("van").get_int("rims"), 4);
+}
+
+TEST(RaceCustom, TheCarModelsPaintsBecomeTheGamesCatalogue) {
+    pf::UiKit::Builders saved = pf::UiKit::builders();
+    pf::UiKit::builders().paints = {eng::Color::hex(0xe53a2c), eng::Color::hex(0xff7a1a)};
+    GameBox g;
+    EXPECT_EQ(g->paint_catalog, pf::UiKit::builders().paints);
+    pf::UiKit::builders() = saved;
+    GameBox without;
+    EXPECT_TRUE(without->paint_catalog.empty()) << "no car models, no slot paints";
+}
+
+TEST(PlayerEntryRecord, ACarFromOutsideTheCarListDrivesTheFirstCar) {
+    PlayerEntry known = PlayerEntry::from_dict(eng::Dictionary{{"car", "taxi"}, {"paint", 3}});
+    EXPECT_EQ(known.car, "taxi");
+    EXPECT_EQ(known.paint, 3);
+    for (const char* id : {"../models/x", "", "Taxi"})
+        EXPECT_EQ(PlayerEntry::from_dict(eng::Dictionary{{"car", id}}).car, "rally") << id;
+    EXPECT_EQ(PlayerEntry::from_dict(eng::Dictionary{{"car", 7}}).car, "rally");
 }

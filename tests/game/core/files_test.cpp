@@ -163,7 +163,7 @@ TEST(ProgressFile, ValuesThatIndexTablesAreRangeChecked) {
                "name_asked=1\n"
                "challenge_stars={\"a\": 7, \"b\": 2, \"c\": \"x\"}\n"
                "custom={\"van\": {\"rims\": 9, \"sticker\": 3, \"finish\": \"mud\", \"paint\": \"red\", "
-               "\"wheel_size\": 0}, \"taxi\": 4, \"buggy\": {\"spoiler\": 99}}\n"
+               "\"wheel_size\": 0}, \"taxi\": 4, \"buggy\": {\"spoiler\": 99}, \"../boat\": {\"rims\": 1}}\n"
                "tables_won=[\"desk\", 3, \"desk\", \"pool\"]\n");
     g->load_progress();
     EXPECT_EQ(g->difficulty, 2);
@@ -171,9 +171,12 @@ TEST(ProgressFile, ValuesThatIndexTablesAreRangeChecked) {
     EXPECT_EQ(g->multi_mode, "ffa");
     EXPECT_FALSE(g->name_asked);  // wrong type keeps the default for that key only
     EXPECT_EQ(g->challenge_stars, (std::map<std::string, int>{{"a", 3}, {"b", 2}}));
-    EXPECT_EQ(g->custom.get_dict("van"), (eng::Dictionary{{"sticker", 3}, {"wheel_size", 0}}));
+    // Indices are clamped into their tables (rims 9 is the last rim), wrong kinds count as absent.
+    EXPECT_EQ(g->custom.get_dict("van"), (eng::Dictionary{{"rims", 4}, {"sticker", 3}, {"wheel_size", 0}}));
     EXPECT_FALSE(g->custom.has("taxi"));
-    EXPECT_FALSE(g->custom.has("buggy"));
+    EXPECT_EQ(g->custom.get_dict("buggy"), (eng::Dictionary{{"spoiler", 99}}))
+        << "adds nothing, kept as read";
+    EXPECT_FALSE(g->custom.has("../boat")) << "no record for a car outside the car list";
     EXPECT_EQ(g->tables_won, (std::vector<std::string>{"desk", "pool"}));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/mesh_instance_3d.h"
+#include "game/world/car_models.h"
 #include "match_fixture.h"
 
 using pf::Arena;
@@ -205,4 +206,39 @@ TEST(HitContacts, BothCarsOfAHardHeadOnCrashAreDentedOnce) {
     EXPECT_NEAR(x->damage, 0.3, 1e-9);  // 9 / 30
     EXPECT_NEAR(y->damage, 0.22, 1e-9);
     EXPECT_LE(a->_debris, 2) << "one burst of debris, from the stronger report";
+}
+
+namespace {
+
+void collect_named(eng::Node* n, const std::string& name, std::vector<eng::Node*>& out) {
+    if (n->name() == name) out.push_back(n);
+    for (int i = 0; i < n->child_count(); ++i) collect_named(n->child(i), name, out);
+}
+
+}  // namespace
+
+TEST(HitEffectsInScene, DebrisTakesTheColourTheCarWearsInThisMatch) {
+    MatchWorld w(computer_only(7));
+    w.game->quality = 2;
+    w.start();
+    Arena* a = w.arena();
+    ASSERT_NE(a, nullptr);
+    Car* ram = a->cars[0];
+    Car* hit = a->cars[1];
+    // Stored in the garage: red. Worn in this match: the slot paint of the player driving it.
+    w.game->custom.set(hit->car_id, eng::Dictionary{{"paint", eng::Color::hex(0xff0000)}});
+    w.game->paint_catalog = pf::CarModels::paint_colors();
+    w.game->players = {pf::PlayerEntry{0, 0, hit->car_id, {}, 6, ""},
+                       pf::PlayerEntry{1, 1, ram->car_id, {}, -1, ""}};
+    a->_on_car_hit(ram, hit, 30.0);
+    std::vector<eng::Node*> pieces;
+    collect_named(a, "Debris", pieces);
+    ASSERT_FALSE(pieces.empty());
+    const eng::Color worn = pf::CarModels::PAINTS[6].color;
+    auto* mesh = dynamic_cast<eng::MeshInstance3D*>(pieces[0]->find_child("Mesh"));
+    ASSERT_NE(mesh, nullptr);
+    const eng::Color c = mesh->active_material(0)->albedo;
+    EXPECT_NEAR(c.r, worn.r, 0.01f);
+    EXPECT_NEAR(c.g, worn.g, 0.01f);
+    EXPECT_NEAR(c.b, worn.b, 0.01f);
 }

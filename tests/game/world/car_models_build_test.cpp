@@ -106,15 +106,22 @@ TEST_P(EveryCar, WheelsStandOnTheGroundOnTheirAxles) {
         EXPECT_FLOAT_EQ(w->position().y, spot.radius) << spot.name << ": tyre on y = 0";
         EXPECT_EQ(w->position().z < 0, spot.name[5] == 'F') << spot.name << ": front at -z";
         EXPECT_EQ(w->position().x < 0, spot.name[6] == 'L') << spot.name << ": left at -x";
-        const eng::MeshInstance3D* parts = only_mesh(*w);
-        ASSERT_NE(parts, nullptr) << spot.name;
-        EXPECT_EQ(parts->mesh()->surfaces().size(), 3u) << "tyre, rim and tread";
+        // A tyre with its tread, and a rim named as a model file names its rims.
+        const auto* tire = dynamic_cast<const eng::MeshInstance3D*>(w->find_child("Tire", false));
+        const auto* rim = dynamic_cast<const eng::MeshInstance3D*>(w->find_child("Rim", false));
+        ASSERT_TRUE(tire && rim) << spot.name;
+        ASSERT_EQ(tire->mesh()->surfaces().size(), 2u) << "tyre and tread";
+        ASSERT_EQ(rim->mesh()->surfaces().size(), 1u);
+        EXPECT_EQ(rim->mesh()->surfaces()[0].material_name, "Rim");
         // The tyre is the first surface: as tall as the wheel, as wide as the tyre, centred on the axle.
         eng::Aabb tyre;
-        for (const eng::Vec3& p : parts->mesh()->surfaces()[0].positions) tyre.expand(p);
+        for (const eng::Vec3& p : tire->mesh()->surfaces()[0].positions) tyre.expand(p);
         EXPECT_NEAR(tyre.size().x, spot.tyre_width, 1e-5f);
         EXPECT_NEAR(tyre.max.y, spot.radius, 0.06f * spot.radius);
         EXPECT_NEAR(tyre.min.y, -spot.radius, 0.06f * spot.radius);
+        // The builder leaves the wheel's sizes for customisation.
+        EXPECT_FLOAT_EQ(float(w->get_meta("wb_r").as_real()), spot.radius) << spot.name;
+        EXPECT_FLOAT_EQ(float(w->get_meta("wb_w").as_real()), spot.tyre_width) << spot.name;
     }
     auto spots = CarModels::wheel_spots(layout);
     EXPECT_EQ(spots[0].centre.z, spots[1].centre.z);
@@ -130,10 +137,18 @@ TEST_P(EveryCar, BodyIsToySizedAndAboveTheGround) {
     EXPECT_LE(std::max(-b.min.x, b.max.x), 0.65f);
     EXPECT_LE(b.size().z, 2.15f);
     EXPECT_LE(b.max.y, 2.0f);
-    // Code-built bodies have no mesh on "Body" itself, so they all measure as the default box.
+    // A code-built body reports its own size, so add-ons and stickers sit on its real surfaces.
     eng::Bounds3 bounds = CarModels::body_bounds(*car);
-    EXPECT_EQ(bounds, CarModels::default_bounds());
-    EXPECT_FLOAT_EQ(CarModels::deck_height(*car, 0.0f, bounds), 1.1f);
+    EXPECT_NEAR(glm::distance(bounds.min, b.min), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(bounds.max, b.max), 0.0f, 1e-5f);
+    const float deck = CarModels::deck_height(*car, 0.0f, bounds);
+    EXPECT_GT(deck, bounds.min.y + 0.3f) << "the roof stands above the floor";
+    EXPECT_LE(deck, bounds.max.y + 1e-5f);
+    // Exactly one surface carries the paint's name, and it carries the car's own colour.
+    const eng::MeshInstance3D* body = only_mesh(*car->find_child("Body"));
+    int painted = 0;
+    for (const eng::MeshSurface& s : body->mesh()->surfaces()) painted += s.material_name == "Paint";
+    EXPECT_EQ(painted, 1);
 }
 
 TEST_P(EveryCar, RebuildingSharesMeshesButNotNodes) {

@@ -69,7 +69,13 @@ TEST_F(ModelBody, BoundsFallBackWhenNeitherPartIsAMeshWithVertices) {
     }
     eng::Node3D plain("CarModel_plain");
     plain.add<eng::Node3D>("Body")->add<eng::MeshInstance3D>("Parts", points({{5, 5, 5}}));
-    EXPECT_EQ(CarModels::body_bounds(plain), CarModels::default_bounds()) << "a plain Body holds no mesh";
+    // A plain "Body" (a code-built car) is measured by the meshes it holds.
+    eng::Bounds3 held = CarModels::body_bounds(plain);
+    EXPECT_EQ(held.min, eng::Vec3(5.0f));
+    EXPECT_EQ(held.max, eng::Vec3(5.0f));
+    eng::Node3D bare("CarModel_bare");
+    bare.add<eng::Node3D>("Body");
+    EXPECT_EQ(CarModels::body_bounds(bare), CarModels::default_bounds()) << "a plain Body without meshes";
     EXPECT_EQ(CarModels::default_bounds().min, eng::Vec3(-0.45f, 0.2f, -0.85f));
     EXPECT_NEAR(glm::distance(CarModels::default_bounds().size(), eng::Vec3(0.9f, 0.9f, 1.7f)), 0.0f, 1e-6f);
 }
