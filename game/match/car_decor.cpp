@@ -56,12 +56,12 @@ struct BoxFit {
     double ride = 0.0;
 };
 
-// The collision box follows the body's measured size, never narrower or shorter than the defaults allow;
+// The collision box follows a model file's measured size, never narrower or shorter than the defaults allow;
 // the monster truck rides as high as its body sits, and bigger wheels lift every car.
 BoxFit fit_collision(const eng::Node3D& body, const std::string& car_id, double ride) {
     const float scale = float(Car::SCALE);
     BoxFit fit{Car::half_extents_default(), 0.0, ride};
-    eng::Bounds3 b = CarModels::body_bounds(body);
+    eng::Bounds3 b = CarModels::collision_bounds(body);
     if (glm::length(b.size()) >= 0.1f) {
         const eng::Vec3 def = Car::half_extents_default();
         fit.half.x = std::max(b.size().x * 0.5f * scale * 0.95f, 0.9f * def.x);

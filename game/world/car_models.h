@@ -161,8 +161,12 @@ class CarModels {
     static bool has_design(const std::string& car_id);
 
     // Measurements in the body's frame, from the meshes of "Body" and "Details" placed by their own
-    // transforms; a body without such meshes (every code-built one) gets DEFAULT_BOUNDS.
+    // transforms (for a code-built body, every shown mesh they hold); a body without meshes gets the
+    // default bounds.
     static eng::Bounds3 body_bounds(const eng::Node& root);
+    // The box a car's collision is fitted to: a model file's measured "Body" and "Details"; a code-built
+    // body keeps the default bounds, so its handling never changes with what it wears.
+    static eng::Bounds3 collision_bounds(const eng::Node& root);
     // The top of the body near length position z (within `band`), over its middle third of width.
     static float deck_height(const eng::Node& root, float z, const eng::Bounds3& bounds, float band = 0.12f);
     // The top of the body over the rectangle x0..x1, z0..z1 (what a roof part standing there rests on); the

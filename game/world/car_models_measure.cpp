@@ -96,6 +96,17 @@ eng::Bounds3 CarModels::body_bounds(const eng::Node& root) {
     return out.empty ? default_bounds() : out;
 }
 
+eng::Bounds3 CarModels::collision_bounds(const eng::Node& root) {
+    eng::Bounds3 out;
+    for (const char* name : {"Body", "Details"}) {
+        const auto* mi = dynamic_cast<const eng::MeshInstance3D*>(root.find_child(name));
+        if (!mi || !mi->mesh() || mi->mesh()->bounds().empty) continue;
+        const eng::Aabb& a = mi->mesh()->bounds();
+        out.merge(eng::Bounds3::from_min_max(a.min, a.max).transformed(mi->transform()));
+    }
+    return out.empty ? default_bounds() : out;
+}
+
 // Surfaces rather than corners: a code-built part is a box whose corners lie far from most points of its
 // faces, yet its faces are where an add-on stands.
 float CarModels::deck_height(const eng::Node& root, float z, const eng::Bounds3& bounds, float band) {

@@ -455,6 +455,24 @@ TEST(CarCustomBuild, ADressedCarDrawsInACallOrThreeMoreNotOnePerPart) {
     }
 }
 
+// What a code-built car wears never changes how it handles: its collision box is fitted to the default
+// bounds whatever its add-ons and wheels, while a model file's body is measured.
+TEST(CarCustomBuild, DressingACodeBuiltCarLeavesItsCollisionBoundsAlone) {
+    for (const CarInfo& info : CARS) {
+        const std::string id(info.id);
+        for (const eng::Dictionary& d :
+             {eng::Dictionary{}, eng::Dictionary{{"spoiler", 2}},
+              eng::Dictionary{{"spoiler", 4}, {"wheel_size", 3}, {"wheel_type", 2}}}) {
+            auto car = CarModels::build(id, record(d));
+            EXPECT_EQ(CarModels::collision_bounds(*car), CarModels::default_bounds()) << id;
+        }
+    }
+    ModelCar model;
+    const eng::Bounds3 measured = CarModels::collision_bounds(model.root);
+    EXPECT_NEAR(measured.size().y, 0.5f, 1e-5f) << "the model file's body box";
+    EXPECT_NEAR(measured.min.y, 0.3f, 1e-5f);
+}
+
 TEST(CarCustomBuild, AnIdOutsideTheCarListNeverNamesAFile) {
     EXPECT_FALSE(is_car_id("../../secret"));
     EXPECT_TRUE(is_car_id("taxi"));
