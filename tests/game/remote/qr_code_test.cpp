@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/remote/qr_reference_symbols.h"
 #include "tests/game/remote/qr_test_support.h"
 
 namespace pf {
@@ -55,6 +56,18 @@ TEST(QrCode, GridStartsWithTheFinderRingAndHasNoQuietZone) {
         EXPECT_TRUE(g[3][3]);      // the dark centre
         EXPECT_FALSE(g[7][7]);     // separator
         EXPECT_TRUE(g[n - 8][8]);  // the dark module
+    }
+}
+
+TEST(QrCode, MatchesAnIndependentEncoderModuleForModuleAtItsMask) {
+    // Codewords, padding, interleaving, error correction, placement and format all show here.
+    for (const auto& ref : qr_test::reference_symbols()) {
+        SCOPED_TRACE(ref.name);
+        const QrGrid expected = grid_of(ref.rows);
+        const auto format = qr_test::read_format(expected);
+        ASSERT_TRUE(format.has_value());
+        ASSERT_EQ(format->mask, ref.mask);
+        EXPECT_EQ(QrCode::encode_with_mask(ref.text, ref.mask), expected);
     }
 }
 
