@@ -261,7 +261,7 @@ class Matrix {
     void draw_alignments(int version) {
         const auto& coords = ALIGN[version];
         if (coords[0] == 0) return;
-        const int last = coords.size() - 1;
+        const int last = static_cast<int>(coords.size()) - 1;
         for (int a = 0; a <= last; ++a) {
             for (int b = 0; b <= last; ++b) {
                 // Centres that fall inside a finder pattern are left out.
