@@ -98,7 +98,11 @@ std::vector<LocalInterface> SystemNetworkInfo::interfaces() const {
         if (it->ifa_flags & IFF_BROADCAST) {
             // ifa_broadaddr shares its slot with the point-to-point destination, so only trust it here.
             addr.broadcast = ipv4_text(it->ifa_broadaddr);
-            if (addr.broadcast.empty()) addr.broadcast = directed_broadcast(addr.address, addr.netmask);
+            // An address set without a broadcast ("ip addr add 10.0.0.1/24") comes back with the
+            // interface's own address or nothing in that slot; a broadcast there would reach no one.
+            if (addr.broadcast.empty() || addr.broadcast == "0.0.0.0" ||
+                (addr.broadcast == addr.address && addr.prefix_length < 31))
+                addr.broadcast = directed_broadcast(addr.address, addr.netmask);
         }
         if (!addr.address.empty()) found->ipv4.push_back(std::move(addr));
     }

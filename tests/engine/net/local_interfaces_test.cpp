@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/net/host_lookup.h"
+#include "net_test_support.h"
+
 namespace {
 
 TEST(LocalInterfaces, BroadcastAndPrefixFromMask) {
@@ -29,7 +32,9 @@ TEST(LocalInterfaces, BroadcastAndPrefixFromMask) {
     }
 }
 
-TEST(LocalInterfaces, SystemListHasLoopbackWithoutBroadcast) {
+using SystemInterfaces = eng::test::NetnsTest;
+
+TEST_F(SystemInterfaces, LoopbackHasNoBroadcast) {
     eng::SystemNetworkInfo info;
     auto list = info.interfaces();
     auto lo = std::find_if(list.begin(), list.end(), [](const eng::LocalInterface& i) { return i.loopback; });
@@ -49,6 +54,29 @@ TEST(LocalInterfaces, SystemListHasLoopbackWithoutBroadcast) {
         EXPECT_EQ(std::count(plain.begin(), plain.end(), plain[i]), 1) << plain[i] << " listed twice";
 }
 
+// tools/netns_run.sh puts a veth pair lan0/lan1 into the test's namespace.
+TEST_F(SystemInterfaces, VethPairInPlatformOrderWithSubnetBroadcast) {
+    eng::SystemNetworkInfo info;
+    auto list = info.interfaces();
+    std::vector<std::string> names;
+    for (const auto& i : list) names.push_back(i.name);
+    auto lan0 = std::find(names.begin(), names.end(), "lan0");
+    auto lan1 = std::find(names.begin(), names.end(), "lan1");
+    ASSERT_NE(lan0, names.end());
+    ASSERT_NE(lan1, names.end());
+    EXPECT_EQ(names.front(), "lo");  // interface number order: loopback is always 1
+
+    const auto& dev = list[static_cast<size_t>(lan0 - names.begin())];
+    EXPECT_TRUE(dev.up);
+    EXPECT_FALSE(dev.loopback);
+    ASSERT_EQ(dev.ipv4.size(), 1u);
+    EXPECT_EQ(dev.ipv4[0], (eng::InterfaceAddress{"10.77.0.1", "255.255.255.0", "10.77.0.255", 24}));
+
+    auto plain = info.addresses();
+    for (const char* a : {"127.0.0.1", "10.77.0.1", "10.77.0.2", "::1"})
+        EXPECT_NE(std::find(plain.begin(), plain.end(), a), plain.end()) << a;
+}
+
 TEST(LocalInterfaces, FixedInfoAnswersWhatItWasGiven) {
     eng::LocalInterface wlan{"wlan0", "Wi-Fi", 3,
                              true,    false,   {{"192.168.1.20", "255.255.255.0", "192.168.1.255", 24}}};
@@ -56,6 +84,27 @@ TEST(LocalInterfaces, FixedInfoAnswersWhatItWasGiven) {
     ASSERT_EQ(info.interfaces().size(), 1u);
     EXPECT_EQ(info.interfaces()[0], wlan);
     EXPECT_EQ(info.addresses(), (std::vector<std::string>{"192.168.1.20", "fe80::1"}));
+}
+
+TEST(HostLookup, NumericAddressesPassWithoutAsking) {
+    eng::FixedHostLookup fixed(std::map<std::string, std::string>{{"tafel.lan", "192.168.1.40"}});
+    struct Case {
+        const char* name;
+        const char* text;
+        std::optional<std::string> want;
+    } cases[] = {
+        {"numeric", "192.168.1.40", "192.168.1.40"},
+        {"known_name", "tafel.lan", "192.168.1.40"},
+        {"unknown_name", "kast.lan", std::nullopt},
+        {"three_parts", "192.168.1", std::nullopt},
+        {"ipv6", "::1", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fixed.ipv4_of(c.text), c.want) << c.name;
+    eng::SystemHostLookup system;
+    EXPECT_EQ(system.ipv4_of("10.0.0.2"), "10.0.0.2");
+    EXPECT_EQ(system.ipv4_of("localhost"), "127.0.0.1");
+    EXPECT_EQ(system.ipv4_of(""), std::nullopt);
 }
 
 }  // namespace
