@@ -1,13 +1,13 @@
 // Every Beast include of the program lives in this file: Beast is slow and heavy to compile.
 #include "engine/net/websocket.h"
 
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <array>
 #include <charconv>
 #include <deque>
 
@@ -101,11 +101,18 @@ namespace net_detail {
 class WsSession : public std::enable_shared_from_this<WsSession> {
   public:
     WsSession(tcp::socket socket, WsOptions options)
-        : ws_(std::move(socket)), timer_(ws_.get_executor()), watch_timer_(ws_.get_executor()), options_(options) {
+        : ws_(std::move(socket)),
+          timer_(ws_.get_executor()),
+          watch_timer_(ws_.get_executor()),
+          options_(options) {
         configure();
     }
     WsSession(asio::io_context& io, WsOptions options)
-        : ws_(io), timer_(io), watch_timer_(io), resolver_(std::make_unique<tcp::resolver>(io)), options_(options) {
+        : ws_(io),
+          timer_(io),
+          watch_timer_(io),
+          resolver_(std::make_unique<tcp::resolver>(io)),
+          options_(options) {
         configure();
     }
 

@@ -96,7 +96,8 @@ class Ws : public eng::test::NetnsTest {
 
 TEST_F(Ws, TextAndBinaryFramesBothWays) {
     eng::WsRequest seen;
-    auto p = open_pair({}, [&](const eng::WsRequest& r) { return seen = r, 0; }, "/pad?slot=1");
+    auto p = open_pair(
+        {}, [&](const eng::WsRequest& r) { return seen = r, 0; }, "/pad?slot=1");
     ASSERT_EQ(p.client->state(), WsState::open);
     ASSERT_EQ(p.server->state(), WsState::open);
     EXPECT_EQ(seen.target, "/pad?slot=1");
@@ -133,7 +134,8 @@ TEST_F(Ws, DeciderRefusesWithItsStatusOrAccepts) {
         const char* name;
         int status;
         WsState want;
-    } cases[] = {{"refused", 403, WsState::closed}, {"busy", 503, WsState::closed}, {"accepted", 0, WsState::open}};
+    } cases[] = {
+        {"refused", 403, WsState::closed}, {"busy", 503, WsState::closed}, {"accepted", 0, WsState::open}};
     for (const auto& c : cases) {
         auto p = open_pair({}, [&](const eng::WsRequest&) { return c.status; });
         ASSERT_TRUE(p.server) << c.name;
@@ -248,7 +250,8 @@ TEST_F(Ws, ClientDeadlineAgainstAServerThatNeverAnswers) {
         return client.state() == WsState::closed;
     });
     auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
     EXPECT_EQ(silent.status(), TcpStream::Status::connected) << "the server did accept";
     EXPECT_EQ(client.state(), WsState::closed);
     EXPECT_EQ(client.error(), eng::NetErrc::timed_out);
@@ -293,7 +296,8 @@ TEST_F(Ws, BadInputFromThePeerClosesTheConnection) {
         uint16_t code;
     } cases[] = {
         {"not_http", false, "HELLO THERE\r\n\r\n", eng::NetErrc::protocol, eng::WS_CLOSE_ABNORMAL},
-        {"plain_get", false, "GET / HTTP/1.1\r\nHost: x\r\n\r\n", eng::NetErrc::refused, eng::WS_CLOSE_ABNORMAL},
+        {"plain_get", false, "GET / HTTP/1.1\r\nHost: x\r\n\r\n", eng::NetErrc::refused,
+         eng::WS_CLOSE_ABNORMAL},
         {"huge_head", false, "GET / HTTP/1.1\r\nX-Pad: " + std::string(10000, 'p') + "\r\n\r\n",
          eng::NetErrc::too_large, eng::WS_CLOSE_ABNORMAL},
         {"unmasked_frame", true, frame(0x1, "hi", false), eng::NetErrc::protocol, eng::WS_CLOSE_PROTOCOL},
