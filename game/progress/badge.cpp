@@ -27,12 +27,14 @@ std::vector<Vec2> scaled(const std::vector<Vec2>& pts, Vec2 c, float k) {
     return out;
 }
 
-// Concave outlines (the star) are drawn as a fan of triangles from the centre, which every corner sees.
+// Concave outlines (the star) are drawn as a fan of triangles from the centre, which every corner sees;
+// the fan is drawn hard (soft inner edges would show as seams) and its rim smoothed by a thin outline.
 void fill_fan(ui::Control& c, Vec2 centre, const std::vector<Vec2>& pts, Color color) {
     for (size_t i = 0; i < pts.size(); ++i) {
         const std::array<Vec2, 3> tri{centre, pts[i], pts[(i + 1) % pts.size()]};
-        c.draw_colored_polygon(tri, color, true);
+        c.draw_colored_polygon(tri, color, false);
     }
+    c.draw_closed_polyline(pts, color, 1.5f, true);
 }
 
 void draw_padlock(ui::Control& c, Vec2 centre, float r) {

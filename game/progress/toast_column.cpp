@@ -1,5 +1,7 @@
 #include "game/progress/toast_column.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/container.h"
 #include "engine/ui/label.h"
@@ -16,7 +18,10 @@ using eng::Vec2;
 
 namespace {
 constexpr float BADGE_SIZE = 72.0f;
-constexpr int TITLE_SIZE = 30;
+constexpr int TITLE_SIZE = 28;
+constexpr int MIN_TITLE_SIZE = 21;
+// What the panel leaves for the texts beside the badge: its margins, the badge, the gap and the stripe.
+constexpr float TEXT_WIDTH = ToastColumn::WIDTH - 2 * 34.0f - BADGE_SIZE - 18.0f - 10.0f;
 constexpr int LINE_SIZE = 22;
 }  // namespace
 
@@ -57,6 +62,8 @@ std::unique_ptr<ui::Control> ToastColumn::build_panel(const Toast& toast) const 
     texts->separation = 2.0f;
     auto title = UiKit::label(toast.title, TITLE_SIZE, COLOR_YELLOW, 4);
     title->set_name("Title");
+    // A long title shrinks a little to stay on one line; a very long one wraps.
+    title->font_size = std::max(MIN_TITLE_SIZE, UiKit::fit_size(*title, TITLE_SIZE, TEXT_WIDTH));
     title->autowrap = true;
     texts->add_child(std::move(title));
     auto line = UiKit::label(toast.line, LINE_SIZE, COLOR_CREAM, 3);

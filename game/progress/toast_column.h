@@ -31,7 +31,7 @@ class ToastColumn : public eng::ui::CanvasLayer {
     static constexpr double HOLD = 2.6;
     static constexpr double FADE_OUT = 0.35;
     static constexpr float GAP = 12.0f;
-    static constexpr float WIDTH = 560.0f;
+    static constexpr float WIDTH = 600.0f;
     static constexpr float MARGIN = 24.0f;
 
     ToastColumn();
