@@ -40,7 +40,8 @@ TEST(ProgressEnglish, EveryShownTextHasItsLine) {
     // Names that read the same in both languages.
     const std::set<std::string> same = {"LAVA", "BULLDOZER", "ROUTINE", "DUELLIST"};
     for (const std::string& t : texts) {
-        if (!same.count(t)) EXPECT_NE(tr.translate(t), t) << t;
+        if (same.count(t)) continue;
+        EXPECT_NE(tr.translate(t), t) << t;
     }
 }
 
