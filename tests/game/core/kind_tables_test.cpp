@@ -22,7 +22,7 @@ TEST(MatchEvents, EachNameIsUniqueAndPlaysASound) {
     }
 }
 
-TEST(PowerupTable, IdsFindTheirOwnRowAndTimedKindsHaveAPanel) {
+TEST(PowerupKinds, IdsFindTheirOwnRowAndTimedKindsHaveAPanel) {
     std::set<std::string_view> ids;
     for (const PowerupInfo& p : POWERUPS) {
         EXPECT_TRUE(ids.insert(p.id).second) << p.id;
