@@ -355,7 +355,9 @@ TEST(NetClient, InputEveryPhysicsStepOfAMatch) {
     r.world.run.step(5);
     EXPECT_EQ(r.link->to(r.host, "in").size() - before, 5u);
     for (const lan_test::Sent& s : r.link->sent) {
-        if (s.message.get_string("t") == "in") EXPECT_EQ(s.channel, pf::NetProto::CH_FAST);
+        if (s.message.get_string("t") == "in") {
+            EXPECT_EQ(s.channel, pf::NetProto::CH_FAST);
+        }
     }
 
     struct Case {
