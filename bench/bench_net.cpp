@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/net/net_context.h"
+#include "engine/net/tcp_stream.h"
+#include "engine/net/websocket.h"
 #include "game/match/arena.h"
 #include "game/net/lan_messages.h"
 #include "game/net/net_proto.h"
 #include "tools/lan_device.h"
-#include "engine/net/tcp_stream.h"
-#include "engine/net/websocket.h"
 
 namespace {
 
@@ -92,9 +92,12 @@ void BM_SnapshotFourCars(benchmark::State& state) {
     state.SetLabel(table);
     state.counters["snapshot_bytes"] = double(bytes);
     state.counters["synced_bodies"] = double(h.body_paths().size());
-    state.counters["snapshots_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["snapshots_per_second"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SnapshotFourCars)->DenseRange(0, int(pf::NetProto::TABLES.size()) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotFourCars)
+    ->DenseRange(0, int(pf::NetProto::TABLES.size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 // A 60 s headless match over 127.0.0.1 with 1 or 3 clients; every device stepped at 60 frames a second of
 // game time, as fast as it goes.

@@ -22,7 +22,8 @@ struct LanDevice {
         ArenaOptions options;
         options.seed = seed;
         register_match_screens(run.tree, options);
-        game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::make_unique<ScratchPlatform>(tag))));
+        game = static_cast<Game*>(
+            run.tree.add_service(std::make_unique<Game>(std::make_unique<ScratchPlatform>(tag))));
         game->seed_random(seed);
         net = static_cast<Net*>(run.tree.add_service(std::make_unique<Net>()));
         game->player_name = name;

@@ -17,8 +17,8 @@
 #include "engine/core/variant.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
-#include "game/match/round_phase.h"
 #include "game/match/hit_reports.h"
+#include "game/match/round_phase.h"
 
 namespace eng {
 class Camera3D;

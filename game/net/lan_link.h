@@ -25,8 +25,8 @@ class LanLink {
     virtual void flush() = 0;
     virtual void send(eng::EnetPeerId peer, uint8_t channel, std::span<const uint8_t> bytes,
                       eng::EnetDelivery delivery) = 0;
-    virtual void send_many(std::span<const eng::EnetPeerId> peers, uint8_t channel, std::span<const uint8_t> bytes,
-                           eng::EnetDelivery delivery) = 0;
+    virtual void send_many(std::span<const eng::EnetPeerId> peers, uint8_t channel,
+                           std::span<const uint8_t> bytes, eng::EnetDelivery delivery) = 0;
     virtual eng::EnetPeerId connect(const std::string& address, uint16_t port, size_t channels) = 0;
     virtual void disconnect(eng::EnetPeerId peer) = 0;
     virtual void disconnect_later(eng::EnetPeerId peer) = 0;

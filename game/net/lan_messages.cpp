@@ -42,7 +42,8 @@ eng::Dictionary LanMessages::hud(const std::string& method, const eng::Array& ar
     return {{"t", "hud"}, {"m", method}, {"a", args}};
 }
 
-eng::Dictionary LanMessages::sound_event(const std::string& name, const eng::Vec3& position, double strength) {
+eng::Dictionary LanMessages::sound_event(const std::string& name, const eng::Vec3& position,
+                                         double strength) {
     return {{"t", "ev"}, {"n", name}, {"p", position}, {"s", strength}};
 }
 
@@ -55,16 +56,22 @@ eng::Dictionary LanMessages::fx(eng::Dictionary effect) {
 eng::Dictionary LanMessages::end(const std::string& winner, int winner_team, const eng::Dictionary& scores,
                                  const eng::Array& team_scores, const eng::Array& match_cars,
                                  const eng::Dictionary& teams, int round) {
-    return {{"t", "end"},           {"winner", winner},         {"winner_team", winner_team},
-            {"scores", scores},     {"team_scores", team_scores}, {"match_cars", match_cars},
-            {"teams", teams},       {"round", round}};
+    return {{"t", "end"},
+            {"winner", winner},
+            {"winner_team", winner_team},
+            {"scores", scores},
+            {"team_scores", team_scores},
+            {"match_cars", match_cars},
+            {"teams", teams},
+            {"round", round}};
 }
 
 eng::Dictionary LanMessages::room_record(const std::string& name, const std::string& mode,
                                          const std::string& table, int size, const std::string& status,
                                          const std::string& host_locale, const eng::Array& players) {
-    return {{"name", name},     {"mode", mode},     {"table", table},     {"size", size},
-            {"status", status}, {"host_locale", host_locale}, {"players", players}};
+    return {{"name", name},      {"mode", mode},     {"table", table},
+            {"size", size},      {"status", status}, {"host_locale", host_locale},
+            {"players", players}};
 }
 
 eng::Dictionary LanMessages::room_player(int pid, const std::string& name, const std::string& car,
@@ -90,8 +97,8 @@ eng::Dictionary LanMessages::round_config(const RoundConfig& c) {
 
 eng::Array LanMessages::car_state(const eng::Vec3& p, const eng::Quat& q, const eng::Vec3& v, double boost,
                                   double share, double steer, int flags, const std::string& powerup) {
-    eng::PackedFloat32Array n{p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z,
-                              float(boost), float(share), float(steer)};
+    eng::PackedFloat32Array n{p.x, p.y, p.z, q.x,          q.y,          q.z,         q.w,
+                              v.x, v.y, v.z, float(boost), float(share), float(steer)};
     return eng::Array{std::move(n), flags, powerup};
 }
 

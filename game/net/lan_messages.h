@@ -33,7 +33,8 @@ class LanMessages {
     LanMessages() = delete;
 
     // ---- client to host ----
-    static eng::Dictionary hello(const std::string& name, const std::string& car, const eng::Dictionary& custom);
+    static eng::Dictionary hello(const std::string& name, const std::string& car,
+                                 const eng::Dictionary& custom);
     static eng::Dictionary input(double steer, double throttle, bool boost, int64_t horn);
     static eng::Dictionary car_choice(const std::string& car, const eng::Dictionary& custom);
     static eng::Dictionary team_swap() { return {{"t", "team"}}; }
@@ -45,9 +46,11 @@ class LanMessages {
     // "version" also carries the host's version text.
     static eng::Dictionary reject(const std::string& reason);
     static eng::Dictionary room(const eng::Dictionary& room) { return {{"t", "room"}, {"room", room}}; }
-    static eng::Dictionary round(const RoundConfig& cfg) { return {{"t", "round"}, {"cfg", round_config(cfg)}}; }
-    static eng::Dictionary snapshot(double ts, eng::Array cars, eng::PackedFloat32Array bodies, eng::Array pickups,
-                                    eng::Array patches);
+    static eng::Dictionary round(const RoundConfig& cfg) {
+        return {{"t", "round"}, {"cfg", round_config(cfg)}};
+    }
+    static eng::Dictionary snapshot(double ts, eng::Array cars, eng::PackedFloat32Array bodies,
+                                    eng::Array pickups, eng::Array patches);
     static eng::Dictionary hud(const std::string& method, const eng::Array& args);
     static eng::Dictionary sound_event(const std::string& name, const eng::Vec3& position, double strength);
     // The effect the match scene or a car made, with "t" added last.
@@ -58,9 +61,9 @@ class LanMessages {
     static eng::Dictionary bye(const std::string& reason) { return {{"t", "bye"}, {"reason", reason}}; }
 
     // ---- shapes ----
-    static eng::Dictionary room_record(const std::string& name, const std::string& mode, const std::string& table,
-                                       int size, const std::string& status, const std::string& host_locale,
-                                       const eng::Array& players);
+    static eng::Dictionary room_record(const std::string& name, const std::string& mode,
+                                       const std::string& table, int size, const std::string& status,
+                                       const std::string& host_locale, const eng::Array& players);
     static eng::Dictionary room_player(int pid, const std::string& name, const std::string& car,
                                        const eng::Dictionary& custom, int team);
     static eng::Dictionary round_config(const RoundConfig& cfg);
@@ -68,13 +71,14 @@ class LanMessages {
         return {{"id", id}, {"pi", pid}, {"team", team}};
     }
     // 13 reals (position, rotation, velocity, boost, power-up share, steering), the flags and the power-up.
-    static eng::Array car_state(const eng::Vec3& position, const eng::Quat& rotation, const eng::Vec3& velocity,
-                                double boost, double powerup_share, double steer, int flags,
-                                const std::string& powerup);
+    static eng::Array car_state(const eng::Vec3& position, const eng::Quat& rotation,
+                                const eng::Vec3& velocity, double boost, double powerup_share, double steer,
+                                int flags, const std::string& powerup);
     static eng::Array pickup(int64_t identity, const std::string& kind, const eng::Vec3& position);
-    static eng::Array patch(int64_t identity, const std::string& kind, const eng::Vec3& position, double radius);
-    // The identity a pick-up or patch travels under: its tree serial above 2^32, so it always takes the 8-byte
-    // form and a client's reading of that form is used every match, not only after hours of play.
+    static eng::Array patch(int64_t identity, const std::string& kind, const eng::Vec3& position,
+                            double radius);
+    // The identity a pick-up or patch travels under: its tree serial above 2^32, so it always takes the
+    // 8-byte form and a client's reading of that form is used every match, not only after hours of play.
     static int64_t identity(uint64_t serial) { return int64_t((uint64_t(1) << 32) | (serial & 0xffffffffu)); }
 };
 

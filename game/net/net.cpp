@@ -23,8 +23,8 @@ void Net::_exit_tree() {
     client_ = nullptr;
 }
 
-std::error_code Net::host_game(const std::string& name, const std::string& mode, const std::string& table, int size,
-                               NetHostOptions options) {
+std::error_code Net::host_game(const std::string& name, const std::string& mode, const std::string& table,
+                               int size, NetHostOptions options) {
     leave();
     auto host = std::make_unique<NetHost>(std::move(options));
     NetHost* h = host.get();

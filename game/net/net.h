@@ -22,10 +22,11 @@ class Net : public eng::Node, public NetService {
     ~Net() override;
 
     // Opens a game on this device with the player's name, car and customisation from Game.
-    std::error_code host_game(const std::string& name, const std::string& mode, const std::string& table, int size,
-                              NetHostOptions options = {});
+    std::error_code host_game(const std::string& name, const std::string& mode, const std::string& table,
+                              int size, NetHostOptions options = {});
     // Joins a game; the client is this node's child "Client" until its session ends.
-    NetClient* join(const std::string& address, uint16_t port = NetProto::GAME_PORT, NetClientOptions options = {});
+    NetClient* join(const std::string& address, uint16_t port = NetProto::GAME_PORT,
+                    NetClientOptions options = {});
 
     bool is_host() const override { return host_ != nullptr; }
     NetHostApi* host() override { return host_; }

@@ -82,8 +82,8 @@ eng::Dictionary* NetHost::player(int pid) {
 
 // ---------------------------------------------------------------- opening and closing
 
-std::error_code NetHost::start(const std::string& name, const std::string& mode, const std::string& table, int size,
-                               const eng::Dictionary& own) {
+std::error_code NetHost::start(const std::string& name, const std::string& mode, const std::string& table,
+                               int size, const eng::Dictionary& own) {
     stop();
     std::error_code ec;
     link_ = options_.open(options_.port, ec);
@@ -92,8 +92,8 @@ std::error_code NetHost::start(const std::string& name, const std::string& mode,
                                              LanChecks::custom(own.get("custom")), 0)};
     room = LanMessages::room_record(name, mode, table, size, "wait", locale(), list);
     if (Game* g = game())
-        sound_connection_ = g->sfx_event.connect(
-            this, [this](std::string n, eng::Vec3 p, double s) { on_sound(n, p, s); });
+        sound_connection_ =
+            g->sfx_event.connect(this, [this](std::string n, eng::Vec3 p, double s) { on_sound(n, p, s); });
     room_changed.emit(room);
     return {};
 }
@@ -206,8 +206,8 @@ void NetHost::admit(Conn& c, const eng::Dictionary& hello) {
     const eng::Variant& car = hello.get("car");
     const std::string wanted = car.is(Type::String) ? car.as_string() : "rally";
     players().push_back(LanMessages::room_player(pid, LanChecks::player_name(hello.get("name"), pid),
-                                                 free_car(wanted, pid), LanChecks::custom(hello.get("custom")),
-                                                 team));
+                                                 free_car(wanted, pid),
+                                                 LanChecks::custom(hello.get("custom")), team));
     c.pid = pid;
     peers[pid] = c.id;
     send_to(c.id, LanMessages::welcome(pid));
@@ -264,7 +264,8 @@ void NetHost::set_room_options(const eng::Dictionary& o) {
         std::find(NetProto::TABLES.begin(), NetProto::TABLES.end(), t.as_string()) != NetProto::TABLES.end())
         room.set("table", t);
     if (o.get("size").is(Type::Int)) room.set("size", int(std::clamp<int64_t>(o.get("size").as_int(), 0, 2)));
-    if (o.get("name").is(Type::String)) room.set("name", eng::utf8_prefix(o.get("name").as_string(), ROOM_NAME_MAX));
+    if (o.get("name").is(Type::String))
+        room.set("name", eng::utf8_prefix(o.get("name").as_string(), ROOM_NAME_MAX));
 
     eng::Array& list = players();
     while (int(list.size()) > NetProto::max_players(mode())) {
@@ -332,9 +333,10 @@ void NetHost::departure(eng::EnetPeerId peer) {
         }
     } else {
         eng::Array& list = players();
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [pid](const eng::Variant& p) { return p.as_dict().get_int("pid", -1) == pid; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [pid](const eng::Variant& p) { return p.as_dict().get_int("pid", -1) == pid; }),
+            list.end());
     }
     send_room();
 }

@@ -53,8 +53,8 @@ class NetHost : public eng::Node, public NetHostApi {
 
     // ---- room (net_host.cpp) ----
     // `own` holds "name", "car" and "custom" of the host's player.
-    std::error_code start(const std::string& name, const std::string& mode, const std::string& table, int size,
-                          const eng::Dictionary& own);
+    std::error_code start(const std::string& name, const std::string& mode, const std::string& table,
+                          int size, const eng::Dictionary& own);
     void stop(const std::string& reason = "host_left");
     bool is_open() const { return link_ != nullptr; }
     void set_room_options(const eng::Dictionary& options);

@@ -17,9 +17,9 @@ namespace pf {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> FORWARDED_HUD{"show_banner",     "set_round",       "set_round_text",
-                                                        "set_scores",      "set_team_scores", "set_duel_scores",
-                                                        "set_title",       "show_toast"};
+constexpr std::array<std::string_view, 8> FORWARDED_HUD{"show_banner", "set_round",       "set_round_text",
+                                                        "set_scores",  "set_team_scores", "set_duel_scores",
+                                                        "set_title",   "show_toast"};
 
 template <class Map>
 eng::Dictionary dict_of(const Map& m) {
@@ -194,8 +194,9 @@ eng::Dictionary NetHost::snapshot() const {
             if (c->shield_time > 0) flags |= NetProto::F_SHIELD;
             if (c->_in_pocket) flags |= NetProto::F_POCKET;
             const eng::Transform& xf = c->global_transform();
-            cars.push_back(LanMessages::car_state(xf.origin, rotation_of(xf.basis), c->linear_velocity(), c->boost,
-                                                  c->powerup_fraction(), c->steer_input, flags, c->active_powerup));
+            cars.push_back(LanMessages::car_state(xf.origin, rotation_of(xf.basis), c->linear_velocity(),
+                                                  c->boost, c->powerup_fraction(), c->steer_input, flags,
+                                                  c->active_powerup));
         }
         bodies.reserve(bodies_.size() * 7);
         for (const Body& b : bodies_) {
@@ -216,13 +217,13 @@ eng::Dictionary NetHost::snapshot() const {
                                                           p->global_position()));
             for (eng::Node* n : t->nodes_in_group("surface_zone"))
                 if (auto* z = dynamic_cast<eng::Node3D*>(n))
-                    patches.push_back(LanMessages::patch(LanMessages::identity(z->tree_serial()),
-                                                         z->get_meta("kind", "ice").as_string("ice"),
-                                                         z->global_position(),
-                                                         z->get_meta("radius", 1.0).as_real(1.0)));
+                    patches.push_back(LanMessages::patch(
+                        LanMessages::identity(z->tree_serial()), z->get_meta("kind", "ice").as_string("ice"),
+                        z->global_position(), z->get_meta("radius", 1.0).as_real(1.0)));
         }
     }
-    return LanMessages::snapshot(now(), std::move(cars), std::move(bodies), std::move(pickups), std::move(patches));
+    return LanMessages::snapshot(now(), std::move(cars), std::move(bodies), std::move(pickups),
+                                 std::move(patches));
 }
 
 // ---------------------------------------------------------------- the end

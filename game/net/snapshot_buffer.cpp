@@ -31,7 +31,8 @@ eng::Dictionary SnapshotBuffer::sample(double now) const {
     const double render = now - offset_ - NetProto::INTERP_DELAY;
     const eng::Dictionary& newest = snaps_.back();
     if (render >= ts_of(newest))
-        return {{"a", newest}, {"b", newest}, {"k", 0.0}, {"extra", std::min(render - ts_of(newest), MAX_EXTRA)}};
+        return {
+            {"a", newest}, {"b", newest}, {"k", 0.0}, {"extra", std::min(render - ts_of(newest), MAX_EXTRA)}};
     for (size_t i = snaps_.size() - 1; i > 0; --i) {
         const eng::Dictionary& older = snaps_[i - 1];
         const eng::Dictionary& newer = snaps_[i];

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link->push(T::connect, other);
     link->push(T::receive, other, pf::NetProto::encode(pf::LanMessages::hello("ANDER", "rally", {})));
     link->push(T::connect, sender);
-    if (admitted) link->push(T::receive, sender, pf::NetProto::encode(pf::LanMessages::hello("IK", "taxi", {})));
+    if (admitted)
+        link->push(T::receive, sender, pf::NetProto::encode(pf::LanMessages::hello("IK", "taxi", {})));
     host.poll();
     for (auto& p : packets(data + 1, size - 1)) {
         link->push(T::receive, sender, std::move(p));

@@ -21,7 +21,9 @@ struct ScriptLink final : LanLink {
         return out;
     }
     void flush() override {}
-    void send(eng::EnetPeerId, uint8_t, std::span<const uint8_t> b, eng::EnetDelivery) override { sent += b.size(); }
+    void send(eng::EnetPeerId, uint8_t, std::span<const uint8_t> b, eng::EnetDelivery) override {
+        sent += b.size();
+    }
     void send_many(std::span<const eng::EnetPeerId> p, uint8_t, std::span<const uint8_t> b,
                    eng::EnetDelivery) override {
         sent += p.size() * b.size();

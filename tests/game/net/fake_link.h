@@ -91,7 +91,8 @@ struct FakeLink : pf::LanLink {
     std::vector<eng::Dictionary> to(eng::EnetPeerId peer, const std::string& type = "") const {
         std::vector<eng::Dictionary> out;
         for (const Sent& s : sent)
-            if (s.peer == peer && (type.empty() || s.message.get_string("t") == type)) out.push_back(s.message);
+            if (s.peer == peer && (type.empty() || s.message.get_string("t") == type))
+                out.push_back(s.message);
         return out;
     }
     int count(const std::string& type) const {

@@ -1,10 +1,11 @@
 // What the host keeps of a client's input, customisation and name, and what a client accepts as a snapshot.
+#include "game/net/lan_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "game/net/lan_checks.h"
 #include "message_examples.h"
 
 using eng::Array;
@@ -28,17 +29,26 @@ TEST(LanChecks, InputKeepsOnlyItsFourKeysFiniteAndInRange) {
         Dictionary expected;
     };
     const Case cases[] = {
-        {"plain", {{"t", "in"}, {"s", -0.35}, {"th", 1.0}, {"b", true}, {"h", 4}},
+        {"plain",
+         {{"t", "in"}, {"s", -0.35}, {"th", 1.0}, {"b", true}, {"h", 4}},
          {{"s", -0.35}, {"th", 1.0}, {"b", true}, {"h", 4}}},
-        {"NaN steering is straight ahead", {{"s", NaN}, {"th", NaN}, {"b", false}, {"h", 0}},
+        {"NaN steering is straight ahead",
+         {{"s", NaN}, {"th", NaN}, {"b", false}, {"h", 0}},
          {{"s", 0.0}, {"th", 0.0}, {"b", false}, {"h", 0}}},
-        {"huge values are clamped", {{"s", 1e30}, {"th", -1e30}, {"b", true}, {"h", 1}},
+        {"huge values are clamped",
+         {{"s", 1e30}, {"th", -1e30}, {"b", true}, {"h", 1}},
          {{"s", 1.0}, {"th", -1.0}, {"b", true}, {"h", 1}}},
-        {"infinities count as none", {{"s", INF}, {"th", -INF}}, {{"s", 0.0}, {"th", 0.0}, {"b", false}, {"h", 0}}},
-        {"wrong kinds take the defaults", {{"s", "links"}, {"th", Array{1}}, {"b", 1}, {"h", 2.5}},
+        {"infinities count as none",
+         {{"s", INF}, {"th", -INF}},
          {{"s", 0.0}, {"th", 0.0}, {"b", false}, {"h", 0}}},
-        {"whole numbers steer too", {{"s", 1}, {"th", -3}}, {{"s", 1.0}, {"th", -1.0}, {"b", false}, {"h", 0}}},
-        {"extra keys are dropped", {{"s", 0.5}, {"th", 0.5}, {"b", false}, {"h", 9}, {"x", 1}, {"big", Array{}}},
+        {"wrong kinds take the defaults",
+         {{"s", "links"}, {"th", Array{1}}, {"b", 1}, {"h", 2.5}},
+         {{"s", 0.0}, {"th", 0.0}, {"b", false}, {"h", 0}}},
+        {"whole numbers steer too",
+         {{"s", 1}, {"th", -3}},
+         {{"s", 1.0}, {"th", -1.0}, {"b", false}, {"h", 0}}},
+        {"extra keys are dropped",
+         {{"s", 0.5}, {"th", 0.5}, {"b", false}, {"h", 9}, {"x", 1}, {"big", Array{}}},
          {{"s", 0.5}, {"th", 0.5}, {"b", false}, {"h", 9}}},
     };
     for (const Case& c : cases) {
@@ -59,13 +69,16 @@ TEST(LanChecks, CustomKeepsOnlyCarCustomKeysWithinTheirRanges) {
         {"the garage's own record", net_examples::custom_gold(), net_examples::custom_gold()},
         {"sticker 99 and extra keys", Dictionary{{"sticker", 99}, {"rims", 2}, {"evil", "x"}, {"t", "room"}},
          Dictionary{{"rims", 2}}},
-        {"every upper end", Dictionary{{"rims", 4}, {"wheel_type", 4}, {"wheel_size", 3}, {"sticker", 5}, {"spoiler", 4}},
+        {"every upper end",
+         Dictionary{{"rims", 4}, {"wheel_type", 4}, {"wheel_size", 3}, {"sticker", 5}, {"spoiler", 4}},
          Dictionary{{"rims", 4}, {"wheel_type", 4}, {"wheel_size", 3}, {"sticker", 5}, {"spoiler", 4}}},
-        {"one past each end", Dictionary{{"rims", 5}, {"wheel_type", -1}, {"wheel_size", 4}, {"sticker", 6}, {"spoiler", 5}},
+        {"one past each end",
+         Dictionary{{"rims", 5}, {"wheel_type", -1}, {"wheel_size", 4}, {"sticker", 6}, {"spoiler", 5}},
          Dictionary{}},
         {"halves and NaN are no index", Dictionary{{"rims", 1.5}, {"sticker", NaN}, {"spoiler", 2.0}},
          Dictionary{{"spoiler", 2}}},
-        {"finish other than gold or chrome", Dictionary{{"finish", "plastic"}, {"paint", red}}, Dictionary{{"paint", red}}},
+        {"finish other than gold or chrome", Dictionary{{"finish", "plastic"}, {"paint", red}},
+         Dictionary{{"paint", red}}},
         {"chrome", Dictionary{{"finish", "chrome"}}, Dictionary{{"finish", "chrome"}}},
         {"paint that is no colour", Dictionary{{"paint", "ff0000"}}, Dictionary{}},
         {"paint out of range is clamped", Dictionary{{"paint", Color(2, -1, 0.5f, 1)}},
@@ -90,11 +103,12 @@ TEST(LanChecks, NamesAreCutByCharactersWithoutControlCharacters) {
         {"only blanks", "   ", 3, "P4"},
         {"not a text", 42, 1, "P2"},
         {"twelve characters of many", "abcdefghijklmnopqrstuvwxyz", 1, "ABCDEFGHIJKL"},
-        {"control characters", "a\tb\nc\x01" "d", 1, "ABCD"},
+        {"control characters",
+         "a\tb\nc\x01"
+         "d",
+         1, "ABCD"},
         {"two-byte letters count once", "éééééééééééééééé", 1, "ÉÉÉÉÉÉÉÉÉÉÉÉ"},
-        {"forty characters with emoji",
-         "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀", 1,
-         "😀😀😀😀😀😀😀😀😀😀😀😀"},
+        {"forty characters with emoji", "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀", 1, "😀😀😀😀😀😀😀😀😀😀😀😀"},
     };
     for (const Case& c : cases) EXPECT_EQ(LanChecks::player_name(c.in, c.pid), c.expected) << c.name;
 }
@@ -117,7 +131,8 @@ TEST(LanChecks, SnapshotsAreCheckedForKindAndLength) {
         {"no cars, no bodies", with("c", Array{}), true},
         {"ts NaN", with("ts", NaN), false},
         {"ts a text", with("ts", "1.0"), false},
-        {"ts missing", [] {
+        {"ts missing",
+         [] {
              Dictionary s = net_examples::snapshot();
              s.erase("ts");
              return s;

@@ -1,7 +1,8 @@
 // Every LAN message with its keys in the order peers write them, and through the encoding unchanged.
+#include "game/net/lan_messages.h"
+
 #include <gtest/gtest.h>
 
-#include "game/net/lan_messages.h"
 #include "game/net/message_codec.h"
 #include "game/net/net_proto.h"
 
@@ -52,16 +53,22 @@ TEST(LanMessages, KeysComeInTheOrderOfTheCatalogue) {
         {"s", LanMessages::snapshot(1.5, {}, {}, {}, {}), {"t", "ts", "c", "b", "pu", "z"}},
         {"hud", LanMessages::hud("show_toast", Array{"X"}), {"t", "m", "a"}},
         {"ev", LanMessages::sound_event("fall", at, 1.0), {"t", "n", "p", "s"}},
-        {"fx hit", LanMessages::fx({{"k", "hit"}, {"a", "rally"}, {"b", "taxi"}, {"p", at}, {"s", 7.3}}),
+        {"fx hit",
+         LanMessages::fx({{"k", "hit"}, {"a", "rally"}, {"b", "taxi"}, {"p", at}, {"s", 7.3}}),
          {"k", "a", "b", "p", "s", "t"}},
         {"fx horn", LanMessages::fx({{"k", "horn"}, {"car", "taxi"}}), {"k", "car", "t"}},
-        {"end", LanMessages::end("rally", -1, {}, Array{0, 0}, Array{}, {}, 4),
+        {"end",
+         LanMessages::end("rally", -1, {}, Array{0, 0}, Array{}, {}, 4),
          {"t", "winner", "winner_team", "scores", "team_scores", "match_cars", "teams", "round"}},
         {"bye host_left", LanMessages::bye("host_left"), {"t", "reason"}},
-        {"room record", LanMessages::room_record("X", "ffa", "desk", 0, "wait", "nl", {}),
+        {"room record",
+         LanMessages::room_record("X", "ffa", "desk", 0, "wait", "nl", {}),
          {"name", "mode", "table", "size", "status", "host_locale", "players"}},
-        {"room player", LanMessages::room_player(1, "JAN", "taxi", {}, 1), {"pid", "name", "car", "custom", "team"}},
-        {"round configuration", LanMessages::round_config(sample_round()),
+        {"room player",
+         LanMessages::room_player(1, "JAN", "taxi", {}, 1),
+         {"pid", "name", "car", "custom", "team"}},
+        {"round configuration",
+         LanMessages::round_config(sample_round()),
          {"table", "ts", "mode", "round", "cars", "match_cars", "teams", "customs", "players", "scores",
           "team_scores", "bodies", "locale"}},
         {"round car", LanMessages::round_car("rally", -1, 0), {"id", "pi", "team"}},
@@ -80,8 +87,8 @@ TEST(LanMessages, AVersionRefusalNamesTheHostsVersion) {
 }
 
 TEST(LanMessages, CarStateIsThirteenPackedRealsFlagsAndPowerUp) {
-    Array s = LanMessages::car_state(eng::Vec3(1, 2, 3), eng::Quat(1, 0, 0, 0), eng::Vec3(4, 5, 6), 0.5, 0.25, -1.0,
-                                     pf::NetProto::F_ALIVE | pf::NetProto::F_SHIELD, "shield");
+    Array s = LanMessages::car_state(eng::Vec3(1, 2, 3), eng::Quat(1, 0, 0, 0), eng::Vec3(4, 5, 6), 0.5, 0.25,
+                                     -1.0, pf::NetProto::F_ALIVE | pf::NetProto::F_SHIELD, "shield");
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].as_packed(), (eng::PackedFloat32Array{1, 2, 3, 0, 0, 0, 1, 4, 5, 6, 0.5f, 0.25f, -1}));
     EXPECT_EQ(s[1].as_int(), 9);

@@ -6,11 +6,11 @@
 #include <functional>
 #include <map>
 
+#include "../match/match_fixture.h"
 #include "engine/input/input_server.h"
 #include "fake_link.h"
 #include "game/net/lan_messages.h"
 #include "game/net/net.h"
-#include "../match/match_fixture.h"
 #include "message_examples.h"
 
 using eng::Array;
@@ -114,7 +114,14 @@ TEST(NetClient, JoiningByAddressOrName) {
     const Case cases[] = {
         {"an address skips the look-up", "192.168.1.40", {}, false, false, 0, "192.168.1.40", {}},
         {"a name is looked up", "kees-pc", {{"kees-pc", "10.0.0.7"}}, false, false, 1, "10.0.0.7", {}},
-        {"a name that does not resolve fails at once", "nergens", {}, false, false, 1, "", {"failed address"}},
+        {"a name that does not resolve fails at once",
+         "nergens",
+         {},
+         false,
+         false,
+         1,
+         "",
+         {"failed address"}},
         {"no socket", "192.168.1.40", {}, true, false, 0, "", {"failed socket"}},
         {"no connection started", "192.168.1.40", {}, false, true, 0, "", {"failed connect"}},
     };
@@ -125,7 +132,8 @@ TEST(NetClient, JoiningByAddressOrName) {
         r.no_socket = c.no_socket;
         r.refuse_connect = c.refuse;
         // Signals raised inside join are heard through Net.
-        r.net->session_over.connect([&r](const std::string& reason) { r.signals.push_back("failed " + reason); });
+        r.net->session_over.connect(
+            [&r](const std::string& reason) { r.signals.push_back("failed " + reason); });
         r.join(c.address, 7777);
         EXPECT_EQ(r.lookup->asked, c.asked);
         if (!c.connected_to.empty()) {
@@ -188,7 +196,8 @@ TEST(NetClient, SoundEventsAreRaisedOnThisDevice) {
     r.join();
     r.welcome();
     std::vector<std::string> heard;
-    r.world.game->sfx_event.connect([&](std::string n, eng::Vec3, double s) { heard.push_back(n + " " + std::to_string(s)); });
+    r.world.game->sfx_event.connect(
+        [&](std::string n, eng::Vec3, double s) { heard.push_back(n + " " + std::to_string(s)); });
     r.say(LanMessages::sound_event("fall", eng::Vec3(1, 2, 3), 0.5));
     r.say({{"t", "ev"}, {"n", "fall"}, {"s", 0.5}});  // no position
     r.say({{"t", "ev"}, {"n", "hit"}, {"p", eng::Vec3(NAN, 0, 0)}, {"s", NAN}});

@@ -63,7 +63,8 @@ const MatchCase MATCH_CASES[] = {
          EXPECT_EQ(r.car_of(1)->device, pf::DEVICE_NET);
          // Each car's state comes in the same order as the configuration's cars.
          Arena* a = r.arena();
-         for (size_t i = 0; i < cars.size(); ++i) EXPECT_EQ(cars[i].as_dict().get_string("id"), a->cars[i]->car_id);
+         for (size_t i = 0; i < cars.size(); ++i)
+             EXPECT_EQ(cars[i].as_dict().get_string("id"), a->cars[i]->car_id);
      }},
     {"snapshots go every second physics step, unsequenced on channel 1, with a car state per car",
      [](HostMatchRig& r) {
@@ -122,7 +123,8 @@ const MatchCase MATCH_CASES[] = {
          for (const char* m : {"show_banner", "set_round", "set_round_text", "set_scores", "set_team_scores",
                                "set_duel_scores", "set_title", "show_toast"})
              EXPECT_GE(r.hud_count(p, m), 1) << m;
-         for (const char* m : {"set_boost", "set_powerup", "set_king_points", "setup_players", "set_player_state"})
+         for (const char* m :
+              {"set_boost", "set_powerup", "set_king_points", "setup_players", "set_player_state"})
              EXPECT_EQ(r.hud_count(p, m), 0) << m;
          r.say(p, LanMessages::ready());
          r.world.run.step_seconds(3.2);
@@ -248,8 +250,8 @@ const MatchCase MATCH_CASES[] = {
          r.host().on_match_end();
          EXPECT_EQ(r.link->to(q, "end").size(), 1u);
          EXPECT_EQ(r.link->to(q, "end")[0].keys(),
-                   (std::vector<std::string>{"t", "winner", "winner_team", "scores", "team_scores", "match_cars",
-                                             "teams", "round"}));
+                   (std::vector<std::string>{"t", "winner", "winner_team", "scores", "team_scores",
+                                             "match_cars", "teams", "round"}));
          const Dictionary room = r.link->to(q, "room").back().get_dict("room");
          EXPECT_EQ(room.get_string("status"), "wait");
          const Array players = room.get_array("players");

@@ -173,8 +173,8 @@ const HostCase ROOM_CASES[] = {
      }},
     {"in teams a player cannot join a team that holds two", "teams",
      [](HostRig& r) {
-         r.join("A");  // team 1
-         r.join("B");  // team 1
+         r.join("A");                 // team 1
+         r.join("B");                 // team 1
          EnetPeerId c = r.join("C");  // team 0 with the host
          ASSERT_EQ(teams_of(r), (std::vector<int>{0, 1, 1, 0}));
          r.say(c, LanMessages::team_swap());
@@ -209,7 +209,8 @@ const HostCase ROOM_CASES[] = {
      }},
     {"options out of their ranges are not taken", "ffa",
      [](HostRig& r) {
-         r.host->set_room_options({{"mode", "king"}, {"table", "picnic"}, {"size", 9}, {"name", std::string(40, 'x')}});
+         r.host->set_room_options(
+             {{"mode", "king"}, {"table", "picnic"}, {"size", 9}, {"name", std::string(40, 'x')}});
          EXPECT_EQ(r.host->room.get_string("mode"), "ffa");
          EXPECT_EQ(r.host->room.get_string("table"), "kitchen");
          EXPECT_EQ(r.host->room.get_int("size"), 2);
@@ -335,4 +336,3 @@ TEST(NetHostRoom, Cases) {
         c.run(r);
     }
 }
-
