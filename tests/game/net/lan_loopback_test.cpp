@@ -112,3 +112,16 @@ TEST(LanLoopback, AMatchIsPlayedToItsEnd) {
     EXPECT_EQ(c->room.get_string("status"), "wait");
     EXPECT_EQ(c->room.get_array("players").size(), 2u);
 }
+
+TEST(LanLoopback, ATakenGamePortIsReportedAndOpensNothing) {
+    Lan first;
+    ASSERT_NE(first.port, 0);
+    Device second("PIET");
+    pf::NetHostOptions o;
+    o.port = first.port;
+    std::error_code ec = second.net->host_game("TWEEDE", "ffa", "kitchen", 0, o);
+    EXPECT_TRUE(ec);
+    EXPECT_FALSE(second.net->is_host());
+    EXPECT_FALSE(second.world.game->net_online);
+    EXPECT_EQ(second.net->child_count(), 0);
+}
