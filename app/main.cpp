@@ -15,6 +15,7 @@
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
+#include "game/remote/remote.h"
 #include "game/world/world_builders.h"
 
 int main() {
@@ -50,6 +51,8 @@ int main() {
     game->platform().bind_main_loop(loop, *window);
     pf::install_pad_setup(*game);
     tree.add_service(std::make_unique<pf::SoundPlayer>());
+    // Idle until the big-screen role starts it; phones then drive as controllers 100-107.
+    tree.add_service(std::make_unique<pf::Remote>());
 
     pf::start_quick_match(*game, renderer.get());
     loop.run();
