@@ -13,6 +13,7 @@
 #include "game/remote/controller_message.h"
 #include "game/remote/origin_check.h"
 #include "game/remote/phone_text.h"
+#include "game/remote/remote_page.h"
 #include "game/remote/remote_defaults.h"
 
 namespace pf {
@@ -32,7 +33,18 @@ eng::WsOptions phone_options() {
 
 }  // namespace
 
-Remote::Remote(RemoteHooks hooks) : hooks_(std::move(hooks)), random_(eng::Random::from_entropy()) {
+Remote::Remote(RemoteHooks hooks)
+    : hooks_(std::move(hooks)),
+      pages_([this] { return now(); },
+             {[this] {
+                  if (page_cache_.empty()) page_cache_ = RemotePage::html();
+                  return page_cache_;
+              },
+              [this] {
+                  return nlohmann::json{{"screen", screen_name_}, {"ws", WS_PORT}, {"proto", PROTO}}.dump(
+                      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+              }}),
+      random_(eng::Random::from_entropy()) {
     set_name(NODE_NAME);
     // Phones keep working in the pause menu: that is where they pick "VERDER" or "STOPPEN".
     process_mode = eng::ProcessMode::Always;
@@ -99,6 +111,7 @@ void Remote::shutdown() {
         closing_.clear();
         return;
     }
+    pages_.stop();
     for (int slot : std::vector<int>(order_)) drop(slot, true);
     for (Pending& p : pending_) close_later(std::move(p.ws), eng::WS_CLOSE_NORMAL);
     pending_.clear();
@@ -167,10 +180,14 @@ void Remote::_process(double dt) {
 }
 
 void Remote::poll_frame(double scaled_dt) {
-    if (!running_ && closing_.empty()) return;
+    if (!running_ && closing_.empty() && pages_.connection_count() == 0) return;
     if (eng::NetContext* ctx = context()) ctx->poll();
     pump_closing();
-    if (!running_) return;
+    if (!running_) {
+        pages_.drain();
+        return;
+    }
+    pages_.serve(*http_);
     accept_new();
     read_pending();
     read_phones();

@@ -18,6 +18,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "game/core/services.h"
+#include "game/remote/page_server.h"
 #include "game/remote/phone_pad.h"
 #include "game/remote/remote_constants.h"
 
@@ -82,6 +83,7 @@ class Remote : public eng::Node, public RemoteService {
     void poll_frame(double scaled_dt);
 
     size_t pending_count() const { return pending_.size(); }
+    size_t page_connection_count() const { return pages_.connection_count(); }
     const std::string& mode() const { return mode_; }
 
   protected:
@@ -133,6 +135,8 @@ class Remote : public eng::Node, public RemoteService {
     std::vector<Pending> pending_;
     std::vector<eng::WebSocketConnection> closing_;
     std::string mode_;
+    std::string page_cache_;  // made at the first request, kept for the run
+    PageServer pages_;
     double mode_t_ = 0.0;
     bool changed_ = false;
     eng::Random random_;
