@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/remote/controller_message.h"
 #include "game/remote/origin_check.h"
+#include "game/remote/phone_message_handler.h"
 #include "game/remote/phone_text.h"
 #include "game/remote/remote_page.h"
 #include "game/remote/remote_defaults.h"
@@ -335,21 +336,14 @@ void Remote::on_hello(eng::WebSocketConnection ws, const std::string& hello_id, 
 }
 
 void Remote::handle(int slot, const std::string& text) {
-    std::optional<nlohmann::json> msg = parse_controller_message(text);
-    if (!msg) return;
     Entry& e = ctrls_.at(slot);
-    std::string type = message_text(*msg, "t");
-    if (type == "b") {
-        e.pad.button(message_text(*msg, "b"), message_number(*msg, "p") == 1.0);
-    } else if (type == "s") {
-        e.pad.steer(message_number(*msg, "v"));
-    } else if (type == "name") {
-        e.name = normalize_phone_name(message_text(*msg, "name"));
+    PhoneReply reply = handle_phone_text(text, e.pad);
+    if (reply.name) {
+        e.name = *reply.name;
         names_[slot] = e.name;
         changed_ = true;
-    } else if (type == "ping") {
-        send(slot, pong_message());
     }
+    if (reply.pong) send(slot, pong_message());
 }
 
 void Remote::drop(int slot, bool close) {
