@@ -16,6 +16,7 @@
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
 #include "game/remote/remote.h"
+#include "game/remote/remote_screen.h"
 #include "game/world/world_builders.h"
 
 int main() {
@@ -31,6 +32,7 @@ int main() {
     pf::MatchRender::of(tree).renderer = renderer.get();
     pf::install_world_builders(renderer.get());
     pf::register_match_screens(tree);
+    pf::register_remote_screen(tree);
     pf::Hud::install(tree);
 
     eng::MainLoop loop(*window, *renderer, tree);

@@ -137,7 +137,22 @@ std::vector<Remote::ControllerInfo> Remote::controllers() const {
 }
 
 std::vector<std::string> Remote::addresses() const {
-    return hooks_.addresses ? hooks_.addresses() : private_addresses(network());
+    if (hooks_.addresses) return hooks_.addresses();
+    std::vector<std::string> list = ranked_addresses();
+    auto at = std::find(list.begin(), list.end(), preferred_address_);
+    if (at != list.end()) std::rotate(list.begin(), at, at + 1);
+    return list;
+}
+
+std::vector<std::string> Remote::ranked_addresses() const {
+    return hooks_.ranked_addresses ? hooks_.ranked_addresses() : private_addresses(network());
+}
+
+void Remote::set_preferred_address(const std::string& address) {
+    if (hooks_.set_preferred_address)
+        hooks_.set_preferred_address(address);
+    else
+        preferred_address_ = address;
 }
 
 std::string Remote::page_url() const {

@@ -35,6 +35,8 @@ struct RemoteHooks {
     const eng::NetworkInfo* network = nullptr;       // the machine's interfaces
     std::function<uint64_t()> now_ms;                // the monotonic millisecond clock
     std::function<std::vector<std::string>()> addresses;  // local addresses, preferred first
+    std::function<std::vector<std::string>()> ranked_addresses;  // the same without the preference
+    std::function<void(const std::string&)> set_preferred_address;
     std::function<std::string()> default_screen_name;
     std::function<bool()> driving;                   // a match is on screen and its pause menu closed
     PadEventSink sink;                               // the tree's input layer
@@ -71,6 +73,9 @@ class Remote : public eng::Node, public RemoteService {
     std::vector<ControllerInfo> controllers() const;
     std::vector<std::string> addresses() const;
     std::string page_url() const;
+    // The addresses in rank order, and the choice of "ANDER ADRES" that addresses() then puts first.
+    std::vector<std::string> ranked_addresses() const;
+    void set_preferred_address(const std::string& address);
 
     bool is_remote_device(int device) const override;
     std::string name_of_device(int device) const;
@@ -135,6 +140,7 @@ class Remote : public eng::Node, public RemoteService {
     std::vector<Pending> pending_;
     std::vector<eng::WebSocketConnection> closing_;
     std::string mode_;
+    std::string preferred_address_;
     std::string page_cache_;  // made at the first request, kept for the run
     PageServer pages_;
     double mode_t_ = 0.0;
