@@ -1,6 +1,7 @@
 // Every Beast include of the program lives in this file: Beast is slow and heavy to compile.
 #include "engine/net/websocket.h"
 
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
@@ -35,6 +36,7 @@ bool iequals(std::string_view a, std::string_view b) {
 
 // The upgrade request head is small; a client that sends more is no WebSocket client.
 constexpr uint32_t MAX_REQUEST_HEAD = 8192;
+constexpr std::chrono::milliseconds WATCH_PERIOD{100};
 
 }  // namespace
 
@@ -99,11 +101,18 @@ namespace net_detail {
 class WsSession : public std::enable_shared_from_this<WsSession> {
   public:
     WsSession(tcp::socket socket, WsOptions options)
-        : ws_(std::move(socket)), timer_(ws_.get_executor()), options_(options) {
+        : ws_(std::move(socket)),
+          timer_(ws_.get_executor()),
+          watch_timer_(ws_.get_executor()),
+          options_(options) {
         configure();
     }
     WsSession(asio::io_context& io, WsOptions options)
-        : ws_(io), timer_(io), resolver_(std::make_unique<tcp::resolver>(io)), options_(options) {
+        : ws_(io),
+          timer_(io),
+          watch_timer_(io),
+          resolver_(std::make_unique<tcp::resolver>(io)),
+          options_(options) {
         configure();
     }
 
@@ -152,6 +161,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
     std::error_code send(bool text, std::string data) {
         if (state_ != WsState::open) return error_ ? error_ : make_error_code(NetErrc::not_open);
+        if (write_failed_) return write_failed_;
         if (queued_ + data.size() > options_.max_queue_bytes) {
             // A peer that does not take what it is sent would make us hold its messages for ever.
             finish(NetErrc::queue_full, WS_CLOSE_POLICY);
@@ -193,15 +203,28 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         ws_.read_message_max(options_.max_message);
         ws_.auto_fragment(false);
         // Our own deadlines govern; Beast's built-in timeouts would need its timed stream.
-        ws_.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
-                                                       websocket::stream_base::none(), false});
+        beast_timeouts(std::max(options_.handshake_ms, options_.close_ms));
+    }
+
+    // Beast's own timer bounds its handshake and, later, its closing: when a peer breaks the protocol
+    // Beast sends its close frame and then waits for the peer to hang up, which a hostile peer never does.
+    void beast_timeouts(uint32_t handshake_and_close_ms) {
+        websocket::stream_base::timeout t{};
+        t.handshake_timeout = std::chrono::milliseconds(handshake_and_close_ms);
+        t.idle_timeout = websocket::stream_base::none();
+        t.keep_alive_pings = false;
+        ws_.set_option(t);
     }
 
     void arm_deadline(uint32_t ms) {
         timer_.expires_after(std::chrono::milliseconds(ms));
         timer_.async_wait([self = shared_from_this(), gen = ++deadline_gen_](beast::error_code ec) {
             if (ec || gen != self->deadline_gen_) return;
-            if (self->state_ == WsState::connecting)
+            if (self->write_failed_)
+                self->finish(self->write_failed_, WS_CLOSE_ABNORMAL);
+            else if (self->beast_closing_)
+                self->finish(NetErrc::protocol, WS_CLOSE_PROTOCOL);
+            else if (self->state_ == WsState::connecting)
                 self->finish(NetErrc::timed_out, WS_CLOSE_ABNORMAL);
             else if (self->state_ == WsState::closing)
                 self->finish({}, self->close_code_wanted_);
@@ -272,7 +295,9 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     void opened() {
         cancel_deadline();
         parser_.reset();
+        beast_timeouts(options_.close_ms);
         state_ = WsState::open;
+        watch();
         start_read();
         write_next();
     }
@@ -300,7 +325,15 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
                 return finish({}, r.code == websocket::close_code::none ? WS_CLOSE_NONE : r.code);
             }
             if (ec == websocket::error::message_too_big) return finish(NetErrc::too_large, WS_CLOSE_TOO_BIG);
+            // Any other WebSocket error is a broken frame; Beast has failed the connection with 1002.
+            if (ec.category() == make_error_code(websocket::error::closed).category())
+                return finish(NetErrc::protocol, WS_CLOSE_PROTOCOL);
             if (state_ == WsState::closing && ec == asio::error::operation_aborted) return;
+            // The peer's close frame came in while our own write was failing: its code says why.
+            if (const auto& r = ws_.reason(); r.code != websocket::close_code::none) {
+                close_reason_ = std::string(r.reason.data(), r.reason.size());
+                return finish({}, r.code);
+            }
             return finish(ec == asio::error::eof ? make_error_code(NetErrc::closed) : to_std(ec),
                           WS_CLOSE_ABNORMAL);
         }
@@ -320,7 +353,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
                         [self = shared_from_this()](beast::error_code ec, size_t) {
                             self->writing_ = false;
                             if (self->state_ == WsState::closed) return;
-                            if (ec) return self->finish(to_std(ec), WS_CLOSE_ABNORMAL);
+                            if (ec) return self->on_write_failed(to_std(ec));
                             self->queued_ -= self->outbox_.front().data.size();
                             self->outbox_.pop_front();
                             if (!self->outbox_.empty()) return self->write_next();
@@ -352,15 +385,54 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         error_ = why;
         close_code_ = code;
         cancel_deadline();
+        watch_timer_.cancel();
         if (resolver_) resolver_->cancel();
-        beast::error_code ignored;
-        ws_.next_layer().close(ignored);
+        drain_and_close();
         outbox_.clear();
         queued_ = 0;
     }
 
+    // The peer may have closed on us (a message over its limit): the pending read is about to bring its
+    // close frame, which says more than this error, so it gets close_ms before the error stands.
+    void on_write_failed(std::error_code ec) {
+        if (!reading_) return finish(ec, WS_CLOSE_ABNORMAL);
+        outbox_.clear();
+        queued_ = 0;
+        write_failed_ = ec;
+        arm_deadline(options_.close_ms);
+    }
+
+    // When the peer breaks the protocol, Beast sends its close frame and then waits, inside the pending
+    // read, for the peer to hang up; a hostile peer never does and Beast's own timer is not armed then.
+    // So look a few times a second whether Beast left the open state on its own, and give it close_ms.
+    void watch() {
+        watch_timer_.expires_after(WATCH_PERIOD);
+        watch_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec || self->state_ != WsState::open) return;
+            if (!self->ws_.is_open() && !self->beast_closing_) {
+                self->beast_closing_ = true;
+                self->arm_deadline(self->options_.close_ms);
+            }
+            self->watch();
+        });
+    }
+
+    // Unread input would make the kernel answer our close with a reset, which can destroy a refusal or
+    // close frame still on its way; so take what is waiting (bounded) first.
+    void drain_and_close() {
+        auto& sock = ws_.next_layer();
+        beast::error_code ec;
+        if (sock.is_open()) {
+            sock.non_blocking(true, ec);
+            std::array<char, 16384> scratch;
+            for (int i = 0; i < 64 && !ec; ++i) sock.read_some(asio::buffer(scratch), ec);
+        }
+        sock.close(ec);
+    }
+
     websocket::stream<tcp::socket> ws_;
     asio::steady_timer timer_;
+    asio::steady_timer watch_timer_;
     std::unique_ptr<tcp::resolver> resolver_;
     WsOptions options_;
     WsDecider decider_;
@@ -384,6 +456,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     uint16_t close_code_ = 0;
     std::string close_reason_;
     std::error_code error_;
+    std::error_code write_failed_;
+    bool beast_closing_ = false;
 };
 
 }  // namespace net_detail

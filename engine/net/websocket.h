@@ -51,6 +51,7 @@ struct WsOptions {
 inline constexpr uint16_t WS_CLOSE_NORMAL = 1000;
 inline constexpr uint16_t WS_CLOSE_NONE = 1005;      // the peer's close carried no code
 inline constexpr uint16_t WS_CLOSE_ABNORMAL = 1006;  // no close frame: dropped, timed out, refused
+inline constexpr uint16_t WS_CLOSE_PROTOCOL = 1002;  // the peer sent a broken frame
 inline constexpr uint16_t WS_CLOSE_POLICY = 1008;    // our outgoing queue overflowed
 inline constexpr uint16_t WS_CLOSE_TOO_BIG = 1009;   // the peer's message was over the limit
 

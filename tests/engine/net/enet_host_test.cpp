@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,9 +196,13 @@ TEST_F(Enet, ByteCountersFollowTheTraffic) {
 // A peer that dies without a word (its process killed) is reported within the time-outs the game sets.
 TEST_F(Enet, KilledPeerIsDisconnectedWithinItsTimeouts) {
     uint16_t port = server.local_port();
+    pid_t parent = getpid();
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Goes with the test process, whatever stops it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
         EnetHost client;
         if (client.create_client(2)) _exit(1);
         client.connect("127.0.0.1", port, 2);
@@ -224,7 +229,7 @@ TEST_F(Enet, KilledPeerIsDisconnectedWithinItsTimeouts) {
     waitpid(child, nullptr, 0);
     auto killed_at = std::chrono::steady_clock::now();
     pump(
-        {&server}, [&] { return !of(server, EnetEvent::Type::disconnect).empty(); }, 12000, 1 << 30);
+        {&server}, [&] { return !of(server, EnetEvent::Type::disconnect).empty(); }, 12000, 20000);
     auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed_at)
             .count();

@@ -56,6 +56,7 @@ TEST_F(SystemInterfaces, LoopbackHasNoBroadcast) {
 
 // tools/netns_run.sh puts a veth pair lan0/lan1 into the test's namespace.
 TEST_F(SystemInterfaces, VethPairInPlatformOrderWithSubnetBroadcast) {
+    if (!own_netns()) GTEST_SKIP() << eng::test::NEEDS_OWN_NETNS;
     eng::SystemNetworkInfo info;
     auto list = info.interfaces();
     std::vector<std::string> names;
@@ -73,8 +74,9 @@ TEST_F(SystemInterfaces, VethPairInPlatformOrderWithSubnetBroadcast) {
     EXPECT_EQ(dev.ipv4[0], (eng::InterfaceAddress{"10.77.0.1", "255.255.255.0", "10.77.0.255", 24}));
 
     auto plain = info.addresses();
-    for (const char* a : {"127.0.0.1", "10.77.0.1", "10.77.0.2", "::1"})
-        EXPECT_NE(std::find(plain.begin(), plain.end(), a), plain.end()) << a;
+    std::vector<const char*> want = {"127.0.0.1", "10.77.0.1", "10.77.0.2"};
+    if (eng::test::ipv6_loopback_usable()) want.push_back("::1");
+    for (const char* a : want) EXPECT_NE(std::find(plain.begin(), plain.end(), a), plain.end()) << a;
 }
 
 TEST(LocalInterfaces, FixedInfoAnswersWhatItWasGiven) {
@@ -103,7 +105,10 @@ TEST(HostLookup, NumericAddressesPassWithoutAsking) {
     for (const auto& c : cases) EXPECT_EQ(fixed.ipv4_of(c.text), c.want) << c.name;
     eng::SystemHostLookup system;
     EXPECT_EQ(system.ipv4_of("10.0.0.2"), "10.0.0.2");
-    EXPECT_EQ(system.ipv4_of("localhost"), "127.0.0.1");
+    // Only inside our namespace is a name that misses the hosts file sure not to become a DNS query.
+    if (eng::test::own_netns_promised()) {
+        EXPECT_EQ(system.ipv4_of("localhost"), "127.0.0.1");
+    }
     EXPECT_EQ(system.ipv4_of(""), std::nullopt);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/net/net_context.h"
@@ -25,6 +26,13 @@ inline std::string netns_of(const char* proc_path) {
     return ec ? "" : target.string();
 }
 
+// tools/netns_run.sh says where it ran us: "one" or "two" inside namespaces it made, "loopback" where it
+// could not make them (a CI container without the rights). Run by hand, a test binary is on loopback too.
+inline bool own_netns_promised() {
+    const char* mode = std::getenv("PF_NETNS_INSIDE");
+    return mode && (std::string_view(mode) == "one" || std::string_view(mode) == "two");
+}
+
 // True only inside a network namespace that tools/netns_run.sh made: neither the one it started in
 // nor PID 1's (when that can be read from here).
 inline bool in_private_netns(std::string* why) {
@@ -35,14 +43,37 @@ inline bool in_private_netns(std::string* why) {
     return !own.empty() && outer && *outer && own != outer && own != pid1;
 }
 
-// Every network fixture: refuse to send anything unless the namespace is our own.
+inline constexpr const char* NEEDS_OWN_NETNS =
+    "needs a network namespace of its own (tools/netns_run.sh could not make one here); on loopback only";
+
+// Whether ::1 can be bound: containers often run with IPv6 switched off.
+inline bool ipv6_loopback_usable() {
+    int fd = ::socket(AF_INET6, SOCK_DGRAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in6 a{};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_loopback;
+    bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Every network fixture. Inside the namespace the script promised, refuse to send anything unless it
+// really is our own. Without one, tests send only to 127.0.0.1 and ::1, and those that need more
+// (broadcast, other interfaces, an address without a route) skip: see own_netns().
 class NetnsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        own_netns_ = own_netns_promised();
+        if (!own_netns_) return;
         std::string why;
-        ASSERT_TRUE(in_private_netns(&why)) << "network tests run only through tools/netns_run.sh: " << why;
+        ASSERT_TRUE(in_private_netns(&why)) << "the network namespace is not our own: " << why;
     }
+    bool own_netns() const { return own_netns_; }
     NetContext ctx;
+
+  private:
+    bool own_netns_ = false;
 };
 
 // Calls step (which polls whatever it needs and says whether it is done) until it is done, at most

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "engine/net/net_error.h"
 #include "net_test_support.h"
@@ -29,6 +30,10 @@ TEST_F(Udp, DatagramsBothWaysOnEachFamily) {
         const char* loopback;
     } cases[] = {{"ipv4", IpFamily::v4, "127.0.0.1"}, {"ipv6", IpFamily::v6, "::1"}};
     for (const auto& c : cases) {
+        if (c.family == IpFamily::v6 && !eng::test::ipv6_loopback_usable()) {
+            std::printf("%s left out: ::1 cannot be bound here\n", c.name);
+            continue;
+        }
         UdpSocket a(ctx), b(ctx);
         ASSERT_FALSE(a.bind(0, c.family)) << c.name;
         ASSERT_FALSE(b.bind(0, c.family)) << c.name;
@@ -66,6 +71,8 @@ TEST_F(Udp, UnboundSocketSendsFromAPortAndHearsTheAnswer) {
 }
 
 TEST_F(Udp, BroadcastNeedsTheFlagAndComesFromLoopback) {
+    // Outside our namespace a broadcast would leave through the machine's real interfaces.
+    if (!own_netns()) GTEST_SKIP() << eng::test::NEEDS_OWN_NETNS;
     UdpSocket listener(ctx), announcer(ctx);
     ASSERT_FALSE(listener.bind(0));
     ASSERT_FALSE(announcer.bind(0));
@@ -113,6 +120,8 @@ TEST_F(Udp, FailedSendsReturnAnErrorAndLeaveTheSocketWorking) {
         {"over_datagram_size", big, "127.0.0.1", 7778, eng::NetErrc::too_large},
     };
     for (const auto& c : cases) {
+        // Only our namespace guarantees 10.1.2.3 has no route; elsewhere the datagram could go out.
+        if (c.want == std::error_code{ENETUNREACH, std::system_category()} && !own_netns()) continue;
         EXPECT_EQ(s.send_to(c.bytes, c.address, c.port), c.want) << c.name;
         ASSERT_FALSE(s.send_to("still", "127.0.0.1", peer.local_port())) << c.name;
         EXPECT_TRUE(wait_datagram(peer)) << c.name;
@@ -124,6 +133,7 @@ TEST_F(Udp, FailedSendsReturnAnErrorAndLeaveTheSocketWorking) {
 
 TEST_F(Udp, TakenPortIsReportedTaken) {
     for (IpFamily family : {IpFamily::v4, IpFamily::v6}) {
+        if (family == IpFamily::v6 && !eng::test::ipv6_loopback_usable()) continue;
         UdpSocket first(ctx), second(ctx);
         ASSERT_FALSE(first.bind(0, family));
         auto ec = second.bind(first.local_port(), family);

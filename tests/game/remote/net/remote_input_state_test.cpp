@@ -15,7 +15,7 @@ class InputStateTest : public RemoteTest {
 
     void SetUp() override {
         RemoteTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>()));
         RemoteHooks h = hooks();
         h.sink = nullptr;  // the tree's own input layer

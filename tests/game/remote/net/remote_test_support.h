@@ -47,6 +47,13 @@ struct Phone {
 
 class RemoteTest : public eng::test::NetnsTest {
   protected:
+    // The service's ports are fixed: outside a namespace of our own they could meet a real server or a
+    // test running beside this one.
+    void SetUp() override {
+        NetnsTest::SetUp();
+        if (HasFatalFailure()) return;
+        if (!own_netns()) GTEST_SKIP() << eng::test::NEEDS_OWN_NETNS;
+    }
     uint64_t clock_ms = 5000;
     bool drive = false;
     std::vector<eng::InputEvent> events;
