@@ -45,6 +45,7 @@ Remote::Remote(RemoteHooks hooks)
                   return nlohmann::json{{"screen", screen_name_}, {"ws", WS_PORT}, {"proto", PROTO}}.dump(
                       -1, ' ', false, nlohmann::json::error_handler_t::replace);
               }}),
+      probes_(hooks_.probe_codec, [this] { return now(); }),
       random_(eng::Random::from_entropy()) {
     set_name(NODE_NAME);
     // Phones keep working in the pause menu: that is where they pick "VERDER" or "STOPPEN".
@@ -207,6 +208,7 @@ void Remote::poll_frame(double scaled_dt) {
     accept_new();
     read_pending();
     read_phones();
+    if (probe_) probes_.serve(*probe_, network(), [this] { return screen_info(); });
     mode_t_ -= std::max(0.0, scaled_dt);
     if (mode_t_ <= 0.0) {
         mode_t_ = REMOTE_MODE_INTERVAL;
@@ -217,6 +219,15 @@ void Remote::poll_frame(double scaled_dt) {
         changed_ = false;
         controllers_changed.emit();
     }
+}
+
+eng::Dictionary Remote::screen_info() const {
+    return eng::Dictionary{{"pf", "screen"},
+                           {"name", screen_name_},
+                           {"ws", int64_t(WS_PORT)},
+                           {"http", int64_t(HTTP_PORT)},
+                           {"proto", int64_t(PROTO)},
+                           {"n", int64_t(ctrls_.size())}};
 }
 
 bool Remote::origin_allowed(const eng::WsRequest& request) const {

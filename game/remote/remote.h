@@ -20,6 +20,7 @@
 #include "game/core/services.h"
 #include "game/remote/page_server.h"
 #include "game/remote/phone_pad.h"
+#include "game/remote/screen_probe.h"
 #include "game/remote/remote_constants.h"
 
 namespace eng {
@@ -41,6 +42,7 @@ struct RemoteHooks {
     std::function<bool()> driving;                   // a match is on screen and its pause menu closed
     PadEventSink sink;                               // the tree's input layer
     std::string host_name;                           // this machine's name, accepted as an Origin host
+    ProbeCodec probe_codec;                          // the LAN message encoding; none: probes go unanswered
 };
 
 class Remote : public eng::Node, public RemoteService {
@@ -127,6 +129,7 @@ class Remote : public eng::Node, public RemoteService {
     bool origin_allowed(const eng::WsRequest& request) const;
     std::string make_default_screen_name() const;
     void shutdown();
+    eng::Dictionary screen_info() const;
     const eng::NetworkInfo& network() const;
 
     RemoteHooks hooks_;
@@ -143,6 +146,7 @@ class Remote : public eng::Node, public RemoteService {
     std::string preferred_address_;
     std::string page_cache_;  // made at the first request, kept for the run
     PageServer pages_;
+    ScreenProbe probes_;
     double mode_t_ = 0.0;
     bool changed_ = false;
     eng::Random random_;
