@@ -32,8 +32,8 @@ constexpr const char* BIG_STATUS =
     "Scan de QR-code met de camera van je telefoon, of open Plofrand! → SPELEN → TELEFOON ALS CONTROLLER → "
     "DIT IS EEN CONTROLLER.";
 constexpr const char* PORTS_BUSY = "Kan de controller-server niet starten (poort 8080/8081 bezet?)";
-constexpr int BUTTON_SIZE = 40;
-constexpr float BUTTON_WIDTH = 460.0f;
+constexpr int BUTTON_SIZE = 30;
+constexpr float BUTTON_WIDTH = 360.0f;
 
 template <class T>
 T* put(eng::Node& parent, std::unique_ptr<T> child) {
@@ -55,9 +55,11 @@ RemoteScreen::RemoteScreen(Game& game, Remote& remote)
     page->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
     page->separation = 16;
     auto* top = page->add<ui::CenterContainer>("Top");
-    top->add_child(UiKit::banner(UiKit::t(TITLE), 64));
-    status_ = put<ui::Label>(*page, UiKit::label("", 26, COLOR_CREAM, 4));
+    top->add_child(UiKit::banner(UiKit::t(TITLE), 48));
+    status_ = put<ui::Label>(*page, UiKit::label("", 22, COLOR_CREAM, 4));
     status_->autowrap = true;
+    status_->custom_minimum_size = Vec2(1100.0f, 0.0f);
+    status_->size_flags_horizontal = ui::SIZE_SHRINK_CENTER;
     status_->horizontal_alignment = ui::HAlign::Center;
     auto* columns = page->add<ui::HBoxContainer>("Columns");
     columns->separation = 40;
@@ -129,7 +131,7 @@ void RemoteScreen::build_role_choice() {
     });
     add_button("DIT IS EEN CONTROLLER")->pressed.connect(this, [this] { game_.goto_screen("remote_pad"); });
     add_button("TERUG")->pressed.connect(this, [this] { back(); });
-    auto* text = put<ui::Label>(*content_, UiKit::label(UiKit::t(ROLE_TEXT), 26, COLOR_CREAM, 0));
+    auto* text = put<ui::Label>(*content_, UiKit::label(UiKit::t(ROLE_TEXT), 22, COLOR_CREAM, 0));
     text->autowrap = true;
     text->custom_minimum_size = Vec2(560.0f, 0.0f);
 }
@@ -158,7 +160,7 @@ void RemoteScreen::build_big_screen() {
     add_button("TERUG")->pressed.connect(this, [this] { back(); });
 
     auto* columns = content_->add<ui::HBoxContainer>("BigScreen");
-    columns->separation = 40;
+    columns->separation = 30;
     auto* left = columns->add<ui::VBoxContainer>("Address");
     std::string url = remote_.page_url();
     qr_ = QrCode::encode(url);
@@ -179,23 +181,24 @@ void RemoteScreen::build_big_screen() {
                                           Vec2(float(l.cell), float(l.cell))),
                                 dark);
     };
-    address_ = put<ui::Label>(*left, UiKit::label(url, 30, COLOR_YELLOW, 0));
+    address_ = put<ui::Label>(*left, UiKit::label(url, 26, COLOR_YELLOW, 0));
     address_->horizontal_alignment = ui::HAlign::Center;
     std::vector<std::string> addresses = remote_.addresses();
     if (addresses.size() > 1) {
-        left->add_child(UiKit::label(UiKit::t("Werkt het niet? Kies een ander adres:"), 22, COLOR_CREAM, 0));
+        left->add_child(UiKit::label(UiKit::t("Werkt het niet? Kies een ander adres:"), 18, COLOR_CREAM, 0));
         std::vector<std::string> ranked = remote_.ranked_addresses();
         auto at = std::find(ranked.begin(), ranked.end(), addresses.front());
         int position = at == ranked.end() ? 0 : int(at - ranked.begin()) + 1;
         std::string text = UiKit::t("ANDER ADRES") + " (" + std::to_string(position) + "/" +
                            std::to_string(ranked.size()) + ")";
-        auto* other = put<ui::Button>(*left, UiKit::button(text, 30, 320.0f));
+        auto* other = put<ui::Button>(*left, UiKit::button(text, 24, 300.0f));
         other->pressed.connect(this, [this] { next_address(); });
     } else if (addresses.empty()) {
         left->add_child(UiKit::label(UiKit::t("Geen wifi-netwerk gevonden"), 24, COLOR_YELLOW, 0));
     }
     auto* right = columns->add<ui::VBoxContainer>("Phones");
-    right->add_child(UiKit::label(UiKit::t("CONTROLLERS"), 34, COLOR_YELLOW, 4));
+    right->custom_minimum_size = Vec2(260.0f, 0.0f);
+    right->add_child(UiKit::label(UiKit::t("CONTROLLERS"), 28, COLOR_YELLOW, 4));
     phones_ = right->add<ui::VBoxContainer>("List");
     phones_->separation = 8;
     fill_phones();
@@ -206,7 +209,7 @@ void RemoteScreen::fill_phones() {
     retire_children(*phones_);
     std::vector<Remote::ControllerInfo> list = remote_.controllers();
     if (list.empty()) {
-        phones_->add_child(UiKit::label(UiKit::t("Nog geen telefoons verbonden..."), 24, COLOR_CREAM, 0));
+        phones_->add_child(UiKit::label(UiKit::t("Nog geen telefoons verbonden..."), 18, COLOR_CREAM, 0));
         return;
     }
     for (const Remote::ControllerInfo& c : list) {
@@ -216,7 +219,7 @@ void RemoteScreen::fill_phones() {
         style->border_width = {0.0f, 0.0f, 10.0f, 0.0f};
         panel->style = style;
         std::string name = c.name.empty() ? UiKit::t("TELEFOON") : c.name;
-        panel->add_child(UiKit::label("P" + std::to_string(c.slot + 1) + "  " + name, 28, lighten(colour, 0.25f), 0));
+        panel->add_child(UiKit::label("P" + std::to_string(c.slot + 1) + "  " + name, 22, lighten(colour, 0.25f), 0));
     }
 }
 
