@@ -54,7 +54,13 @@ int main() {
     pf::install_pad_setup(*game);
     tree.add_service(std::make_unique<pf::SoundPlayer>());
     // Idle until the big-screen role starts it; phones then drive as controllers 100-107.
-    tree.add_service(std::make_unique<pf::Remote>());
+    auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
+    // Phones hear the screen go at once instead of after their own time-out.
+    loop.on_close_request = [remote, before = loop.on_close_request] {
+        if (before && !before()) return false;
+        remote->stop();
+        return true;
+    };
 
     pf::start_quick_match(*game, renderer.get());
     loop.run();
