@@ -69,7 +69,7 @@ background:#22325a;border:4px solid #3a4f80;color:#fff4dc;font-weight:900;font-s
 <div id="over">
 <h1>PLOFRAND!</h1>
 <p data-t="Typ je naam en word een controller voor het grote scherm.">Typ je naam en word een controller voor het grote scherm.</p>
-<input id="nm" maxlength="12" placeholder="NAAM" autocomplete="off" autocorrect="off" autocapitalize="characters" spellcheck="false">
+<input id="nm" placeholder="NAAM" autocomplete="off" autocorrect="off" autocapitalize="characters" spellcheck="false">
 <button id="go" data-t="VERBINDEN">VERBINDEN</button>
 </div>
 <div id="bar">
@@ -205,6 +205,7 @@ function go(){
 }
 $("go").addEventListener("click",go);
 nm.addEventListener("keydown",function(e){if(e.key==="Enter"){e.preventDefault();go();}});
+// Twelve characters, not the twelve UTF-16 units a maxlength would allow.
 nm.addEventListener("input",function(){var c=cut(nm.value,12);if(c!==nm.value)nm.value=c;});
 $("swap").addEventListener("click",function(){
   var showing=$("drive").classList.contains("on")?"drive":"menu";
