@@ -139,6 +139,29 @@ try {
   check(await until(() => state.controllers.some((c) => Array.from(c.name).length === 12 && c.name.startsWith("😀"))),
         "the screen holds the 12-character emoji name");
 
+  // A reload keeps the controller id and with it the slot.
+  const slotBefore = await emoji.page.textContent("#badge");
+  await emoji.page.reload();
+  await connect(emoji.page, "zoe");
+  check(await emoji.page.textContent("#badge") === slotBefore, "reload keeps the slot " + slotBefore);
+
+  // Fill every slot; the ninth page is told it is full and does not try again.
+  const crowd = [];
+  while (state.controllers.length < 8 && crowd.length < 8) {
+    const p = await openPage();
+    await connect(p.page, "p" + crowd.length);
+    crowd.push(p);
+    await until(() => state.controllers.length >= 2 + crowd.length || state.controllers.length === 8, 2000);
+  }
+  const ninth = await openPage();
+  await ninth.page.fill("#nm", "negen");
+  await ninth.page.click("#go");
+  await ninth.page.waitForFunction(() => document.getElementById("st_t").textContent === "Vol: max 8 controllers", null, { timeout: 4000 });
+  await sleep(1500);
+  check(await ninth.page.textContent("#st_t") === "Vol: max 8 controllers", "ninth page: full, and no retry");
+  for (const p of crowd) await p.context.close();
+  await until(() => state.controllers.length <= 2, 3000);
+
   command("stop");
   await sleep(300);
   check(await emoji.page.textContent("#st_t") !== "Verbonden", "stopped service: page without connection");
