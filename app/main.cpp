@@ -1,5 +1,5 @@
-// Plofrand: opens the window, starts the game's services in their fixed order and plays quick matches,
-// one after another, until the window is closed.
+// Plofrand: opens the window, starts the game's services in their fixed order and opens on the splash;
+// until the menus exist, the main menu's place starts quick matches one after another.
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +15,10 @@
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
+#include "game/progress/progress.h"
+#include "game/progress/progress_for_game.h"
+#include "game/screens/splash.h"
+#include "game/screens/start_screens.h"
 #include "game/remote/remote.h"
 #include "game/remote/remote_screen.h"
 #include "game/world/world_builders.h"
@@ -31,8 +35,6 @@ int main() {
     eng::SceneTree tree;
     pf::MatchRender::of(tree).renderer = renderer.get();
     pf::install_world_builders(renderer.get());
-    pf::register_match_screens(tree);
-    pf::register_remote_screen(tree);
     pf::Hud::install(tree);
 
     eng::MainLoop loop(*window, *renderer, tree);
@@ -53,6 +55,7 @@ int main() {
     game->platform().bind_main_loop(loop, *window);
     pf::install_pad_setup(*game);
     tree.add_service(std::make_unique<pf::SoundPlayer>());
+    tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game)));
     // Idle until the big-screen role starts it; phones then drive as controllers 100-107.
     auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
     // Phones hear the screen go at once instead of after their own time-out.
@@ -62,7 +65,10 @@ int main() {
         return true;
     };
 
-    pf::start_quick_match(*game, renderer.get());
+    pf::register_start_screens(tree, *game);
+    pf::register_match_screens(tree);
+    pf::register_remote_screen(tree);
+    game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "engine/net/local_interfaces.h"
 #include "engine/net/net_context.h"
 #include "engine/scene/scene_tree.h"
+#include "game/net/net_proto.h"
+#include "game/net/net_proto_state.h"
 #include "game/remote/controller_message.h"
 #include "game/remote/origin_check.h"
 #include "game/remote/phone_message_handler.h"
@@ -51,6 +53,10 @@ Remote::Remote(RemoteHooks hooks)
     // Phones keep working in the pause menu: that is where they pick "VERDER" or "STOPPEN".
     process_mode = eng::ProcessMode::Always;
     if (!hooks_.network) own_network_ = std::make_unique<eng::SystemNetworkInfo>();
+    if (!hooks_.probe_codec.decode)
+        probes_ = ScreenProbe({[](const std::vector<uint8_t>& b) { return NetProto::decode(b); },
+                               [](const eng::Dictionary& d) { return NetProto::encode(d); }},
+                              [this] { return now(); });
     if (hooks_.host_name.empty()) hooks_.host_name = eng::Os::host_name();
 }
 
@@ -59,7 +65,10 @@ Remote::~Remote() {
 }
 
 const eng::NetworkInfo& Remote::network() const {
-    return hooks_.network ? *hooks_.network : *own_network_;
+    if (hooks_.network) return *hooks_.network;
+    // The LAN code's interface list, so both see the same machine (and tests can hand in one).
+    if (tree()) return *NetProtoState::of(*tree()).network;
+    return *own_network_;
 }
 
 uint64_t Remote::now() const {
@@ -139,19 +148,20 @@ std::vector<Remote::ControllerInfo> Remote::controllers() const {
 
 std::vector<std::string> Remote::addresses() const {
     if (hooks_.addresses) return hooks_.addresses();
-    std::vector<std::string> list = ranked_addresses();
-    auto at = std::find(list.begin(), list.end(), preferred_address_);
-    if (at != list.end()) std::rotate(list.begin(), at, at + 1);
-    return list;
+    if (!hooks_.network && tree()) return NetProto::local_ips(*tree());
+    return NetProto::local_ips(network(), preferred_address_);
 }
 
 std::vector<std::string> Remote::ranked_addresses() const {
-    return hooks_.ranked_addresses ? hooks_.ranked_addresses() : private_addresses(network());
+    if (hooks_.ranked_addresses) return hooks_.ranked_addresses();
+    return NetProto::local_ips_ranked(network());
 }
 
 void Remote::set_preferred_address(const std::string& address) {
     if (hooks_.set_preferred_address)
         hooks_.set_preferred_address(address);
+    else if (!hooks_.network && tree())
+        NetProtoState::of(*tree()).preferred_ip = address;
     else
         preferred_address_ = address;
 }

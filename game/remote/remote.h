@@ -42,7 +42,7 @@ struct RemoteHooks {
     std::function<bool()> driving;                   // a match is on screen and its pause menu closed
     PadEventSink sink;                               // the tree's input layer
     std::string host_name;                           // this machine's name, accepted as an Origin host
-    ProbeCodec probe_codec;                          // the LAN message encoding; none: probes go unanswered
+    ProbeCodec probe_codec;                          // the LAN message encoding
 };
 
 class Remote : public eng::Node, public RemoteService {

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/core/os.h"
-#include "engine/net/local_interfaces.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/core/game_platform.h"
@@ -37,35 +36,6 @@ bool match_is_driving(eng::SceneTree* tree) {
     if (auto* arena = dynamic_cast<Arena*>(root)) hud = dynamic_cast<Hud*>(arena->hud);
     if (!hud) hud = root->find_child_of_type<Hud>();
     return !(hud && hud->is_paused());
-}
-
-namespace {
-
-int private_rank(const std::string& a) {
-    if (std::count(a.begin(), a.end(), '.') != 3) return -1;
-    if (a.rfind("192.168.", 0) == 0) return 0;
-    if (a.rfind("10.", 0) == 0) return 1;
-    if (a.rfind("172.", 0) == 0) {
-        int second = std::atoi(a.c_str() + 4);
-        if (second >= 16 && second <= 31) return 2;
-    }
-    return -1;
-}
-
-}  // namespace
-
-std::vector<std::string> private_addresses(const eng::NetworkInfo& network) {
-    std::vector<std::string> found;
-    for (const eng::LocalInterface& i : network.interfaces())
-        for (const eng::InterfaceAddress& a : i.ipv4)
-            if (private_rank(a.address) >= 0 && std::find(found.begin(), found.end(), a.address) == found.end())
-                found.push_back(a.address);
-    if (found.empty())
-        for (const std::string& a : network.addresses())
-            if (private_rank(a) >= 0 && std::find(found.begin(), found.end(), a) == found.end()) found.push_back(a);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const std::string& x, const std::string& y) { return private_rank(x) < private_rank(y); });
-    return found;
 }
 
 }  // namespace pf
