@@ -17,10 +17,10 @@
 #include "game/match/quick_match.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
-#include "game/screens/splash.h"
-#include "game/screens/start_screens.h"
 #include "game/remote/remote.h"
 #include "game/remote/remote_screen.h"
+#include "game/screens/splash.h"
+#include "game/screens/start_screens.h"
 #include "game/world/world_builders.h"
 
 int main() {

@@ -30,7 +30,8 @@ struct ShotPlatform : pf::GamePlatform {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots/remote_screen.png";
+    const std::string out =
+        argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots/remote_screen.png";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     const int width = 1280, height = 720;
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     eng::SceneTree tree;
     eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
     ui.bind(&tree);
-    auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
+    auto* game = static_cast<pf::Game*>(
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
     game->player_name = "JAN";
     auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
     pf::UiKit::attach(tree);

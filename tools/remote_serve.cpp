@@ -37,7 +37,8 @@ void say(const nlohmann::json& j) {
 
 int main(int argc, char** argv) {
     eng::SceneTree tree;
-    auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::make_unique<ServePlatform>())));
+    auto* game = static_cast<pf::Game*>(
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ServePlatform>())));
     game->player_name = argc > 1 ? argv[1] : "JAN";
     bool drive = false;
     pf::RemoteHooks hooks;
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>(hooks)));
     remote->controllers_changed.connect([remote] {
         nlohmann::json list = nlohmann::json::array();
-        for (const auto& c : remote->controllers()) list.push_back({{"slot", c.slot}, {"name", c.name}, {"kind", c.kind}});
+        for (const auto& c : remote->controllers())
+            list.push_back({{"slot", c.slot}, {"name", c.name}, {"kind", c.kind}});
         say({{"controllers", list}});
     });
     if (!remote->start()) return 1;

@@ -7,7 +7,9 @@ namespace pf {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
@@ -16,7 +18,8 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 std::optional<std::string> page_request_path(std::string_view received) {
-    if (received.find("\r\n\r\n") == std::string_view::npos && received.find("\n\n") == std::string_view::npos)
+    if (received.find("\r\n\r\n") == std::string_view::npos &&
+        received.find("\n\n") == std::string_view::npos)
         return std::nullopt;
     std::string_view line = received.substr(0, received.find('\n'));
     line = trim(line);
@@ -28,8 +31,9 @@ std::optional<std::string> page_request_path(std::string_view received) {
 }
 
 std::string page_answer_head(const std::string& status, const std::string& content_type, size_t length) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + content_type + "\r\nContent-Length: " +
-           std::to_string(length) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + content_type +
+           "\r\nContent-Length: " + std::to_string(length) +
+           "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
 }
 
 std::string page_answer(const std::string& path, const std::string& page, const std::string& info_json) {

@@ -10,7 +10,8 @@ void PageServer::serve(eng::TcpListener& listener) {
     uint64_t now = now_ms_();
     for (eng::TcpStream& s : listener.accept_some(MAX_CONNECTIONS)) {
         std::string address = s.remote_address();
-        size_t same = size_t(std::count_if(conns_.begin(), conns_.end(), [&](const Conn& c) { return c.address == address; }));
+        size_t same = size_t(
+            std::count_if(conns_.begin(), conns_.end(), [&](const Conn& c) { return c.address == address; }));
         if (conns_.size() >= MAX_CONNECTIONS || same >= MAX_PER_ADDRESS) {
             s.close();
             continue;

@@ -16,8 +16,8 @@
 #include "game/remote/origin_check.h"
 #include "game/remote/phone_message_handler.h"
 #include "game/remote/phone_text.h"
-#include "game/remote/remote_page.h"
 #include "game/remote/remote_defaults.h"
+#include "game/remote/remote_page.h"
 
 namespace pf {
 
@@ -134,7 +134,8 @@ void Remote::shutdown() {
 }
 
 std::string Remote::make_default_screen_name() const {
-    std::string name = hooks_.default_screen_name ? hooks_.default_screen_name() : default_screen_name(tree());
+    std::string name =
+        hooks_.default_screen_name ? hooks_.default_screen_name() : default_screen_name(tree());
     return utf8_cut(name, REMOTE_SCREEN_NAME_CHARS);
 }
 
@@ -232,12 +233,9 @@ void Remote::poll_frame(double scaled_dt) {
 }
 
 eng::Dictionary Remote::screen_info() const {
-    return eng::Dictionary{{"pf", "screen"},
-                           {"name", screen_name_},
-                           {"ws", int64_t(WS_PORT)},
-                           {"http", int64_t(HTTP_PORT)},
-                           {"proto", int64_t(PROTO)},
-                           {"n", int64_t(ctrls_.size())}};
+    return eng::Dictionary{{"pf", "screen"},          {"name", screen_name_},
+                           {"ws", int64_t(WS_PORT)},  {"http", int64_t(HTTP_PORT)},
+                           {"proto", int64_t(PROTO)}, {"n", int64_t(ctrls_.size())}};
 }
 
 bool Remote::origin_allowed(const eng::WsRequest& request) const {
@@ -259,9 +257,8 @@ void Remote::accept_new() {
             stream.close();
             continue;
         }
-        eng::WebSocketConnection ws(std::move(stream), phone_options(), [this](const eng::WsRequest& r) {
-            return origin_allowed(r) ? 0 : 403;
-        });
+        eng::WebSocketConnection ws(std::move(stream), phone_options(),
+                                    [this](const eng::WsRequest& r) { return origin_allowed(r) ? 0 : 403; });
         if (ws.state() == eng::WsState::closed) continue;
         pending_.push_back({std::move(ws), address, now()});
     }
@@ -317,7 +314,8 @@ void Remote::read_phones() {
 
 int Remote::free_slot() {
     auto reserved = [&](int slot) {
-        return std::any_of(slot_of_id_.begin(), slot_of_id_.end(), [&](const auto& r) { return r.second == slot; });
+        return std::any_of(slot_of_id_.begin(), slot_of_id_.end(),
+                           [&](const auto& r) { return r.second == slot; });
     };
     for (int s = 0; s < MAX_CONTROLLERS; ++s)
         if (!ctrls_.count(s) && !reserved(s)) return s;
@@ -359,14 +357,16 @@ void Remote::on_hello(eng::WebSocketConnection ws, const std::string& hello_id, 
         sink = [this](eng::InputEvent ev) {
             if (tree()) eng::InputServer::of(*tree()).parse_input_event(std::move(ev));
         };
-    Entry entry{std::move(ws), id, name, printable_kind(hello_kind), now(), PhonePad(DEVICE_BASE + slot, sink)};
+    Entry entry{
+        std::move(ws), id, name, printable_kind(hello_kind), now(), PhonePad(DEVICE_BASE + slot, sink)};
     std::string kind = entry.kind;
     ctrls_.emplace(slot, std::move(entry));
     order_.push_back(slot);
     send(slot, welcome_message(slot, screen_name_));
     send(slot, mode_message(mode_.empty() ? "menu" : mode_));
     char line[160];
-    std::snprintf(line, sizeof line, "[remote] controller %d verbonden: '%s' (%s)", slot, name.c_str(), kind.c_str());
+    std::snprintf(line, sizeof line, "[remote] controller %d verbonden: '%s' (%s)", slot, name.c_str(),
+                  kind.c_str());
     eng::Log::info(line);
     changed_ = true;
 }
@@ -420,7 +420,8 @@ void Remote::close_later(eng::WebSocketConnection ws, uint16_t code, std::string
 }
 
 void Remote::pump_closing() {
-    std::erase_if(closing_, [](const eng::WebSocketConnection& ws) { return ws.state() == eng::WsState::closed; });
+    std::erase_if(closing_,
+                  [](const eng::WebSocketConnection& ws) { return ws.state() == eng::WsState::closed; });
 }
 
 }  // namespace pf

@@ -20,8 +20,8 @@
 #include "game/core/services.h"
 #include "game/remote/page_server.h"
 #include "game/remote/phone_pad.h"
-#include "game/remote/screen_probe.h"
 #include "game/remote/remote_constants.h"
+#include "game/remote/screen_probe.h"
 
 namespace eng {
 class NetContext;
@@ -32,17 +32,17 @@ namespace pf {
 
 // What the service asks of its surroundings; every empty one gets the live answer.
 struct RemoteHooks {
-    eng::NetContext* context = nullptr;              // the tree's network context
-    const eng::NetworkInfo* network = nullptr;       // the machine's interfaces
-    std::function<uint64_t()> now_ms;                // the monotonic millisecond clock
-    std::function<std::vector<std::string>()> addresses;  // local addresses, preferred first
+    eng::NetContext* context = nullptr;                          // the tree's network context
+    const eng::NetworkInfo* network = nullptr;                   // the machine's interfaces
+    std::function<uint64_t()> now_ms;                            // the monotonic millisecond clock
+    std::function<std::vector<std::string>()> addresses;         // local addresses, preferred first
     std::function<std::vector<std::string>()> ranked_addresses;  // the same without the preference
     std::function<void(const std::string&)> set_preferred_address;
     std::function<std::string()> default_screen_name;
-    std::function<bool()> driving;                   // a match is on screen and its pause menu closed
-    PadEventSink sink;                               // the tree's input layer
-    std::string host_name;                           // this machine's name, accepted as an Origin host
-    ProbeCodec probe_codec;                          // the LAN message encoding
+    std::function<bool()> driving;  // a match is on screen and its pause menu closed
+    PadEventSink sink;              // the tree's input layer
+    std::string host_name;          // this machine's name, accepted as an Origin host
+    ProbeCodec probe_codec;         // the LAN message encoding
 };
 
 class Remote : public eng::Node, public RemoteService {

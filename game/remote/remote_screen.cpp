@@ -26,7 +26,8 @@ constexpr const char* TITLE = "TELEFOON ALS CONTROLLER";
 constexpr const char* ROLE_STATUS =
     "Speel op één groot scherm (pc of tablet). Telefoons op hetzelfde wifi zijn de controllers.";
 constexpr const char* ROLE_TEXT =
-    "GROOT SCHERM: dit apparaat toont het spel.\nCONTROLLER: dit apparaat wordt een controller voor een groot "
+    "GROOT SCHERM: dit apparaat toont het spel.\nCONTROLLER: dit apparaat wordt een controller voor een "
+    "groot "
     "scherm.\n\nGeen app? Elke telefoon kan meedoen via de browser: scan de QR-code op het grote scherm.";
 constexpr const char* BIG_STATUS =
     "Scan de QR-code met de camera van je telefoon, of open Plofrand! → SPELEN → TELEFOON ALS CONTROLLER → "
@@ -219,7 +220,8 @@ void RemoteScreen::fill_phones() {
         style->border_width = {0.0f, 0.0f, 10.0f, 0.0f};
         panel->style = style;
         std::string name = c.name.empty() ? UiKit::t("TELEFOON") : c.name;
-        panel->add_child(UiKit::label("P" + std::to_string(c.slot + 1) + "  " + name, 22, lighten(colour, 0.25f), 0));
+        panel->add_child(
+            UiKit::label("P" + std::to_string(c.slot + 1) + "  " + name, 22, lighten(colour, 0.25f), 0));
     }
 }
 

@@ -31,7 +31,8 @@ bool probe_sender_allowed(const std::string& address, const eng::NetworkInfo& ne
     for (const eng::LocalInterface& i : network.interfaces())
         for (const eng::InterfaceAddress& own : i.ipv4) {
             uint32_t o = 0;
-            if (own.prefix_length > 0 && ipv4(own.address, &o) && in_net(a, o, own.prefix_length)) return true;
+            if (own.prefix_length > 0 && ipv4(own.address, &o) && in_net(a, o, own.prefix_length))
+                return true;
         }
     return false;
 }
@@ -39,7 +40,8 @@ bool probe_sender_allowed(const std::string& address, const eng::NetworkInfo& ne
 bool ScreenProbe::take_turn(const std::string& address, uint64_t now) {
     auto it = senders_.find(address);
     if (it == senders_.end()) {
-        if (senders_.size() >= MAX_SENDERS) std::erase_if(senders_, [&](const auto& s) { return now - s.second.start >= 1000; });
+        if (senders_.size() >= MAX_SENDERS)
+            std::erase_if(senders_, [&](const auto& s) { return now - s.second.start >= 1000; });
         if (senders_.size() >= MAX_SENDERS) return false;
         it = senders_.emplace(address, Window{now, 0}).first;
     }

@@ -35,7 +35,8 @@ class ScreenProbe {
     static constexpr int DATAGRAMS_PER_FRAME = 64;
     static constexpr size_t MAX_SENDERS = 256;
 
-    ScreenProbe(ProbeCodec codec, std::function<uint64_t()> now_ms) : codec_(std::move(codec)), now_ms_(std::move(now_ms)) {}
+    ScreenProbe(ProbeCodec codec, std::function<uint64_t()> now_ms)
+        : codec_(std::move(codec)), now_ms_(std::move(now_ms)) {}
 
     // Reads what waits on the socket and answers the probes among it with info().
     void serve(eng::UdpSocket& socket, const eng::NetworkInfo& network,

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     pf::PhonePad pad(100, [](eng::InputEvent e) {
         if (e.device != 100) std::abort();
-        if (e.type == eng::InputEvent::Type::JoyAxis && !(std::isfinite(e.axis_value) && std::abs(e.axis_value) <= 1.0f))
+        if (e.type == eng::InputEvent::Type::JoyAxis &&
+            !(std::isfinite(e.axis_value) && std::abs(e.axis_value) <= 1.0f))
             std::abort();
     });
     pf::PhoneReply reply = pf::handle_phone_text(text, pad);

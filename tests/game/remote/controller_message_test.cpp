@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/remote/controller_message.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST(ControllerMessage, OnlyObjectsWithinTheDepthLimitAreMessages) {
         {"number too large", R"({"t":"s","v":1e999})", false},
         {"invalid utf-8 in a string", "{\"t\":\"\xC3\"}", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(pf::parse_controller_message(c.text).has_value(), c.message) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(pf::parse_controller_message(c.text).has_value(), c.message) << c.name;
 }
 
 TEST(ControllerMessage, FieldsOfOtherTypesNeverFail) {

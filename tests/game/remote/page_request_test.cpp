@@ -1,6 +1,7 @@
+#include "game/remote/page_request.h"
+
 #include <gtest/gtest.h>
 
-#include "game/remote/page_request.h"
 #include "game/remote/remote_page.h"
 
 namespace {
@@ -40,7 +41,8 @@ TEST(PageRequest, PathsAndTheirNearMisses) {
 
 TEST(PageRequest, AnswersHaveTheHeadAndNothingElse) {
     EXPECT_EQ(pf::page_answer("/nope", "", ""),
-              "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\nCache-Control: no-store\r\n"
+              "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\nCache-Control: "
+              "no-store\r\n"
               "Connection: close\r\n\r\nnot found");
     EXPECT_EQ(pf::page_answer("/favicon.ico", "", ""),
               "HTTP/1.1 204 No Content\r\nContent-Type: image/x-icon\r\nContent-Length: 0\r\nCache-Control: "
@@ -57,8 +59,9 @@ TEST(RemotePage, HoldsThePortAndTheTextsAndNoPlaceholder) {
     std::string html = pf::RemotePage::html();
     EXPECT_EQ(html.find("%WS_PORT%"), std::string::npos);
     EXPECT_NE(html.find("var PORT=\"8081\""), std::string::npos);
-    for (const char* text : {"Plofrand! controller", "Vol: max 8 controllers", "Geen verbinding", "Verbinden...",
-                             "pf_id", "pf_name", "#14213d", "Typ je naam en word een controller voor het grote scherm."})
+    for (const char* text :
+         {"Plofrand! controller", "Vol: max 8 controllers", "Geen verbinding", "Verbinden...", "pf_id",
+          "pf_name", "#14213d", "Typ je naam en word een controller voor het grote scherm."})
         EXPECT_NE(html.find(text), std::string::npos) << text;
     // Texts from the big screen are set as text, never parsed as markup.
     EXPECT_EQ(html.find("innerHTML"), std::string::npos);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/remote/phone_pad.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -15,7 +15,7 @@ TEST(PhonePad, ButtonsChangeStateOnlyOnceAndCarryTheMark) {
         bool pressed;
         size_t new_events;
     } steps[] = {
-        {"a", true, 1}, {"a", true, 0}, {"a", false, 1}, {"a", false, 0},
+        {"a", true, 1},      {"a", true, 0},        {"a", false, 1}, {"a", false, 0},
         {"turbo", false, 0}, {"nonsense", true, 0}, {"", true, 0},
     };
     Recorded r;
@@ -37,10 +37,16 @@ TEST(PhonePad, ButtonsChangeStateOnlyOnceAndCarryTheMark) {
 
 TEST(PhonePad, EveryButtonNameReachesItsControllerButton) {
     const std::pair<const char*, int> table[] = {
-        {"a", eng::JOY_BUTTON_A}, {"b", eng::JOY_BUTTON_B}, {"x", eng::JOY_BUTTON_X},
-        {"y", eng::JOY_BUTTON_Y}, {"up", eng::JOY_BUTTON_DPAD_UP}, {"down", eng::JOY_BUTTON_DPAD_DOWN},
-        {"left", eng::JOY_BUTTON_DPAD_LEFT}, {"right", eng::JOY_BUTTON_DPAD_RIGHT},
-        {"start", eng::JOY_BUTTON_START}, {"turbo", eng::JOY_BUTTON_RIGHT_SHOULDER},
+        {"a", eng::JOY_BUTTON_A},
+        {"b", eng::JOY_BUTTON_B},
+        {"x", eng::JOY_BUTTON_X},
+        {"y", eng::JOY_BUTTON_Y},
+        {"up", eng::JOY_BUTTON_DPAD_UP},
+        {"down", eng::JOY_BUTTON_DPAD_DOWN},
+        {"left", eng::JOY_BUTTON_DPAD_LEFT},
+        {"right", eng::JOY_BUTTON_DPAD_RIGHT},
+        {"start", eng::JOY_BUTTON_START},
+        {"turbo", eng::JOY_BUTTON_RIGHT_SHOULDER},
         {"horn", eng::JOY_BUTTON_LEFT_SHOULDER},
     };
     for (auto [name, button] : table) EXPECT_EQ(pf::phone_button(name), button) << name;

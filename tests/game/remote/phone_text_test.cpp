@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/remote/phone_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +25,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Twelve characters of two to four bytes each: the cut never splits a sequence.
                       TextCase{"MultiByteAndEmojiCutAt12", "ÿþ€😀😀😀😀😀😀😀😀😀😀", "ŸÞ€😀😀😀😀😀😀😀😀😀"},
                       TextCase{"BrokenSequenceDropped", std::string("a\xC3") + "b\xF0\x9F", "AB"},
-                      TextCase{"OverlongSlashDropped", "a\xC0\xAF" "b", "AB"},
+                      TextCase{"OverlongSlashDropped",
+                               "a\xC0\xAF"
+                               "b",
+                               "AB"},
                       TextCase{"CyrillicAndGreek", "жω", "ЖΩ"}),
     [](const auto& info) { return info.param.name; });
 
@@ -38,7 +41,9 @@ TEST(Utf8Cut, CountsCodePointsNotBytes) {
 TEST(PrintableKind, StaysOnOneLineAndShort) {
     EXPECT_EQ(pf::printable_kind("web\n[remote] controller 9 weg"), "web[remote] cont");
     EXPECT_EQ(pf::printable_kind("app"), "app");
-    EXPECT_EQ(pf::printable_kind("a\xE2\x80\xA8" "b"), "ab");  // the line separator U+2028
+    EXPECT_EQ(pf::printable_kind("a\xE2\x80\xA8"
+                                 "b"),
+              "ab");  // the line separator U+2028
 }
 
 }  // namespace

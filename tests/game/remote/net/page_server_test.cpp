@@ -11,11 +11,13 @@ class PageServerTest : public RemoteTest {
     std::string read_all(eng::test::RawClient& c, bool* ended, int max_ms = 3000) {
         std::string got;
         *ended = false;
-        eng::test::wait_until([&] {
-            frame();
-            got += c.receive(65536, 0, ended);
-            return *ended;
-        }, max_ms);
+        eng::test::wait_until(
+            [&] {
+                frame();
+                got += c.receive(65536, 0, ended);
+                return *ended;
+            },
+            max_ms);
         return got;
     }
 };
@@ -51,7 +53,8 @@ TEST_F(PageServerTest, RequestInPiecesIsAnsweredOnceTheBlankLineArrives) {
     }
     bool ended = false;
     std::string got = read_all(c, &ended);
-    EXPECT_NE(got.find("\r\n\r\n{\"proto\":1,\"screen\":\"TESTSCHERM\",\"ws\":8081}"), std::string::npos) << got;
+    EXPECT_NE(got.find("\r\n\r\n{\"proto\":1,\"screen\":\"TESTSCHERM\",\"ws\":8081}"), std::string::npos)
+        << got;
 }
 
 TEST_F(PageServerTest, ClosesHalfASecondAfterTheAnswer) {

@@ -14,8 +14,9 @@ class HostileFixture : public RemoteTest {
 };
 
 std::string upgrade(const std::string& origin) {
-    std::string r = "GET / HTTP/1.1\r\nHost: 127.0.0.1:8081\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+    std::string r =
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1:8081\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
     if (!origin.empty()) r += "Origin: " + origin + "\r\n";
     return r + "\r\n";
 }
@@ -42,7 +43,8 @@ std::string text_frame(const std::string& payload) {
 }
 
 // Reads the raw answer while frames run, until it holds `want` or the peer ends.
-std::string answer(HostileFixture* t, eng::test::RawClient& c, const std::string& want, bool* ended = nullptr) {
+std::string answer(HostileFixture* t, eng::test::RawClient& c, const std::string& want,
+                   bool* ended = nullptr) {
     std::string got;
     bool end = false;
     eng::test::wait_until([&] {
@@ -62,12 +64,9 @@ TEST_F(HostileFixture, OriginOfAnotherSiteIsRefused) {
         const char* origin;
         const char* status;
     } cases[] = {
-        {"http://evil.example", "HTTP/1.1 403"},
-        {"", "HTTP/1.1 101"},
-        {"http://127.0.0.1:8080", "HTTP/1.1 101"},
-        {"http://10.77.0.1:8080", "HTTP/1.1 101"},
-        {"http://tafel:8080", "HTTP/1.1 101"},
-        {"http://127.0.0.1:8081", "HTTP/1.1 403"},
+        {"http://evil.example", "HTTP/1.1 403"},   {"", "HTTP/1.1 101"},
+        {"http://127.0.0.1:8080", "HTTP/1.1 101"}, {"http://10.77.0.1:8080", "HTTP/1.1 101"},
+        {"http://tafel:8080", "HTTP/1.1 101"},     {"http://127.0.0.1:8081", "HTTP/1.1 403"},
     };
     for (const Case& c : cases) {
         eng::test::RawClient raw(8081);
@@ -215,7 +214,9 @@ TEST_F(HostileFixture, NamesAndKindsAreCutByCharactersAndKeptOnOneLine) {
     eng::Log::Capture log;
     start();
     Phone& p = open_phone();
-    p.send({{"t", "hello"}, {"id", std::string(60, 'i') + "é"}, {"name", "éééééé😀😀😀😀😀😀😀😀"},
+    p.send({{"t", "hello"},
+            {"id", std::string(60, 'i') + "é"},
+            {"name", "éééééé😀😀😀😀😀😀😀😀"},
             {"kind", "web\n[remote] controller 5 weg"}});
     ASSERT_TRUE(frames_until([&] { return p.has("welcome"); }));
     EXPECT_EQ(remote->name_of_device(100), "ÉÉÉÉÉÉ😀😀😀😀😀😀");

@@ -1,8 +1,9 @@
 // The big-screen screen over a running Remote: role choice, the address and its QR code, the phone list.
+#include "game/remote/remote_screen.h"
+
 #include "../../core/fake_platform.h"
 #include "engine/scene/headless_runner.h"
 #include "engine/ui/button.h"
-#include "game/remote/remote_screen.h"
 #include "remote_test_support.h"
 
 namespace pf::test {
@@ -26,7 +27,8 @@ class ScreenTest : public RemoteTest {
         network = eng::FixedNetworkInfo({lan("lo", {"127.0.0.1"}), lan("lan0", addresses)}, {});
         run.tree.register_screen("mode_select", [] { return std::make_unique<eng::Node>("ModeSelect"); });
         run.tree.register_screen("lobby", [] { return std::make_unique<eng::Node>("Lobby"); });
-        game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::make_unique<FakePlatform>())));
+        game = static_cast<Game*>(
+            run.tree.add_service(std::make_unique<Game>(std::make_unique<FakePlatform>())));
         RemoteHooks h = hooks();
         h.sink = nullptr;
         live = static_cast<Remote*>(run.tree.add_service(std::make_unique<Remote>(h)));
@@ -111,10 +113,10 @@ TEST_F(ScreenTest, OtherAddressWalksThroughTheRankedListAndComesBack) {
         seen.push_back(other->text() + " " + screen()->address_text());
         press("ANDER ADRES");
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"ANDER ADRES (1/3) http://192.168.5.9:8080",
-                                              "ANDER ADRES (2/3) http://10.77.0.1:8080",
-                                              "ANDER ADRES (3/3) http://172.20.0.3:8080",
-                                              "ANDER ADRES (1/3) http://192.168.5.9:8080"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  "ANDER ADRES (1/3) http://192.168.5.9:8080", "ANDER ADRES (2/3) http://10.77.0.1:8080",
+                  "ANDER ADRES (3/3) http://172.20.0.3:8080", "ANDER ADRES (1/3) http://192.168.5.9:8080"}));
 }
 
 TEST_F(ScreenTest, NoAddressWarnsAndCodesTheLoopbackAddress) {

@@ -80,17 +80,21 @@ class RemoteTest : public eng::test::NetnsTest {
     // Frames until done, bounded in rounds and real time.
     template <class Done>
     bool frames_until(Done&& done, int max_ms = 3000) {
-        return eng::test::wait_until([&] {
-            frame();
-            return done();
-        }, max_ms, 3000);
+        return eng::test::wait_until(
+            [&] {
+                frame();
+                return done();
+            },
+            max_ms, 3000);
     }
     // Lets the network settle without running the service's frame.
     void settle(int ms = 30) {
-        eng::test::wait_until([&] {
-            ctx.poll();
-            return false;
-        }, ms, 1000);
+        eng::test::wait_until(
+            [&] {
+                ctx.poll();
+                return false;
+            },
+            ms, 1000);
     }
     Phone& open_phone() {
         phones.push_back(std::make_unique<Phone>(ctx));

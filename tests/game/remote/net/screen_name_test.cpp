@@ -12,7 +12,8 @@ class ScreenNameTest : public RemoteTest {
   protected:
     std::string first_name(const std::string& player) {
         eng::HeadlessRunner run;
-        auto* game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::make_unique<FakePlatform>())));
+        auto* game = static_cast<Game*>(
+            run.tree.add_service(std::make_unique<Game>(std::make_unique<FakePlatform>())));
         game->player_name = player;
         RemoteHooks h = hooks();
         h.default_screen_name = nullptr;

@@ -16,7 +16,8 @@ ProbeCodec text_codec() {
     };
     c.encode = [](const eng::Dictionary& d) {
         std::string s = "pf=" + d.get("pf").as_string() + ";name=" + d.get("name").as_string() +
-                        ";n=" + std::to_string(d.get("n").as_int()) + ";ws=" + std::to_string(d.get("ws").as_int());
+                        ";n=" + std::to_string(d.get("n").as_int()) +
+                        ";ws=" + std::to_string(d.get("ws").as_int());
         return std::vector<uint8_t>(s.begin(), s.end());
     };
     return c;
