@@ -167,7 +167,9 @@ try {
   check(await emoji.page.textContent("#st_t") !== "Verbonden", "stopped service: page without connection");
   await sleep(1500);
   command("start");
-  check(await until(() => state.controllers.length >= 1, 4000), "after start the pages come back by themselves");
+  check(await until(() => state.controllers.length >= 2, 4000), "after start the pages come back by themselves");
+  const slots = state.controllers.map((c) => c.slot).sort();
+  check(JSON.stringify(slots) === "[0,1]", "the stop forgot the reservations: the lowest free slots " + JSON.stringify(slots));
 } catch (e) {
   console.log("FAIL " + (e && e.stack || e));
   failures++;
