@@ -10,10 +10,9 @@
 
 namespace pf {
 
-// The first max_chars code points of the valid UTF-8 in text; invalid bytes are dropped.
+// The first max_chars code points of the valid UTF-8 in text; invalid bytes are dropped, and so is U+FFFD,
+// which a phone can only mean as a stand-in for a character it lost.
 std::string utf8_cut(std::string_view text, size_t max_chars);
-// Number of code points of valid UTF-8 (invalid bytes are not counted).
-size_t utf8_length(std::string_view text);
 
 // A phone's name as the screen keeps it: control characters dropped, blanks trimmed, upper case,
 // at most 12 characters.

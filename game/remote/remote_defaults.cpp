@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/os.h"
+#include "engine/core/utf8.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/core/game_platform.h"
@@ -23,7 +24,7 @@ std::string default_screen_name(eng::SceneTree* tree) {
     }
     std::string model = eng::Os::model_name();
     if (model.empty() || model == "GenericDevice") model = eng::Os::os_name();
-    return utf8_upper(model);
+    return eng::utf8_upper(model);
 }
 
 bool match_is_driving(eng::SceneTree* tree) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/utf8.h"
 #include "game/remote/phone_message_handler.h"
 #include "game/remote/phone_text.h"
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     });
     pf::PhoneReply reply = pf::handle_phone_text(text, pad);
-    if (reply.name && pf::utf8_length(*reply.name) > 12) std::abort();
+    if (reply.name && eng::utf8_length(*reply.name) > 12) std::abort();
     if (reply.name && pf::utf8_cut(*reply.name, 12) != *reply.name) std::abort();  // valid UTF-8 only
     if (pad.held().size() > 1) std::abort();
     pad.release_all();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
+
 namespace {
 
 struct TextCase {
@@ -34,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Utf8Cut, CountsCodePointsNotBytes) {
     EXPECT_EQ(pf::utf8_cut("😀😀😀", 2), "😀😀");
-    EXPECT_EQ(pf::utf8_length(pf::utf8_cut(std::string(100, 'x') + "é", 40)), 40u);
+    EXPECT_EQ(eng::utf8_length(pf::utf8_cut(std::string(100, 'x') + "é", 40)), 40u);
     EXPECT_EQ(pf::utf8_cut("ééé", 0), "");
 }
 

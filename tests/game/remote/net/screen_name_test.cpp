@@ -1,6 +1,7 @@
 // The big screen's own name: made from the player's name at the first start, then kept for the run.
 #include "../../core/fake_platform.h"
 #include "engine/core/os.h"
+#include "engine/core/utf8.h"
 #include "engine/scene/headless_runner.h"
 #include "game/remote/phone_text.h"
 #include "remote_test_support.h"
@@ -34,8 +35,8 @@ TEST_F(ScreenNameTest, FromThePlayerOrTheMachine) {
     EXPECT_EQ(first_name("ABCDEFGHIJKL"), "ABCDEFGHIJKL'S SCHER");
     std::string model = eng::Os::model_name();
     std::string machine = model.empty() || model == "GenericDevice" ? eng::Os::os_name() : model;
-    EXPECT_EQ(first_name("SPELER"), utf8_cut(utf8_upper(machine), 20));
-    EXPECT_EQ(first_name(""), utf8_cut(utf8_upper(machine), 20));
+    EXPECT_EQ(first_name("SPELER"), utf8_cut(eng::utf8_upper(machine), 20));
+    EXPECT_EQ(first_name(""), utf8_cut(eng::utf8_upper(machine), 20));
 }
 
 }  // namespace
