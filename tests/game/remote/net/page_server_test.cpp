@@ -57,26 +57,82 @@ TEST_F(PageServerTest, RequestInPiecesIsAnsweredOnceTheBlankLineArrives) {
         << got;
 }
 
-TEST_F(PageServerTest, ClosesHalfASecondAfterTheAnswer) {
+std::string head(const std::string& status, const std::string& type, size_t length) {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(length) +
+           "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+}
+
+TEST_F(PageServerTest, EveryPathAndItsNearMissesGetTheirExactAnswerOverASocket) {
     start();
-    eng::test::RawClient c(8080);
-    ASSERT_TRUE(c.send_all("GET /favicon.ico HTTP/1.1\r\n\r\n"));
-    std::string got;
-    bool ended = false;
-    eng::test::wait_until([&] {
-        frame(0.0);  // paused or in slow motion: the game's time does not matter
-        got += c.receive(4096, 0, &ended);
-        return got.find("\r\n\r\n") != std::string::npos;
-    });
-    ASSERT_NE(got.find("204 No Content"), std::string::npos);
-    frame(0.0);  // the frame that sees the last byte gone starts the half second
-    EXPECT_EQ(remote->page_connection_count(), 1u);
-    clock_ms += 499;
-    frame(0.0);
-    EXPECT_EQ(remote->page_connection_count(), 1u);
-    clock_ms += 1;
-    frame(0.0);
-    EXPECT_EQ(remote->page_connection_count(), 0u);
+    const std::string page = RemotePage::html();
+    const std::string the_page = head("200 OK", "text/html; charset=utf-8", page.size()) + page;
+    const std::string info = R"({"proto":1,"screen":"TESTSCHERM","ws":8081})";
+    const std::string not_found = head("404 Not Found", "text/plain", 9) + "not found";
+    struct Case {
+        const char* name;
+        std::string request;
+        std::string answer;
+    } cases[] = {
+        {"root", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", the_page},
+        {"query after root", "GET /?from=qr HTTP/1.1\r\n\r\n", the_page},
+        {"index", "GET /index.html HTTP/1.1\r\n\r\n", the_page},
+        {"pad", "GET /pad HTTP/1.1\r\n\r\n", the_page},
+        {"post", "POST /pad HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", the_page},
+        {"head", "HEAD / HTTP/1.1\r\n\r\n", the_page},
+        {"one word", "GET\r\n\r\n", the_page},
+        {"bare line feeds", "GET /pad HTTP/1.1\nHost: x\n\n", the_page},
+        {"favicon", "GET /favicon.ico HTTP/1.1\r\n\r\n", head("204 No Content", "image/x-icon", 0)},
+        {"info", "GET /info HTTP/1.1\r\n\r\n", head("200 OK", "application/json", info.size()) + info},
+        {"pad with query", "GET /pad?x HTTP/1.1\r\n\r\n", not_found},
+        {"pad with slash", "GET /pad/ HTTP/1.1\r\n\r\n", not_found},
+        {"index with query", "GET /index.html?x HTTP/1.1\r\n\r\n", not_found},
+        {"two spaces", "GET  /pad HTTP/1.1\r\n\r\n", not_found},
+    };
+    for (const Case& c : cases) {
+        eng::test::RawClient client(8080);
+        ASSERT_TRUE(client.send_all(c.request)) << c.name;
+        std::string got;
+        bool ended = false;
+        eng::test::wait_until(
+            [&] {
+                frame();
+                clock_ms += 20;
+                got += client.receive(65536, 0, &ended);
+                return ended;
+            },
+            3000);
+        EXPECT_TRUE(ended) << c.name;
+        EXPECT_EQ(got, c.answer) << c.name;
+        // Until its half second is over the answered connection counts against the eight per address.
+        clock_ms += PageServer::LINGER_MS;
+        frame();
+        EXPECT_EQ(remote->page_connection_count(), 0u) << c.name;
+    }
+}
+
+TEST_F(PageServerTest, ClosesHalfASecondAfterTheAnswerWhateverTheGamesTime) {
+    start();
+    // Paused, in slow motion at a time scale of 0.1, and at normal speed.
+    for (double dt : {0.0, 0.1 / 60, 1.0 / 60}) {
+        eng::test::RawClient c(8080);
+        ASSERT_TRUE(c.send_all("GET /favicon.ico HTTP/1.1\r\n\r\n"));
+        std::string got;
+        bool ended = false;
+        eng::test::wait_until([&] {
+            frame(dt);
+            got += c.receive(4096, 0, &ended);
+            return got.find("\r\n\r\n") != std::string::npos;
+        });
+        ASSERT_NE(got.find("204 No Content"), std::string::npos) << dt;
+        frame(dt);  // the frame that sees the last byte gone starts the half second
+        EXPECT_EQ(remote->page_connection_count(), 1u) << dt;
+        clock_ms += 499;
+        frame(dt);
+        EXPECT_EQ(remote->page_connection_count(), 1u) << dt;
+        clock_ms += 1;
+        frame(dt);
+        EXPECT_EQ(remote->page_connection_count(), 0u) << dt;
+    }
 }
 
 TEST_F(PageServerTest, HeadsThatNeverEndAreClosed) {
