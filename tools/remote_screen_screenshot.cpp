@@ -1,11 +1,15 @@
 // Renders the big-screen view headless at 1280x720 with the service started and writes a PNG; prints the
 // page address, so a check can read the QR code back with zbarimg. Needs the ports 8080/8081 free: run it
-// inside tools/netns_run.sh.   remote_screen_screenshot [out.png]
+// inside tools/netns_run.sh.   remote_screen_screenshot [out.png [phones]]
+// With "phones", five phones join first (one without a name), so the list shows its slot colours.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/net/net_context.h"
+#include "engine/net/websocket.h"
 #include "engine/platform/gl_context.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
@@ -72,6 +76,25 @@ int main(int argc, char** argv) {
     if (!remote->running()) {
         std::fprintf(stderr, "the service did not start\n");
         return 1;
+    }
+    std::vector<eng::WebSocketClient> phones;
+    if (argc > 2 && std::string(argv[2]) == "phones") {
+        // One after another, so each takes the next slot; every wait is bounded.
+        const char* names[] = {"jan", "", "piet", "anna", "klaas"};
+        for (const char* name : names) {
+            phones.emplace_back(tree.ext<eng::NetContext>());
+            eng::WebSocketClient& phone = phones.back();
+            if (phone.connect("ws://127.0.0.1:8081/")) return 1;
+            for (int i = 0; i < 500 && !phone.is_open(); ++i) frame();
+            phone.send_text(std::string(R"({"t":"hello","kind":"web","id":"shot)") + std::to_string(phones.size()) +
+                            R"(","name":")" + name + "\"}");
+            for (int i = 0; i < 500 && remote->controllers().size() < phones.size(); ++i) frame();
+        }
+        if (remote->controllers().size() != phones.size()) {
+            std::fprintf(stderr, "the phones did not join\n");
+            return 1;
+        }
+        for (int i = 0; i < 5; ++i) frame();
     }
     std::filesystem::create_directories(std::filesystem::path(out).parent_path());
     if (!eng::save_frame_png(*renderer, width, height, out)) {
