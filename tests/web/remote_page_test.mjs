@@ -46,8 +46,20 @@ const browser = await chromium.launch({
 });
 const landscape = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true };
 
+// Every connection attempt of a page, with its time, so "no retry" and the retry delay can be seen.
+function countSockets() {
+  const Real = window.WebSocket;
+  window.__opens = [];
+  window.WebSocket = function (url, protocols) {
+    window.__opens.push(Date.now());
+    return protocols === undefined ? new Real(url) : new Real(url, protocols);
+  };
+}
+const opens = (page) => page.evaluate(() => window.__opens.slice());
+
 async function openPage(locale = "nl-NL", options = landscape) {
   const context = await browser.newContext({ ...options, locale });
+  await context.addInitScript(countSockets);
   const page = await context.newPage();
   await page.goto(url);
   return { context, page };
@@ -114,12 +126,14 @@ try {
   command("menu");
 
   // The same id in a second tab takes the slot; the first is told why and stays away.
+  const attemptsBefore = (await opens(page)).length;
   const second = await page.context().newPage();
   await second.goto(url);
   await connect(second, "jan");
   await sleep(1600);
   check(await page.textContent("#st_t") === "Geen verbinding", "replaced tab shows no connection");
   check(state.controllers.length === 1, "replaced tab does not come back");
+  check((await opens(page)).length === attemptsBefore, "replaced tab makes no new connection in 1.6 s");
 
   const en = await openPage("en-GB");
   check(await en.page.textContent('[data-b="rev"] [data-t]') === "REVERSE" && await en.page.textContent("#go") === "CONNECT",
@@ -158,14 +172,20 @@ try {
   await ninth.page.click("#go");
   await ninth.page.waitForFunction(() => document.getElementById("st_t").textContent === "Vol: max 8 controllers", null, { timeout: 4000 });
   await sleep(1500);
-  check(await ninth.page.textContent("#st_t") === "Vol: max 8 controllers", "ninth page: full, and no retry");
+  check(await ninth.page.textContent("#st_t") === "Vol: max 8 controllers", "ninth page: full");
+  check((await opens(ninth.page)).length === 1, "ninth page: one connection in 1.5 s, no retry");
   for (const p of crowd) await p.context.close();
   await until(() => state.controllers.length <= 2, 3000);
 
+  const stoppedAt = await emoji.page.evaluate(() => Date.now());
   command("stop");
   await sleep(300);
   check(await emoji.page.textContent("#st_t") !== "Verbonden", "stopped service: page without connection");
-  await sleep(1500);
+  await sleep(3000);
+  const retries = (await opens(emoji.page)).filter((t) => t > stoppedAt);
+  const gaps = retries.slice(1).map((t, i) => t - retries[i]);
+  check(retries.length >= 3 && retries[0] - stoppedAt < 1600 && gaps.every((g) => g >= 950 && g < 1600),
+        "stopped service: the page retries about every 1000 ms, gaps " + JSON.stringify(gaps) + " ms");
   command("start");
   check(await until(() => state.controllers.length >= 2, 4000), "after start the pages come back by themselves");
   const slots = state.controllers.map((c) => c.slot).sort();
