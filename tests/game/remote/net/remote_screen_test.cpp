@@ -3,7 +3,9 @@
 
 #include "../../core/fake_platform.h"
 #include "engine/scene/headless_runner.h"
+#include "engine/input/input_server.h"
 #include "engine/ui/button.h"
+#include "game/core/input_actions.h"
 #include "remote_test_support.h"
 
 namespace pf::test {
@@ -141,6 +143,50 @@ TEST_F(ScreenTest, BackLeavesThePhonesConnectedAndStopDropsThem) {
     EXPECT_FALSE(live->running());
     EXPECT_FALSE(screen()->showing_big_screen());
     EXPECT_TRUE(live->controllers().empty());
+}
+
+TEST_F(ScreenTest, ButtonsLeadOnWithTheModeTheyChooseAndTheServiceKeepsRunning) {
+    open();
+    run.tree.register_screen("car_select", [] { return std::make_unique<eng::Node>("CarSelect"); });
+    run.tree.register_screen("remote_pad", [] { return std::make_unique<eng::Node>("RemotePad"); });
+    press("DIT IS EEN CONTROLLER");
+    EXPECT_EQ(run.tree.current_screen_name(), "remote_pad");
+    EXPECT_FALSE(live->running());
+    enter();
+    press("DIT IS HET GROTE SCHERM");
+    struct Case {
+        const char* button;
+        const char* screen;
+        const char* mode;
+    } cases[] = {
+        {"NAAR MULTIPLAYER", "lobby", "multi"},
+        {"TOERNOOI", "lobby", "tournament"},
+        {"SNEL SPEL", "car_select", "quick"},
+    };
+    for (const Case& c : cases) {
+        game->mode = "challenge";
+        enter();
+        ASSERT_TRUE(screen()->showing_big_screen()) << c.button;
+        press(c.button);
+        run.step();
+        EXPECT_EQ(run.tree.current_screen_name(), c.screen) << c.button;
+        EXPECT_EQ(game->mode, c.mode) << c.button;
+        EXPECT_TRUE(live->running()) << c.button;
+    }
+}
+
+TEST_F(ScreenTest, APhonesBackButtonLeavesForTheModeChoice) {
+    open();
+    // The game's own actions on the live input map, as the real platform has them (the fake keeps its own).
+    register_input_actions(eng::InputServer::of(run.tree).map());
+    press("DIT IS HET GROTE SCHERM");
+    Phone& p = phone("a", "jan");
+    p.press("b", 1);
+    EXPECT_TRUE(eng::test::wait_until([&] {
+        run.step();
+        return run.tree.current_screen_name() == "mode_select";
+    }));
+    EXPECT_EQ(live->controllers().size(), 1u);
 }
 
 }  // namespace
