@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
             eng::WebSocketClient& phone = phones.back();
             if (phone.connect("ws://127.0.0.1:8081/")) return 1;
             for (int i = 0; i < 500 && !phone.is_open(); ++i) frame();
-            phone.send_text(std::string(R"({"t":"hello","kind":"web","id":"shot)") + std::to_string(phones.size()) +
-                            R"(","name":")" + name + "\"}");
+            phone.send_text(std::string(R"({"t":"hello","kind":"web","id":"shot)") +
+                            std::to_string(phones.size()) + R"(","name":")" + name + "\"}");
             for (int i = 0; i < 500 && remote->controllers().size() < phones.size(); ++i) frame();
         }
         if (remote->controllers().size() != phones.size()) {

@@ -58,7 +58,8 @@ TEST_F(PageServerTest, RequestInPiecesIsAnsweredOnceTheBlankLineArrives) {
 }
 
 std::string head(const std::string& status, const std::string& type, size_t length) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(length) +
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + std::to_string(length) +
            "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
 }
 

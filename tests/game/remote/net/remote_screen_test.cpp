@@ -2,8 +2,8 @@
 #include "game/remote/remote_screen.h"
 
 #include "../../core/fake_platform.h"
-#include "engine/scene/headless_runner.h"
 #include "engine/input/input_server.h"
+#include "engine/scene/headless_runner.h"
 #include "engine/ui/button.h"
 #include "game/core/input_actions.h"
 #include "remote_test_support.h"
