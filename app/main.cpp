@@ -1,5 +1,5 @@
 // Plofrand: opens the window, starts the game's services in their fixed order and opens on the splash;
-// until the menus exist, the main menu's place starts quick matches one after another.
+// the menus lead from there into a match and back.
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +17,7 @@
 #include "game/match/quick_match.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
+#include "game/screens/menu_screens.h"
 #include "game/screens/splash.h"
 #include "game/screens/start_screens.h"
 #include "game/world/world_builders.h"
@@ -56,6 +57,7 @@ int main() {
     tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game)));
 
     pf::register_start_screens(tree, *game);
+    pf::register_menu_screens(tree, *game);
     pf::register_match_screens(tree);
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
