@@ -68,6 +68,9 @@ bool render(const std::string& out, int width, int height, int shot) {
     game->language = shot == 2 ? "en" : "nl";
     game->apply_language();
     game->player_name = "ANNA";
+    // The frame counter reads 0 in a run that draws off-screen; it would only show that.
+    game->show_fps = false;
+    game->apply_settings();
     game->stats["wins"] = 1;
     int frames = 40;
     if (shot == 0) {

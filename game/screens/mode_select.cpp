@@ -22,9 +22,10 @@ using eng::Vec3;
 namespace {
 constexpr float CAMERA_FOV = 42.0f;
 constexpr int BANNER_SIZE = 56;
-constexpr int ROW_SIZE = 30;
-constexpr float ROW_WIDTH = 420.0f;
-constexpr int DESC_SIZE = 24;
+constexpr int ROW_SIZE = 28;
+constexpr float ROW_WIDTH = 540.0f;
+constexpr int DESC_SIZE = 22;
+constexpr eng::Color DESC_GROUND{0.04f, 0.08f, 0.15f, 0.62f};
 constexpr float MARGIN = 36.0f;
 
 // The four cars on the table, each at its own angle (degrees about the vertical).
@@ -102,11 +103,18 @@ void ModeSelect::build() {
         const Way way = r.way;
         raw->pressed.connect(this, [this, way] { choose(way); });
         buttons_.push_back(raw);
-        auto desc = UiKit::label(r.description, DESC_SIZE, COLOR_CREAM, 5);
-        desc->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
-        desc->size_flags_horizontal = ui::SIZE_EXPAND_FILL;
+        // On a dark ground of its own, so the cars behind never make it hard to read.
+        auto* ground = line->add<ui::PanelContainer>("Description");
+        auto style = UiKit::box(DESC_GROUND, UiKit::NONE, UiKit::NONE, 12.0f);
+        style->shadow_size = 0;
+        style->content_margin = {20, 6, 20, 6};
+        ground->style = style;
+        ground->mouse_filter = ui::MouseFilter::Ignore;
+        ground->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
+        ground->size_flags_horizontal = ui::SIZE_EXPAND_FILL;
+        auto desc = UiKit::label(r.description, DESC_SIZE, COLOR_CREAM, 4);
         desc->autowrap = true;
-        line->add_child(std::move(desc));
+        ground->add_child(std::move(desc));
     }
     auto* space = column->add<ui::Control>("Space");
     space->size_flags_vertical = ui::SIZE_EXPAND_FILL;

@@ -20,13 +20,14 @@ using eng::Vec2;
 namespace {
 // The picture frame and the text column share a 1280-wide canvas: both are scaled down from the
 // 620 x 440 frame and 700-wide text area to fit beside each other.
-constexpr float PICTURE_SCALE = 0.86f;
-constexpr float COLUMN_WIDTH = 540.0f;
+constexpr float PICTURE_SCALE = 0.8f;
+constexpr float COLUMN_WIDTH = 560.0f;
 constexpr float BODY_HEIGHT = 190.0f;
 constexpr int HEADER_SIZE = 26;
 constexpr int TITLE_SIZE = 46;
 constexpr int BODY_SIZE = 25;
-constexpr int PAD_SIZE = 30;
+constexpr int PAD_SIZE = 24;
+constexpr float PAD_WIDTH = (COLUMN_WIDTH - 20.0f) / 2.0f;
 constexpr Color BACK_RED = Color::hex(0xe53935);
 constexpr Color ACCEPT_GREEN = Color::hex(0x2fb84a);
 constexpr float DOT_BIG = 10.0f;
@@ -63,7 +64,6 @@ void Tutorial::build() {
     column->add_child(UiKit::label("UITLEG", HEADER_SIZE, COLOR_CYAN));
     auto title = UiKit::label("", TITLE_SIZE, COLOR_YELLOW, 6);
     title->set_name("Title");
-    title->autowrap = true;
     title->custom_minimum_size = Vec2(COLUMN_WIDTH, 0.0f);
     title_ = static_cast<ui::Label*>(column->add_child(std::move(title)));
     auto body = UiKit::label("", BODY_SIZE, COLOR_CREAM);
@@ -91,9 +91,11 @@ void Tutorial::build() {
     buttons->mouse_filter = ui::MouseFilter::Ignore;
     auto skip = UiKit::pad_button("B", BACK_RED, "OVERSLAAN", PAD_SIZE);
     skip->set_name("Skip");
+    skip->custom_minimum_size.x = PAD_WIDTH;
     skip_ = static_cast<ui::Button*>(buttons->add_child(std::move(skip)));
     auto next = UiKit::pad_button("A", ACCEPT_GREEN, "VOLGENDE", PAD_SIZE);
     next->set_name("Next");
+    next->custom_minimum_size.x = PAD_WIDTH;
     next_ = static_cast<ui::Button*>(buttons->add_child(std::move(next)));
     skip_->pressed.connect(this, [this] { finish(); });
     next_->pressed.connect(this, [this] { advance(); });
@@ -111,6 +113,8 @@ void Tutorial::show_page(int page) {
     page_ = std::clamp(page, 0, int(TUTORIAL_STEPS.size()) - 1);
     const TutorialPage& p = TUTORIAL_STEPS[size_t(page_)];
     title_->set_text(p.title);
+    // One line on every page, so the panel keeps its size from page to page.
+    title_->font_size = UiKit::fit_size(*title_, TITLE_SIZE, COLUMN_WIDTH);
     body_->set_text(p.body);
     const bool last = page_ + 1 == int(TUTORIAL_STEPS.size());
     // The badge keeps its room before the text.
