@@ -64,7 +64,8 @@ void Tutorial::build() {
     column->add_child(UiKit::label("UITLEG", HEADER_SIZE, COLOR_CYAN));
     auto title = UiKit::label("", TITLE_SIZE, COLOR_YELLOW, 6);
     title->set_name("Title");
-    title->custom_minimum_size = Vec2(COLUMN_WIDTH, 0.0f);
+    title->custom_minimum_size = Vec2(COLUMN_WIDTH, 1.3f * float(TITLE_SIZE));
+    title->vertical_alignment = ui::VAlign::Center;
     title_ = static_cast<ui::Label*>(column->add_child(std::move(title)));
     auto body = UiKit::label("", BODY_SIZE, COLOR_CREAM);
     body->set_name("Body");

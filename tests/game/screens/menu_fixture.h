@@ -65,8 +65,11 @@ struct MenuRun {
         register_menu_screens(run.tree, *game);
         run.step(2);
     }
-    // Controls are laid out as the interface is drawn; a headless run draws nothing, so ask for it.
-    void lay_out() { run.tree.ext<eng::ui::UiRoot>().layout(); }
+    // Controls are laid out as the interface is drawn, once a frame; a headless run draws nothing, so ask
+    // for the few passes wrapped texts need to settle their heights.
+    void lay_out() {
+        for (int i = 0; i < 4; ++i) run.tree.ext<eng::ui::UiRoot>().layout();
+    }
     void open(const std::string& screen) {
         game->goto_screen(screen);
         run.step(3);
