@@ -97,7 +97,7 @@ struct Pen {
 };
 
 void draw_goal(const Pen& pen, double t) {
-    pen.table(Vec2(40, 120), Vec2(350, 340));
+    pen.table(Vec2(30, 90), Vec2(350, 370));
     const double p = std::fmod(t, PUSH_CYCLE) / PUSH_CYCLE;
     const float red_x = 150.0f + 120.0f * float(p);
     for (int i = 0; i < 3; ++i) {
