@@ -248,8 +248,12 @@ void CarSelect::shake() {
         panel->offset[ui::SIDE_LEFT] = left;
         panel->offset[ui::SIDE_RIGHT] = left + width;
     };
+    // A second refusal starts the shake again from the panel's place rather than from mid-swing.
+    if (auto running = shake_.lock()) running->kill();
+    place(x);
     shaking_ = true;
     eng::Tween& tw = tree()->create_tween(this);
+    shake_ = tw.handle();
     float from = x;
     for (float to : {x + SHAKE, x - SHAKE, x + SHAKE, x - SHAKE, x}) {
         tw.tween_property(place, from, to, SHAKE_STEP);

@@ -4,6 +4,7 @@
 // unlocked car writes it into the game and leads to the table choice; a locked one only shakes the panel.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace eng {
 struct InputEvent;
 class Node3D;
+class Tween;
 }  // namespace eng
 
 namespace eng::ui {
@@ -84,6 +86,7 @@ class CarSelect : public eng::ui::CanvasLayer {
     bool entered_ = false;
     bool shaking_ = false;
     float panel_x_ = 0.0f;
+    std::weak_ptr<eng::Tween> shake_;
     eng::Node3D* pivot_ = nullptr;
     eng::Node3D* holder_ = nullptr;
     eng::ui::Control* panel_ = nullptr;

@@ -95,6 +95,20 @@ TEST(CarSelectTest, ALockedCarShakesVibratesAndStaysByEveryWayOfChoosing) {
     }
 }
 
+TEST(CarSelectTest, ARefusalDuringTheShakeEndsWithThePanelInItsPlace) {
+    CarRun r;
+    r.cars()->show_car(MONSTER);
+    const float left = r.cars()->panel()->offset[eng::ui::SIDE_LEFT];
+    r.cars()->choose();
+    r.run.step(4);
+    EXPECT_NE(r.cars()->panel()->offset[eng::ui::SIDE_LEFT], left) << "mid-swing";
+    r.cars()->choose();
+    r.run.step_seconds(0.5);
+    EXPECT_FALSE(r.cars()->shaking());
+    EXPECT_FLOAT_EQ(r.cars()->panel()->offset[eng::ui::SIDE_LEFT], left);
+    EXPECT_EQ(r.fake->handheld.size(), 2u);
+}
+
 TEST(CarSelectTest, FirstThumbnailClickShowsTheSecondChooses) {
     CarRun r;
     r.cars()->thumb_clicked(3);
