@@ -11,7 +11,7 @@
 #include "engine/ui/style_box.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_root.h"
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 #include "game/core/catalog.h"
 #include "game/core/player_name.h"
 #include "game/core/ui_kit.h"
@@ -186,11 +186,11 @@ void NameEntry::apply_filter() {
 void NameEntry::press_key(const std::string& key) {
     if (finished_) return;
     if (key == DELETE_KEY) {
-        std::u32string chars = eng::ui::utf8_decode(field_->text());
+        std::u32string chars = eng::utf8_decode(field_->text());
         if (chars.empty()) return;
         chars.pop_back();
         const size_t column = field_->caret_column();
-        field_->set_text(eng::ui::utf8_encode(chars));
+        field_->set_text(eng::utf8_encode(chars));
         field_->set_caret_column(std::min(column, field_->length()));
         return;
     }

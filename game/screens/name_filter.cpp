@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 #include "game/core/player_name.h"
 
 namespace pf {
@@ -18,11 +18,11 @@ bool is_name_char(char32_t c) {
 
 std::string filter_name(std::string_view text, int max_len) {
     std::u32string kept;
-    for (char32_t c : eng::ui::utf8_decode(utf8_upper(text))) {
+    for (char32_t c : eng::utf8_decode(eng::utf8_upper(text))) {
         if (int(kept.size()) >= max_len) break;
         if (is_name_char(c)) kept.push_back(c);
     }
-    return eng::ui::utf8_encode(kept);
+    return eng::utf8_encode(kept);
 }
 
 }  // namespace pf
