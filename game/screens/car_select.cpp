@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "engine/input/input_server.h"
 #include "engine/render/camera_3d.h"
 #include "engine/scene/node3d.h"
@@ -233,7 +234,7 @@ void CarSelect::show_car(int i) {
     }
 
     name_->set_text(std::string(car.name));
-    type_->set_text(eng::ui::to_upper_utf8(UiKit::t(std::string(car.type))));
+    type_->set_text(eng::utf8_upper(UiKit::t(std::string(car.type))));
     special_->set_text(UiKit::t("SPECIAAL") + ": " + UiKit::t(std::string(car.special)));
     for (int s = 0; s < 3; ++s) UiKit::set_blocks(*meters_[size_t(s)], double(stat_of(car, s)));
     for (CarThumb* t : thumbs_) t->set_framed(t->index() == index_);
