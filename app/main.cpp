@@ -17,6 +17,8 @@
 #include "game/match/quick_match.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
+#include "game/progress/progress_screens.h"
+#include "game/screens/play_screens.h"
 #include "game/screens/splash.h"
 #include "game/screens/start_screens.h"
 #include "game/world/world_builders.h"
@@ -53,10 +55,13 @@ int main() {
     game->platform().bind_main_loop(loop, *window);
     pf::install_pad_setup(*game);
     tree.add_service(std::make_unique<pf::SoundPlayer>());
-    tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game)));
+    auto* progress = static_cast<pf::Progress*>(
+        tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
 
     pf::register_start_screens(tree, *game);
     pf::register_match_screens(tree);
+    pf::register_play_screens(tree, *game);
+    pf::register_progress_screens(tree, *game, *progress);
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;
