@@ -72,13 +72,13 @@ void AchievementsScreen::build() {
     top->alignment = ui::BoxContainer::Alignment::Center;
     top->separation = 30.0f;
     top->mouse_filter = ui::MouseFilter::Ignore;
-    auto banner = UiKit::banner("PRESTATIES", 72);
+    auto banner = UiKit::banner("PRESTATIES", 60);
     banner->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
     top->add_child(std::move(banner));
     const std::string count =
         format_text(UiKit::t("%d / %d BEHAALD"),
                     {int64_t(links_.progress.unlocked_count()), int64_t(ACHIEVEMENTS.size())});
-    count_ = add_label(*top, count, 44, COLOR_YELLOW, 10, "Count");
+    count_ = add_label(*top, count, 40, COLOR_YELLOW, 10, "Count");
     count_->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
 
     auto* centre = add<ui::CenterContainer>("Centre");

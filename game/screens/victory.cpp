@@ -31,6 +31,7 @@ constexpr float SIDE_MARGIN = 40.0f;
 constexpr float BANNER_START_SCALE = 0.3f;
 constexpr float PULSE_BRIGHT = 1.15f;
 constexpr int SMALLEST_TITLE = 40;
+constexpr float SCENE_TOP = 110.0f;
 const Color CONFETTI_COLORS[] = {Color::hex(0xffd21f), Color::hex(0x2ee6f0), Color::hex(0xe63b2e),
                                  Color::hex(0x8fe22b), Color::hex(0xff7ab6), Color::hex(0xfff4dc)};
 
@@ -63,6 +64,8 @@ void Victory::build() {
 void Victory::build_scene() {
     auto* holder = add<ui::Control>("Scene");
     holder->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
+    // Below the banner, so the notice under the subtitle leaves the winner on its books in sight.
+    holder->offset[ui::SIDE_TOP] = SCENE_TOP;
     holder->mouse_filter = ui::MouseFilter::Ignore;
     eng::SubViewport* view = UiKit::viewport_3d(*holder);
     auto* set = static_cast<eng::Node3D*>(view->add_child(Stage3D::build(true, links_.renderer)));

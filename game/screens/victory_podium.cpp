@@ -94,11 +94,8 @@ eng::Node3D* VictoryPodium::place_car(const CarBuilder& car, const std::string& 
     holder->set_position(at);
     holder->set_rotation(Vec3(0.0f, turn * DEG, 0.0f));
     holder->set_scale(Vec3(scale));
-    if (on_roof) {
-        // Turned over along its length; lifted by its own height so the roof rests where the wheels were.
-        body->set_rotation(Vec3(0.0f, 0.0f, std::numbers::pi_v<float>));
-        body->set_position(Vec3(0.0f, 1.1f, 0.0f));
-    }
+    // Turned over along its length; its place is already lifted by about a car's height.
+    if (on_roof) body->set_rotation(Vec3(0.0f, 0.0f, std::numbers::pi_v<float>));
     body->set_meta("car_id", id);
     holder->set_meta("car_id", id);
     holder->add_child(std::move(body));
