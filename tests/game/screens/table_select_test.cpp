@@ -135,6 +135,39 @@ TEST_F(TableTest, ClickOnTheChosenCardStartsAndOnAnotherSelects) {
     EXPECT_EQ(w.game->selected_table, 1);
 }
 
+// A finger on the chosen card starts the match when it lifts without dragging; a drag that began on the
+// card only moves the row.
+TEST_F(TableTest, AFingerOnTheChosenCardStartsOnlyWhenItDidNotDrag) {
+    TableSelect* t = open();
+    ASSERT_NE(t, nullptr);
+    settle();
+    const eng::ui::Rect2 chosen = t->cards()[0]->global_rect();
+    const eng::Vec2 at = chosen.position + chosen.size / 2.0f;
+    auto finger = [&](bool down) {
+        eng::InputEvent ev = eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_LEFT, down, at);
+        ev.mark(eng::MARK_EMULATED_FROM_TOUCH);
+        feed(ev);
+    };
+    finger(true);
+    EXPECT_EQ(w.screen(), TableSelect::SCREEN);
+    drag(-150.0f);
+    finger(false);
+    w.run.step(2);
+    EXPECT_EQ(w.screen(), TableSelect::SCREEN);
+    EXPECT_EQ(t->index(), 1);
+    settle();
+    const eng::ui::Rect2 next = t->cards()[1]->global_rect();
+    const eng::Vec2 tap = next.position + next.size / 2.0f;
+    for (bool down : {true, false}) {
+        eng::InputEvent ev = eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_LEFT, down, tap);
+        ev.mark(eng::MARK_EMULATED_FROM_TOUCH);
+        feed(ev);
+    }
+    w.run.step(2);
+    EXPECT_EQ(w.screen(), Arena::SCREEN);
+    EXPECT_EQ(w.game->selected_table, 1);
+}
+
 TEST_F(TableTest, BackLeadsToTheLobbyInMultiplayerAndElseToTheCarChoice) {
     for (const char* mode : {"quick", "multi"}) {
         ScreensWorld world;
