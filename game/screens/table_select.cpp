@@ -157,12 +157,19 @@ void TableSelect::build_rows() {
     sizes->alignment = ui::BoxContainer::Alignment::Center;
     sizes->separation = 14.0f;
     sizes->mouse_filter = ui::MouseFilter::Ignore;
-    arrow(*sizes, "<", 22, "SizePrev")->pressed.connect(this, [this] { change_size(-1); });
+    // The size arrows click through the change of size itself, as the keys do: the game's own button
+    // click would sound a second time.
+    auto size_arrow = [&](const char* text, const char* name, int delta) {
+        ui::Button* b = arrow(*sizes, text, 22, name);
+        b->set_meta("ui_sound_hooked", true);
+        b->pressed.connect(this, [this, delta] { change_size(delta); });
+    };
+    size_arrow("<", "SizePrev", -1);
     auto size = UiKit::label("", SIZE_TEXT_SIZE, COLOR_CREAM, 8);
     size->set_name("Size");
     size->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
     size_ = static_cast<ui::Label*>(sizes->add_child(std::move(size)));
-    arrow(*sizes, ">", 22, "SizeNext")->pressed.connect(this, [this] { change_size(1); });
+    size_arrow(">", "SizeNext", 1);
 
     auto corner = [this](std::unique_ptr<ui::Button> b, const char* name, bool left) {
         b->set_name(name);

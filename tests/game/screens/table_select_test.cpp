@@ -109,8 +109,10 @@ TEST_F(TableTest, SizeWrapsAndIsSavedAtEveryChangeAlsoWhenGoingBack) {
     EXPECT_NE(settings_text().find("table_size=2"), std::string::npos) << settings_text();
     w.press("ui_up");
     EXPECT_EQ(w.game->table_size_idx, 0);
+    const int clicks = w.platform->clicks;
     t->button("SizeNext")->pressed.emit();
     EXPECT_EQ(t->size_label()->text(), "TAFELGROOTTE: 1,25x");
+    EXPECT_EQ(w.platform->clicks, clicks + 1);  // one click, not the button's and the change's
     w.press("ui_cancel");
     w.run.step(2);
     EXPECT_EQ(w.screen(), "car_select");
