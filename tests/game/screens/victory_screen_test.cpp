@@ -42,6 +42,26 @@ TEST_F(VictoryTest, BannerGrowsInAndTheSecondButtonHasTheFocus) {
     EXPECT_FLOAT_EQ(v->banner()->scale.x, 1.0f);
 }
 
+TEST_F(VictoryTest, ALongTitleShrinksToFitTheScreen) {
+    PlayerEntry a, b;
+    a.index = 0;
+    a.car = "taxi";
+    a.name = "WWWWWWWWWWWW";
+    b.index = 1;
+    b.car = "rally";
+    w.game->mode = "multi";
+    w.game->players = {a, b};
+    w.game->reset_match();
+    w.game->match_winner = "taxi";
+    Victory* v = open();
+    ASSERT_NE(v, nullptr);
+    auto* text = dynamic_cast<eng::ui::Label*>(v->banner()->find_child("Text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "WWWWWWWWWWWW (P1)");
+    EXPECT_LT(text->font_size, 110);
+    EXPECT_LE(v->banner()->combined_minimum_size().x, 1280.0f - 80.0f);
+}
+
 TEST_F(VictoryTest, UnlockNoticeSoundsGrowsAndShowsOnce) {
     quick_win();
     w.game->new_unlocks = {"monster", "schoolbus"};
