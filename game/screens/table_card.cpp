@@ -37,6 +37,8 @@ TableCard::TableCard(const std::string& table_id, std::unique_ptr<eng::Node3D> t
     // Nine furnished tables would cost nine scene draws a frame; one draw each is all a still card needs.
     view_->set_update_mode(eng::ViewportUpdate::Once);
     auto* world = view_->add<eng::Node3D>("World");
+    // A still picture: the table's hazards and props need not run behind it.
+    world->process_mode = eng::ProcessMode::Disabled;
     if (table) world->add_child(std::move(table));
     UiKit::ensure_lighting(*world);
     auto* cam = world->add<eng::Camera3D>("Camera");
