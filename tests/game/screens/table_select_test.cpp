@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/sub_viewport.h"
 #include "game/core/catalog.h"
 #include "game/screens/table_card.h"
 #include "screens_fixture.h"
@@ -57,6 +58,8 @@ TEST_F(TableTest, OpensOnTheChosenTableAndSlidesInFromTheLeft) {
     EXPECT_NEAR(p.x + 55.0f, t->row_x() + 3 * (520.0f + 56.0f) + 260.0f, 0.5f);
     EXPECT_NEAR(p.y, TableSelect::CARD_TOP - TableSelect::POINTER_ABOVE, TableSelect::POINTER_BOB + 0.5f);
     EXPECT_EQ(w.focus(), nullptr);
+    // Nine furnished tables are drawn once each, never again every frame.
+    for (TableCard* card : t->cards()) EXPECT_EQ(card->view()->view().update, eng::ViewportUpdate::Once);
 }
 
 TEST_F(TableTest, StepsWrapAroundTheCatalogue) {
