@@ -15,7 +15,6 @@
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/canvas_layer.h"
-#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/catalog.h"
@@ -38,38 +37,44 @@ int main(int argc, char** argv) {
     }
     auto& renderer = gl->renderer;
     pf::PropTextures::Scope textures(renderer.get());
+    // Without a table picture among the assets the table would be plain colour; the grain the props use
+    // gives it its wood.
+    pf::PropTextures::add_picture("wood_table", pf::PropTextures::make_wood_image());
 
     eng::SceneTree tree;
-    auto* set = static_cast<eng::Node3D*>(tree.root()->add_child(pf::Stage3D::build(true, renderer.get())));
-    // Four cars nose to nose below the title, each turned to face the middle of the four.
-    const eng::Vec3 middle(0.0f, 0.0f, 7.6f);
-    const std::pair<const char*, eng::Vec3> cars[] = {{"rally", {-2.6f, 0.0f, 9.5f}},
-                                                      {"monster", {2.9f, 0.0f, 9.1f}},
-                                                      {"buggy", {-7.0f, 0.0f, 6.8f}},
-                                                      {"icecream", {7.2f, 0.0f, 6.4f}}};
+    auto* set = static_cast<eng::Node3D*>(tree.root()->add_child(pf::Stage3D::build(false, renderer.get())));
+    // Four cars nose to nose in the lower half, each turned to face the middle of the four; the title takes
+    // the upper half. Everything that matters stays inside the middle 80 % of the height, which a wide
+    // phone screen still shows once the picture covers it.
+    const eng::Vec3 middle(0.0f, 0.0f, 6.0f);
+    const std::pair<const char*, eng::Vec3> cars[] = {{"rally", {-2.4f, 0.0f, 7.4f}},
+                                                      {"monster", {2.6f, 0.0f, 7.2f}},
+                                                      {"buggy", {-6.4f, 0.0f, 5.0f}},
+                                                      {"icecream", {6.6f, 0.0f, 4.7f}}};
     for (const auto& [id, at] : cars) {
         auto car = pf::CarModels::build(id, pf::CarCustom{});
         const eng::Vec3 d = middle - at;
         car->set_position(at);
         car->set_rotation(eng::Vec3(0.0f, std::atan2(-d.x, -d.z), 0.0f));
-        car->set_scale(eng::Vec3(1.6f));
+        car->set_scale(eng::Vec3(2.0f));
         set->add_child(std::move(car));
     }
     auto* cam = set->add<eng::Camera3D>("Camera");
     cam->set_perspective(46.0f, 0.1f, 200.0f);
-    cam->set_position(eng::Vec3(0.0f, 11.0f, 19.0f));
-    cam->look_at(eng::Vec3(0.0f, 0.0f, 1.5f));
+    // Steep enough that only the table fills the frame: no room behind it to show as flat bands.
+    cam->set_position(eng::Vec3(0.0f, 15.0f, 14.5f));
+    cam->look_at(eng::Vec3(0.0f, 0.0f, 3.6f));
     cam->make_current();
 
     eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
     ui.bind(&tree);
     pf::UiKit::attach(tree);
     auto* layer = tree.root()->add<eng::ui::CanvasLayer>("Title", 1);
-    auto shade = std::make_unique<eng::ui::ColorRect>(eng::Color(0.04f, 0.08f, 0.15f, 0.28f), "Shade");
-    shade->anchor = {0.0f, 0.20f, 1.0f, 0.50f};
-    layer->add_child(std::move(shade));
-    auto title = pf::UiKit::label("PLOFRAND", 190, pf::COLOR_YELLOW, 22);
-    title->anchor = {0.0f, 0.20f, 1.0f, 0.50f};
+    // In the UI's units, which scale with the picture: about 70 % of its width at any size, a margin that
+    // the splash's slow zoom and a phone's wider screen leave in view.
+    constexpr int TITLE_SIZE = 140;
+    auto title = pf::UiKit::label("PLOFRAND", TITLE_SIZE, pf::COLOR_YELLOW, TITLE_SIZE / 8);
+    title->anchor = {0.0f, 0.14f, 1.0f, 0.42f};
     title->horizontal_alignment = eng::ui::HAlign::Center;
     title->vertical_alignment = eng::ui::VAlign::Center;
     layer->add_child(std::move(title));

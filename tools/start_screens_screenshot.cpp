@@ -1,8 +1,8 @@
 // Renders the menu screens headless and writes PNGs to docs/screenshots/: the splash, the name entry
 // without and with its on-screen keys, the notification column over a screen, the table choice, the
 // victory screen (quick win, team win, race, unlock notice, LAN game), the daily challenge (fresh and
-// done) and the achievements, each at 1280x720 and at a phone-shaped 844x390.
-//   start_screens_screenshot [out_dir]
+// done) and the achievements, each at 1280x720 and at a phone-shaped 844x390, in Dutch unless "en" is
+// asked for.   start_screens_screenshot [out_dir] [nl|en]
 #include <SDL.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/ui_root.h"
+#include "game/core/frame_counter.h"
 #include "game/core/game.h"
 #include "game/core/ui_kit.h"
 #include "game/match/match_render.h"
@@ -112,7 +113,7 @@ void set_up_victory(pf::Game& g, Shot shot) {
     }
 }
 
-bool render(const std::string& out, int width, int height, Shot shot) {
+bool render(const std::string& out, int width, int height, Shot shot, const std::string& language) {
     std::string error;
     auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
     if (!gl) {
@@ -135,6 +136,10 @@ bool render(const std::string& out, int width, int height, Shot shot) {
     pf::register_start_screens(tree, *game);
     pf::register_play_screens(tree, *game);
     pf::register_progress_screens(tree, *game, *progress);
+    game->language = language;
+    game->apply_language();
+    // A headless run has no real frame rate to show; the counter would read "0 FPS" over the picture.
+    if (game->frame_counter()) game->frame_counter()->set_shown(false);
     tree.advance(1.0 / 60);
     ui.fit_to_window(eng::Vec2(float(width), float(height)));
 
@@ -148,8 +153,6 @@ bool render(const std::string& out, int width, int height, Shot shot) {
     game->player_name = "SPELER";
     game->name_asked = false;
     if (shot >= Shot::Tables) {
-        game->show_fps = false;  // a player's view, without the frame counter
-        game->apply_settings();
         if (shot == Shot::Tables) {
             game->selected_table = 4;
             game->table_size_idx = 1;
@@ -204,7 +207,6 @@ bool render(const std::string& out, int width, int height, Shot shot) {
         if (shot == Shot::Toast) {
             progress->toast(pf::UiKit::t("PRESTATIE") + ": " + pf::UiKit::t("EERSTE ZEGE"),
                             pf::UiKit::t("Win je eerste wedstrijd"), pf::COLOR_YELLOW, "star");
-            progress->toast(pf::UiKit::t("DAGELIJKSE UITDAGING GEHAALD!"), "", pf::COLOR_YELLOW, "star");
         }
         for (int i = 0; i < 30; ++i) frame();
     }
@@ -227,18 +229,22 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     std::filesystem::create_directories(dir);
-    if (argc == 5) {
+    const std::string language = argc > 2 && std::string(argv[2]) == "en" ? "en" : "nl";
+    const std::string suffix = language == "nl" ? "" : "_" + language;
+    if (argc == 6) {
         // One picture per process: the fonts' glyph pages belong to the first GL context of a run.
-        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), shot = std::atoi(argv[4]);
+        const int w = std::atoi(argv[3]), h = std::atoi(argv[4]), shot = std::atoi(argv[5]);
         if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot >= SHOTS) return 2;
         const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
-        return render(dir + "/start_" + NAMES[shot] + "_" + tag + ".png", w, h, Shot(shot)) ? 0 : 1;
+        return render(dir + "/start_" + NAMES[shot] + "_" + tag + suffix + ".png", w, h, Shot(shot), language)
+                   ? 0
+                   : 1;
     }
     bool ok = true;
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
         for (int shot = 0; shot < SHOTS; ++shot) {
-            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) +
-                                    " " + std::to_string(h) + " " + std::to_string(shot);
+            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + language + " " +
+                                    std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(shot);
             ok = std::system(cmd.c_str()) == 0 && ok;
         }
     return ok ? 0 : 1;

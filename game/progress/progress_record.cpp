@@ -121,6 +121,12 @@ ProgressLoad ProgressFile::load(const std::filesystem::path& path, ProgressRecor
         return out;
     }
     ProgressLoad out = read(f, record);
+    // The next save writes defaults over what could not be used; the player's file is kept as it was.
+    if (!out.replaced.empty() || out.dropped_items > 0) {
+        std::string why;
+        if (!eng::ConfigFile::keep_copy(path, &why))
+            eng::Log::warning("[files] " + path.string() + ": no copy kept (" + why + ")");
+    }
     // Told, not silent: the next save writes defaults where these stood (the rest of the file is kept).
     for (const std::string& key : out.replaced)
         eng::Log::warning("[files] " + path.string() + ": \"" + key +

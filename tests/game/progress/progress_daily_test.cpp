@@ -14,7 +14,7 @@ using test::report;
 
 // 2025-01-01 + n days.
 std::string january(int day) {
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "2025-01-%02d", day);
     return buf;
 }

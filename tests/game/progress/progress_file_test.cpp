@@ -47,6 +47,7 @@ TEST(ProgressFileTest, CountersReadBackAsReals) {
     EXPECT_EQ(again->counter("matches"), 3.0);
     EXPECT_EQ(again->counter("nothing_like_it"), 0.0);
     EXPECT_EQ(again->record(), box->record());
+    EXPECT_FALSE(std::filesystem::exists(eng::ConfigFile::backup_path(box.file, 0)));  // nothing to keep
 }
 
 TEST(ProgressFileTest, ACorruptFileIsKeptAsideAndTheGameStarts) {
@@ -88,6 +89,8 @@ TEST(ProgressFileTest, WrongTypesAndBadItemsFallBackOneByOne) {
     EXPECT_EQ(r.daily_done_dates, (std::vector<std::string>{"2024-12-30", "2024-12-31"}));
     EXPECT_EQ(box->last_load().replaced, (std::vector<std::string>{"tables_won", "tutorial_seen"}));
     EXPECT_EQ(box->streak(), 2);
+    // The start-up save wrote over the unusable values; the file as the player had it is kept.
+    EXPECT_EQ(read_text(eng::ConfigFile::backup_path(box.file, 0)), text);
 
     // What this build does not know survives its saves.
     box->on_match_end(report(false));

@@ -55,8 +55,10 @@ TEST(SplashTest, WithoutAPressItLeavesAfterAbout3_35Seconds) {
         box.run(0.15);
         ASSERT_EQ(box.gone.size(), 1u) << picture;
         EXPECT_NEAR(box.gone[0].first, 3.35, 0.05) << picture;
-        if (picture) EXPECT_GT(box.splash->zoom(), 1.0f);  // the zoom is still running
-        if (picture) EXPECT_LT(box.splash->zoom(), 1.06f);
+        if (picture) {  // the zoom is still running
+            EXPECT_GT(box.splash->zoom(), 1.0f);
+            EXPECT_LT(box.splash->zoom(), 1.06f);
+        }
     }
 }
 
