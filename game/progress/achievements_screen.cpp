@@ -26,6 +26,11 @@ constexpr float CELL = 82.0f;
 constexpr float BADGE = 66.0f;
 constexpr float CELL_GAP = 8.0f;
 constexpr Color CELL_EDGE{1.0f, 1.0f, 1.0f, 0.12f};
+constexpr int NAME_SIZE = 34;
+constexpr int DESC_SIZE = 26;
+// The detail keeps the grid's width whatever it says, so moving the focus never shifts the screen.
+constexpr float DETAIL_WIDTH = AchievementsScreen::COLS * CELL + (AchievementsScreen::COLS - 1) * CELL_GAP;
+constexpr float DETAIL_TEXT_WIDTH = DETAIL_WIDTH - 2 * 34.0f - 20.0f;
 
 std::shared_ptr<ui::StyleBoxFlat> cell_box(Color edge, float width) {
     auto b = std::make_shared<ui::StyleBoxFlat>();
@@ -135,10 +140,11 @@ void AchievementsScreen::build_grid(ui::Control& parent) {
     auto* detail = column->add<ui::PanelContainer>("Detail");
     detail->style = UiKit::box(COLOR_NAVY, UiKit::NONE, COLOR_CYAN, 14.0f, 0.0f);
     detail->mouse_filter = ui::MouseFilter::Ignore;
+    detail->custom_minimum_size = Vec2(DETAIL_WIDTH, 0.0f);
     auto* lines = detail->add<ui::VBoxContainer>("Lines");
     lines->mouse_filter = ui::MouseFilter::Ignore;
-    name_ = add_label(*lines, "", 34, COLOR_YELLOW, 0, "Name");
-    desc_ = add_label(*lines, "", 26, COLOR_CREAM, 0, "Desc");
+    name_ = add_label(*lines, "", NAME_SIZE, COLOR_YELLOW, 0, "Name");
+    desc_ = add_label(*lines, "", DESC_SIZE, COLOR_CREAM, 0, "Desc");
 }
 
 void AchievementsScreen::build_records(ui::Control& parent) {
@@ -163,6 +169,8 @@ void AchievementsScreen::show(int index) {
     const auto [name, desc] = detail_lines(links_.progress, ACHIEVEMENTS[size_t(index)]);
     name_->set_text(name);
     desc_->set_text(desc);
+    name_->font_size = UiKit::fit_size(*name_, NAME_SIZE, DETAIL_TEXT_WIDTH);
+    desc_->font_size = UiKit::fit_size(*desc_, DESC_SIZE, DETAIL_TEXT_WIDTH);
 }
 
 void AchievementsScreen::_enter_tree() {

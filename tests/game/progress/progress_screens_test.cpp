@@ -191,9 +191,16 @@ TEST(AchievementsScreen, ProgressOfLockedBadgesAndNoneForEarnedOnes) {
     EXPECT_EQ(s->count_label()->text(), "1 / 27 BEHAALD");
     EXPECT_EQ(s->name_line()->text(), "EERSTE ZEGE");
     EXPECT_EQ(s->record_rows()[0].second->text(), "12:34");
-    // Moving the focus shows the badge under it.
+    // Moving the focus shows the badge under it, and the longest line leaves the layout where it was.
+    auto* body = dynamic_cast<eng::ui::Control*>(s->find_child("Body"));
+    ASSERT_NE(body, nullptr);
+    const float width = body->combined_minimum_size().x;
+    for (int i : {26, 15, 22}) {
+        s->cells()[size_t(i)]->grab_focus();
+        EXPECT_EQ(s->shown(), i);
+        EXPECT_FLOAT_EQ(body->combined_minimum_size().x, width) << i;
+    }
     s->cells()[26]->grab_focus();
-    EXPECT_EQ(s->shown(), 26);
     EXPECT_EQ(s->name_line()->text(), "TAFELVERSLAAFD  (NOG NIET BEHAALD)");
 }
 
