@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/utf8.h"
 #include "engine/input/input_server.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -128,7 +129,7 @@ void DailyScreen::build() {
     today->mouse_filter = ui::MouseFilter::Ignore;
     date_ = add_label(*today, UiKit::t("UITDAGING VAN VANDAAG") + " - " + nice_date(p.today()), 28,
                       COLOR_CYAN, 0, "Date");
-    task_ = add_label(*today, utf8_upper(UiKit::t(std::string(def.text))), 50, COLOR_CREAM, 10, "Task");
+    task_ = add_label(*today, eng::utf8_upper(UiKit::t(std::string(def.text))), 50, COLOR_CREAM, 10, "Task");
     auto bar = std::make_unique<DailyBar>(double(progress) / double(goal), done ? COLOR_YELLOW : COLOR_CYAN);
     bar->size_flags_horizontal = ui::SIZE_SHRINK_CENTER;
     bar_ = static_cast<DailyBar*>(today->add_child(std::move(bar)));

@@ -27,14 +27,18 @@ void register_play_screens(eng::SceneTree& tree, Game& game) {
     Game* g = &game;
     eng::SceneTree* t = &tree;
     tree.register_screen(TableSelect::SCREEN, [g, t] {
-        TableSelect::Links links{g->selected_table, g->table_size_idx};
-        links.size_text = [g] { return g->table_size_text(); };
-        links.save_settings = [g] { g->save_settings(); };
-        links.reset_match = [g] { g->reset_match(); };
-        links.click = [g] { g->play_ui_click(); };
-        links.back_screen = [g] { return std::string(g->mode == "multi" ? LOBBY : CAR_SELECT); };
-        links.go = [g](const std::string& s) { g->goto_screen(s); };
-        links.renderer = MatchRender::of(*t).renderer;
+        TableSelect::Links links{
+            g->selected_table,
+            g->table_size_idx,
+            [g] { return g->table_size_text(); },
+            [g] { g->save_settings(); },
+            [g] { g->reset_match(); },
+            [g] { g->play_ui_click(); },
+            [g] { return std::string(g->mode == "multi" ? LOBBY : CAR_SELECT); },
+            [g](const std::string& s) { g->goto_screen(s); },
+            {},
+            MatchRender::of(*t).renderer,
+        };
         return std::make_unique<TableSelect>(std::move(links));
     });
     tree.register_screen(Victory::SCREEN, [g, t] {

@@ -52,7 +52,7 @@ struct ScreenBox : ProgressBox {
 std::string date_with_task(std::string_view id) {
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= 28; ++d) {
-            char text[16];
+            char text[32];
             std::snprintf(text, sizeof text, "2025-%02d-%02d", m, d);
             if (DAILY[size_t(daily_row_for_day(*day_number(text)))].id == id) return text;
         }
@@ -64,7 +64,7 @@ std::string date_after(const std::string& date, int days) {
     const int64_t later = *day_number(date) + days;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= 31; ++d) {
-            char text[16];
+            char text[32];
             std::snprintf(text, sizeof text, "2025-%02d-%02d", m, d);
             if (day_number(text) == later) return text;
         }

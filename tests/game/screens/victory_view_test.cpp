@@ -122,7 +122,9 @@ TEST(VictoryView, BannerAndSubtitleByMode) {
         ScreensWorld w;
         c.set(*w.game);
         const VictoryView v = make_victory_view(*w.game);
-        if (!c.banner.empty()) EXPECT_EQ(v.banner_text, c.banner) << c.name;
+        if (!c.banner.empty()) {
+            EXPECT_EQ(v.banner_text, c.banner) << c.name;
+        }
         EXPECT_EQ(v.banner_accent, c.accent) << c.name;
         EXPECT_EQ(v.subtitle, c.subtitle) << c.name;
         EXPECT_EQ(v.text_color, c.text_color) << c.name;
