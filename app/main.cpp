@@ -17,11 +17,8 @@
 #include "game/match/quick_match.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
-#include "game/progress/progress_screens.h"
-#include "game/screens/menu_screens.h"
-#include "game/screens/play_screens.h"
+#include "game/screens/game_screens.h"
 #include "game/screens/splash.h"
-#include "game/screens/start_screens.h"
 #include "game/world/world_builders.h"
 
 int main() {
@@ -59,12 +56,7 @@ int main() {
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
 
-    // The real screens first: the menus and the match fill in stand-ins only for names nobody registered.
-    pf::register_start_screens(tree, *game);
-    pf::register_play_screens(tree, *game);
-    pf::register_progress_screens(tree, *game, *progress);
-    pf::register_menu_screens(tree, *game);
-    pf::register_match_screens(tree);
+    pf::register_game_screens(tree, *game, *progress);
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;
