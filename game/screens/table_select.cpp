@@ -28,7 +28,7 @@ namespace {
 constexpr int BANNER_SIZE = 80;
 constexpr int NAME_SIZE = 44;
 constexpr int SIZE_TEXT_SIZE = 30;
-constexpr float NAME_PLATE_WIDTH = 520.0f;
+constexpr float NAME_PLATE_WIDTH = 480.0f;
 constexpr float POINTER_W = 110.0f;
 constexpr float POINTER_H = 64.0f;
 constexpr float NAME_ROW_GAP = 10.0f;
@@ -137,7 +137,7 @@ void TableSelect::build_rows() {
 
     auto* names = column->add<ui::HBoxContainer>("NameRow");
     names->alignment = ui::BoxContainer::Alignment::Center;
-    names->separation = 16.0f;
+    names->separation = 10.0f;
     names->mouse_filter = ui::MouseFilter::Ignore;
     arrow(*names, "<", 32, "NamePrev")->pressed.connect(this, [this] { select(index_ - 1); });
     auto* plate = names->add<ui::PanelContainer>("NamePlate");
@@ -179,8 +179,8 @@ void TableSelect::build_rows() {
                          : std::array<float, 4>{-w - 28.0f, -h - 24.0f, -28.0f, -24.0f};
         return static_cast<ui::Button*>(add_child(std::move(b)));
     };
-    back_ = corner(UiKit::pad_button("B", Color::hex(0xe53935), "TERUG", 34), "Back", true);
-    start_ = corner(UiKit::pad_button("A", Color::hex(0x2fb84a), "START", 34), "Start", false);
+    back_ = corner(UiKit::pad_button("B", Color::hex(0xe53935), "TERUG", 30), "Back", true);
+    start_ = corner(UiKit::pad_button("A", Color::hex(0x2fb84a), "START", 30), "Start", false);
     back_->pressed.connect(this, [this] { back(); });
     start_->pressed.connect(this, [this] { start(); });
     refresh_size();

@@ -248,3 +248,36 @@ TEST(TableChoiceAcrossRuns, TheSizeIsKeptAndTheTableIsNot) {
 
 }  // namespace
 }  // namespace pf::test
+
+namespace pf::test {
+namespace {
+
+bool apart(const eng::ui::Rect2& a, const eng::ui::Rect2& b) {
+    return a.position.x + a.size.x <= b.position.x || b.position.x + b.size.x <= a.position.x ||
+           a.position.y + a.size.y <= b.position.y || b.position.y + b.size.y <= a.position.y;
+}
+
+// The arrows and the name plate sit between the corner buttons: on the 1280 x 720 canvas, whichever table
+// is named, no arrow is covered by "TERUG" or "START".
+TEST_F(TableTest, TheNameRowStaysClearOfTheCornerButtons) {
+    {
+        for (int table = 0; table < int(TABLES.size()); ++table) {
+            w.game->selected_table = table;
+            TableSelect* t = open();
+            ASSERT_NE(t, nullptr);
+            settle();
+            for (int i = 0; i < 4; ++i) w.run.tree.ext<eng::ui::UiRoot>().layout();
+            for (const char* corner : {"Back", "Start"})
+                for (const char* arrow : {"NamePrev", "NameNext", "SizePrev", "SizeNext"}) {
+                    auto* a = dynamic_cast<eng::ui::Control*>(t->find_child(arrow));
+                    auto* c = dynamic_cast<eng::ui::Control*>(t->find_child(corner));
+                    ASSERT_TRUE(a && c) << arrow << " " << corner;
+                    EXPECT_TRUE(apart(a->global_rect(), c->global_rect()))
+                        << "table " << table << ": " << arrow << " under " << corner;
+                }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pf::test
