@@ -80,8 +80,12 @@ TEST_F(WholeGame, AFirstQuickGameFromTheSplashBackToTheMainMenu) {
 
     auto* arena = current<Arena>();
     ASSERT_NE(arena, nullptr);
+    EXPECT_EQ(game->round_number, 1);
     EXPECT_EQ(arena->cars.size(), 4u);
     ASSERT_NE(arena->player, nullptr);
+    EXPECT_EQ(arena->player->car_id, "rally");
+    EXPECT_EQ(arena->table_id(), "kitchen");
+    EXPECT_DOUBLE_EQ(game->table_scale(), 1.0);
     run.step_seconds(4.0);
     game->scores[arena->player->car_id] = ROUNDS_TO_WIN - 1;
     arena->_end_round(arena->player);
