@@ -207,6 +207,24 @@ TEST_F(Drivers, WithControlsOffOrInAPocketTheSourceIsStillAskedButNotObeyed) {
         << "in a pocket the last command stays";
 }
 
+// As after a goal: the controls go off and come back. The computer car moves off with a fresh decision,
+// not with the one from before the stop.
+TEST_F(Drivers, AComputerCarWhoseControlsComeBackStartsFromStanding) {
+    Car* c = car(false);
+    c->set_meta("mode_goal", eng::Vec3(0, 0, -6));
+    c->add<pf::AiDriver>(c, 1, 1.0, 7);
+    run.step(3);
+    ASSERT_EQ(c->current_command().throttle, 1.0);
+    c->controls_enabled = false;
+    run.step(2);
+    EXPECT_EQ(c->current_command(), CarCommand{});
+    c->controls_enabled = true;
+    run.step(1);
+    EXPECT_EQ(c->current_command(), CarCommand{}) << "its first step back";
+    run.step(1);
+    EXPECT_EQ(c->current_command().throttle, 1.0);
+}
+
 TEST_F(Drivers, ACarWithNoSourceCoasts) {
     Car* c = car(false);
     EXPECT_EQ(c->input_source(), nullptr);
