@@ -1,6 +1,6 @@
 // CarCommand: what a car is told to do in one physics step. Every driver of a car (a human's device,
-// the computer, later a machine on the LAN or a phone) hands the car one of these per step, and the car
-// carries it out; nothing else writes the car's steering.
+// the computer, later a machine on the LAN) hands the car one of these per step, and the car carries it
+// out.
 #pragma once
 
 namespace pf {
