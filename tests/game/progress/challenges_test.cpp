@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/translation.h"
 #include "engine/scene/headless_runner.h"
 #include "game/core/game.h"
+#include "game/core/ui_kit.h"
 #include "tests/game/core/fake_platform.h"
 
 namespace pf {
@@ -75,6 +77,38 @@ TEST(ChallengeCatalogue, ConditionTexts) {
     EXPECT_EQ(Challenges::goal_text(Challenges::get_data("overleven")), "Blijf 45 seconden op tafel");
     EXPECT_EQ(Challenges::goal_text(Challenges::get_data("eerste_rit")), "Win de ronde");
     EXPECT_EQ(Challenges::goal_text(Challenges::get_data("bankschroef")), "1 auto door de bankschroef eraf");
+}
+
+// Every title, description, reward and condition text of the catalogue has its English line, and the
+// condition texts are translated before they are filled in.
+TEST(ChallengeCatalogue, EveryShownTextHasItsEnglishLine) {
+    std::vector<std::string> conds;
+    auto all_conds = [] {
+        std::vector<std::string> out{Challenges::goal_text(Challenges::get_data("eerste_rit"))};
+        for (const char* type :
+             {"time", "no_boost", "no_powerup", "no_damage", "no_cake", "ko", "pocket", "vise", "survive"})
+            for (int value : {1, 2})
+                out.push_back(Challenges::cond_text(eng::Dictionary{{"type", type}, {"value", value}}));
+        return out;
+    };
+    const std::vector<std::string> dutch = all_conds();
+    eng::HeadlessRunner run;
+    eng::Translation& tr = run.tree.ext<eng::Translation>();
+    std::string err;
+    ASSERT_TRUE(tr.load_po_file("en", std::string(PF_SOURCE_DIR) + "/assets/i18n/en.po", err)) << err;
+    tr.set_locale("en");
+    UiKit::attach(run.tree);
+    const std::vector<std::string> english = all_conds();
+    for (size_t i = 0; i < dutch.size(); ++i) EXPECT_NE(english[i], dutch[i]) << dutch[i];
+    EXPECT_EQ(english[english.size() - 2], "Stay on the table for 1 seconds");
+
+    std::vector<std::string> texts;
+    for (const eng::Dictionary& row : Challenges::LIST()) {
+        texts.push_back(row.get_string("title"));
+        texts.push_back(row.get_string("desc"));
+    }
+    for (const RewardInfo& r : Challenges::REWARDS) texts.emplace_back(r.name);
+    for (const std::string& t : texts) EXPECT_NE(tr.translate(t), t) << t;
 }
 
 struct ChallengeMatch : ::testing::Test {
