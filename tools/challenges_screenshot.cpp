@@ -85,9 +85,10 @@ bool render(const std::string& out, int width, int height, int shot) {
         if (shot == 2)
             if (auto* menu = dynamic_cast<pf::ChallengesMenu*>(tree.current_screen())) menu->_press_card(6);
     } else if (shot == 3) {
-        game->start_challenge("pocket_meester", "rally");
+        // Just after "GO!", with a rule under the goal.
+        game->start_challenge("zonder_turbo", "rally");
         game->goto_screen(pf::Arena::SCREEN);
-        frames = 60 * 7;
+        frames = 60 * 4;
     } else {
         const bool success = shot == 4;
         set_stars(*game, success ? 6 : 0);
