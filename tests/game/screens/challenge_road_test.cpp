@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/match/car.h"
+#include "game/match/hud.h"
+#include "game/match/pause_menu.h"
 #include "game/progress/challenge_result_screen.h"
 #include "game/progress/challenge_tracker.h"
 #include "game/progress/challenges_menu.h"
@@ -46,6 +48,36 @@ struct ChallengeRoad : ::testing::Test {
         run.step(2);
     }
 };
+
+// The attempt is over, the player pauses before the result screen: the wait holds under the pause menu,
+// and once play resumes the result screen opens unpaused, its buttons alive.
+TEST_F(ChallengeRoad, APauseInTheWaitEndsOnALiveResultScreen) {
+    game->start_challenge("eerste_rit", "rally");
+    game->goto_screen(Arena::SCREEN);
+    ASSERT_TRUE(reach(Arena::SCREEN, 0.5));
+    auto* arena = current<Arena>();
+    auto* tracker = arena->find_child_of_type<ChallengeTracker>(false);
+    ASSERT_TRUE(run.step_until([&] { return tracker->running; }, 60 * 5));
+    eng::Transform xf = arena->player->global_transform();
+    xf.origin.y = -3.0f;
+    arena->player->teleport(xf);
+    run.step(2);
+    ASSERT_TRUE(tracker->finished);
+    auto* hud = dynamic_cast<Hud*>(arena->hud);
+    ASSERT_NE(hud, nullptr);
+    run.step(30);
+    hud->set_paused(true);
+    run.step_seconds(4.0);
+    EXPECT_EQ(screen(), Arena::SCREEN) << "nothing opens under the pause menu";
+    press(hud->pause_menu()->resume_button());
+    ASSERT_TRUE(reach(ChallengeResultScreen::SCREEN, 2.0));
+    EXPECT_FALSE(run.tree.paused);
+    auto* result = current<ChallengeResultScreen>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->reason()->text(), "JE VIEL PLOFRAND");
+    press(result->menu_button());
+    EXPECT_TRUE(reach(ChallengesMenu::SCREEN, 0.5));
+}
 
 TEST_F(ChallengeRoad, FromTheModeChoiceThroughAFirstChallengeToTheNext) {
     game->goto_screen(ModeSelect::SCREEN);
