@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/animatable_body_3d.h"
 #include "engine/ui/label.h"
+#include "game/world/hazards/vise.h"
 #include "tracker_fixture.h"
 
 namespace pf::test {
@@ -223,6 +225,29 @@ TEST(ChallengeTracker, TheRoundEndsNinetySecondsAfterGo) {
         // Not won; the goal came in time for the star "time" 40.
         EXPECT_EQ(t.result().get_int("stars"), c.success ? 2 : 0);
     }
+}
+
+// The workbench's own vise marks the car it shoves on the clock the tracker reads.
+TEST(ChallengeTracker, ACarTheRealViseShovesOffCounts) {
+    TrackerWorld t;
+    t.enter("bankschroef");
+    ASSERT_TRUE(t.w.run.step_until([&] { return t.tracker()->running; }, 60 * 5));
+    t.hold_cars();
+    Vise* vise = t.arena()->table()->find_child_of_type<Vise>();
+    ASSERT_NE(vise, nullptr);
+    Car* victim = t.opponent(0);
+    const eng::Vec3 jaw = vise->jaw()->global_position();
+    eng::Transform xf = victim->global_transform();
+    xf.origin = eng::Vec3(jaw.x - 0.75f - 0.5f, 0.4f, jaw.z);
+    victim->teleport(xf);
+    t.w.run.step(1);
+    vise->shove();
+    ASSERT_EQ(victim->last_hazard, "vise");
+    t.w.run.step(60);
+    t.out(victim);
+    EXPECT_EQ(t.tracker()->vise_kos, 1);
+    EXPECT_TRUE(t.tracker()->goal_done);
+    EXPECT_EQ(t.tracker()->progress_line()->text().rfind("DOEL GEHAALD!  BANKSCHROEF: 1 / 1", 0), 0u);
 }
 
 TEST(ChallengeTracker, StarsAreStoredOnlyWhenBetterAndTheirTotalOpensRewardsAndGroups) {
