@@ -29,6 +29,12 @@
 
 namespace {
 
+// The scratch platform, but with the game's own translation, so an English run shows English.
+struct ShotPlatform : pf::ScratchPlatform {
+    ShotPlatform() : pf::ScratchPlatform("challenges_screenshot") {}
+    void set_locale(const std::string& language) override { pf::GamePlatform::set_locale(language); }
+};
+
 const char* const NAMES[] = {"menu_0", "menu_14", "locked", "goal_panel", "result_success", "result_failure"};
 constexpr int SHOTS = int(std::size(NAMES));
 
@@ -55,15 +61,17 @@ bool render(const std::string& out, int width, int height, int shot) {
     pf::install_world_builders(renderer.get());
     eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
     ui.bind(&tree);
-    auto* game = static_cast<pf::Game*>(tree.add_service(
-        std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("challenges_shot"))));
+    auto* game = static_cast<pf::Game*>(
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
     pf::Hud::install(tree);
     pf::register_game_screens(tree, *game, *progress);
     tree.advance(1.0 / 60);
     ui.fit_to_window(eng::Vec2(float(width), float(height)));
-    game->language = "nl";
+    // PF_SHOT_LANGUAGE=en renders the English texts (to check they fit); the saved shots are Dutch.
+    const char* language = std::getenv("PF_SHOT_LANGUAGE");
+    game->language = language ? language : "nl";
     game->apply_language();
     game->show_fps = false;
     game->apply_settings();

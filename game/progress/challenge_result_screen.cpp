@@ -151,7 +151,7 @@ void ChallengeResultScreen::add_checks(ui::Control& column, const eng::Array& li
         auto icon = UiKit::check_icon(ok, CHECK_SIZE);
         icon->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
         row->add_child(std::move(icon));
-        auto text = UiKit::label(prefix + entry.get_string("text"), 24, COLOR_CREAM, 4);
+        auto text = UiKit::label(prefix + UiKit::t(entry.get_string("text")), 24, COLOR_CREAM, 4);
         text->set_name("Text");
         check_texts_.push_back(static_cast<ui::Label*>(row->add_child(std::move(text))));
         check_oks_.push_back(ok);

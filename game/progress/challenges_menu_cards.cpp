@@ -75,8 +75,9 @@ std::unique_ptr<ui::Button> ChallengesMenu::_make_card(int i) {
     lines->alignment = ui::BoxContainer::Alignment::Center;
     lines->mouse_filter = ui::MouseFilter::Ignore;
     add_label(*lines, format_text("%d", {int64_t(i + 1)}), 22, open ? COLOR_CYAN : FAINT, 0, "Number");
-    const std::string title = ch.get_string("title");
-    auto* name = add_label(*lines, title, eng::utf8_length(UiKit::t(title)) > LONG_TITLE ? 17 : 20,
+    // Translated here, so that the fitting below measures the text that shows.
+    const std::string title = UiKit::t(ch.get_string("title"));
+    auto* name = add_label(*lines, title, eng::utf8_length(title) > LONG_TITLE ? 17 : 20,
                            open ? COLOR_CREAM : FAINT, 4, "Title");
     // The longest titles shrink a little more rather than run over the card's edge.
     name->font_size = UiKit::fit_size(*name, name->font_size, CARD.x - 18.0f);
