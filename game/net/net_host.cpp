@@ -5,6 +5,7 @@
 
 #include "engine/core/translation.h"
 #include "engine/core/utf8.h"
+#include "engine/net/net_context.h"
 #include "engine/net/net_error.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/catalog.h"
@@ -13,6 +14,7 @@
 #include "game/match/car.h"
 #include "game/net/lan_checks.h"
 #include "game/net/lan_messages.h"
+#include "game/net/net_proto_state.h"
 
 namespace pf {
 
@@ -94,8 +96,18 @@ std::error_code NetHost::start(const std::string& name, const std::string& mode,
     if (Game* g = game())
         sound_connection_ =
             g->sfx_event.connect(this, [this](std::string n, eng::Vec3 p, double s) { on_sound(n, p, s); });
+    if (options_.discovery && tree())
+        announcer_ = std::make_unique<GameAnnouncer>(tree()->ext<eng::NetContext>(),
+                                                     *NetProtoState::of(*tree()).network, *options_.discovery,
+                                                     [this] { return uint64_t(now() * 1000.0); });
     room_changed.emit(room);
     return {};
+}
+
+eng::Dictionary NetHost::announcement() const {
+    return LanMessages::game_info(room.get_string("name"), room.get_string("mode"), room.get_string("table"),
+                                  int(room.get_array("players").size()), NetProto::max_players(mode()),
+                                  status(), link_ ? link_->local_port() : options_.port);
 }
 
 void NetHost::stop(const std::string& reason) {
@@ -107,6 +119,7 @@ void NetHost::stop(const std::string& reason) {
     for (eng::EnetPeerId p : to) link_->disconnect_later(p);
     link_->flush();
     link_.reset();
+    announcer_.reset();
     sound_connection_.disconnect();
     conns_.clear();
     peers.clear();
@@ -118,8 +131,9 @@ void NetHost::stop(const std::string& reason) {
 
 // ---------------------------------------------------------------- polling
 
-void NetHost::_process(double) {
+void NetHost::_process(double dt) {
     poll();
+    if (announcer_ && link_) announcer_->poll(dt, announcement());
 }
 
 void NetHost::poll() {

@@ -123,5 +123,7 @@ TEST(LanLoopback, ATakenGamePortIsReportedAndOpensNothing) {
     EXPECT_TRUE(ec);
     EXPECT_FALSE(second.net->is_host());
     EXPECT_FALSE(second.world.game->net_online);
-    EXPECT_EQ(second.net->child_count(), 0);
+    // Only the finder, which Net always has, stays: no host is left behind.
+    EXPECT_EQ(second.net->find_child("Host", false), nullptr);
+    EXPECT_EQ(second.net->child_count(), 1);
 }
