@@ -129,6 +129,17 @@ NetClient* Net::join(const std::string& address, uint16_t port, NetClientOptions
     return client_;
 }
 
+void Net::join_game(const std::string& address, int port) {
+    if (port < 0 || port > 65535) {
+        leave();
+        last_reason = "connect";
+        join_failed.emit(last_reason);
+        session_over.emit(last_reason);
+        return;
+    }
+    join(address, uint16_t(port));
+}
+
 void Net::drop_client(const std::string& reason, bool failed) {
     if (!client_) return;
     // Still inside the client's own signal: it goes at the end of the frame, never under its own feet.

@@ -35,8 +35,9 @@ class Net : public eng::Node, public NetService {
     // The same with the server's options as given (tests: any free port, no discovery unless asked).
     std::error_code host_game(const std::string& name, const std::string& mode, const std::string& table,
                               int size, NetHostOptions options);
-    // Joins a game; the outcome comes as joined or join_failed.
-    void join_game(const std::string& address, uint16_t port = NetProto::GAME_PORT) { join(address, port); }
+    // Joins a game; the outcome comes as joined or join_failed. A port outside 0-65535 fails at once with
+    // "connect" rather than wrapping round to another port.
+    void join_game(const std::string& address, int port = NetProto::GAME_PORT);
     NetClient* join(const std::string& address, uint16_t port = NetProto::GAME_PORT,
                     NetClientOptions options = {});
     void leave() override;

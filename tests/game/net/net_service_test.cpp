@@ -210,3 +210,14 @@ TEST(NetService, AClientIsFreedOnlyAfterTheSignalThatEndedItReturns) {
     p.step(2);
     EXPECT_EQ(p.client.net->find_child("Client", false), nullptr);
 }
+
+TEST(NetService, APortAbove65535FailsAtOnceInsteadOfWrapping) {
+    Device d("ANOUK");
+    std::string failed;
+    d.net->join_failed.connect([&](const std::string& r) { failed = r; });
+    d.net->join_game("127.0.0.1", 65536 + 7777);
+    EXPECT_EQ(failed, "connect");
+    EXPECT_EQ(d.net->role, Net::Role::NONE);
+    EXPECT_EQ(d.net->client(), nullptr);
+    EXPECT_EQ(Net::reason_text(failed), "GEEN VERBINDING MET DE HOST");
+}
