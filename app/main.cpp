@@ -15,6 +15,8 @@
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
+#include "game/net/net.h"
+#include "game/net/online_menu.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
 #include "game/remote/remote.h"
@@ -59,15 +61,19 @@ int main() {
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
     // Idle until the big-screen role starts it; phones then drive as controllers 100-107.
     auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
-    // Phones hear the screen go at once instead of after their own time-out.
-    loop.on_close_request = [remote, before = loop.on_close_request] {
+    // LAN play: the finder idle, no host or client until the online screen asks.
+    auto* net = static_cast<pf::Net*>(tree.add_service(std::make_unique<pf::Net>()));
+    // Phones and LAN clients hear the screen go at once instead of after their own time-out.
+    loop.on_close_request = [remote, net, before = loop.on_close_request] {
         if (before && !before()) return false;
         remote->stop();
+        if (net->is_host()) net->leave();
         return true;
     };
 
     pf::register_game_screens(tree, *game, *progress);
     pf::register_remote_screen(tree);
+    pf::register_online_screen(tree);
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;

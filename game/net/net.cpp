@@ -75,9 +75,13 @@ eng::Dictionary Net::me() const {
 
 std::error_code Net::host_game(const std::string& name, const std::string& mode, const std::string& table,
                                int size) {
+    return host_game(name, mode, table, size, host_options);
+}
+
+NetHostOptions Net::game_host_options() {
     NetHostOptions o;
     o.discovery = DiscoveryOptions{};
-    return host_game(name, mode, table, size, std::move(o));
+    return o;
 }
 
 std::error_code Net::host_game(const std::string& name, const std::string& mode, const std::string& table,

@@ -29,7 +29,8 @@ class Net : public eng::Node, public NetService {
     Net();
     ~Net() override;
 
-    // Opens a game on this device, found by the other devices' finders, with the player from me().
+    // Opens a game on this device with the player from me() and host_options: on the game port and found
+    // by the other devices' finders unless a test aims them elsewhere.
     std::error_code host_game(const std::string& name, const std::string& mode, const std::string& table,
                               int size);
     // The same with the server's options as given (tests: any free port, no discovery unless asked).
@@ -60,6 +61,9 @@ class Net : public eng::Node, public NetService {
 
     // The text shown for a reason code, untranslated ("?" stays "?").
     static std::string reason_text(const std::string& reason);
+
+    NetHostOptions host_options = game_host_options();
+    static NetHostOptions game_host_options();
 
     Role role = Role::NONE;
     eng::Dictionary room;

@@ -192,7 +192,9 @@ TEST(NetService, TheEndOfTheMatchShowsVictoryUnlessTheHostStopsFirst) {
         // 2.4 s of frames (60 a second) and a few more.
         p.step(150);
         EXPECT_EQ(p.client.world.run.tree.current_screen_name(), host_stops ? "online" : "victory");
-        if (host_stops) EXPECT_EQ(p.client.game().net_message, "host_left");
+        if (host_stops) {
+            EXPECT_EQ(p.client.game().net_message, "host_left");
+        }
     }
 }
 
