@@ -4,6 +4,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "engine/ui/container.h"
+#include "engine/ui/font.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/style_box.h"
@@ -47,6 +48,15 @@ std::string capitals(const std::string& text) {
     std::string out;
     for (char32_t c : eng::utf8_decode(text)) eng::utf8_append(out, eng::upper_case(c));
     return out;
+}
+
+// The game font has no signs for the blank and the delete key; the system's sans has both.
+std::shared_ptr<ui::Font> sign_font() {
+    static std::shared_ptr<ui::Font> made = [] {
+        auto f = ui::Font::load_system("DejaVu Sans:bold");
+        return f ? f : UiKit::font();
+    }();
+    return made;
 }
 
 }  // namespace
@@ -94,7 +104,7 @@ void Lobby::build_keyboard(int i, ui::Control& panel) {
         ui::Button* key = flat_button(*grid, kb_face(k), 16, COLOR_NAVY_DARK, COLOR_CREAM);
         key->size_flags_horizontal = ui::SIZE_EXPAND_FILL;
         key->custom_minimum_size = Vec2(0.0f, 30.0f);
-        key->font = UiKit::font();
+        key->font = k == KB_SPACE || k == KB_DELETE ? sign_font() : UiKit::font();
         key->pressed.connect(this, [this, i, k] { _kb_press(i, k); });
         s.kb_keys.push_back(key);
     }

@@ -116,6 +116,9 @@ void Lobby::build_frame() {
     start->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
     start->set_meta("ui_sound_hooked", true);
     start_ = static_cast<ui::Button*>(bottom->add_child(std::move(start)));
+    // Disabled it keeps its own look, only faded: the theme's box would slide the text under the badge.
+    start_->style_disabled = start_->style_normal;
+    start_->font_disabled_color = start_->font_color;
     start_->pressed.connect(this, [this] { _try_start(); });
 }
 
@@ -147,7 +150,6 @@ void Lobby::build_panel(int i, ui::Control& row) {
     dev->size_flags_horizontal = ui::SIZE_EXPAND_FILL;
     dev->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
     dev->horizontal_alignment = ui::HAlign::Right;
-    dev->clip_text = true;
     s.device_label = static_cast<ui::Label*>(head->add_child(std::move(dev)));
 
     // Free: an invitation, and the join button for the touch screen.
@@ -159,8 +161,12 @@ void Lobby::build_panel(int i, ui::Control& row) {
     s.free_view = free;
     centred_label(*free, "DRUK OP\nEEN KNOP", 34, COLOR_YELLOW, 6);
     centred_label(*free, "Werken de knoppen niet?\nInstellingen > Controller test", 15, COLOR_CREAM, 3);
-    s.join_button = flat_button(*free, "TIK OM MEE\nTE DOEN", 22, COLOR_CYAN, COLOR_NAVY);
+    // A button draws one line; the two-line invitation is a label over it.
+    s.join_button = flat_button(*free, "", 22, COLOR_CYAN, COLOR_NAVY);
     s.join_button->set_name("Join");
+    s.join_button->custom_minimum_size = Vec2(0.0f, 70.0f);
+    ui::Label* join_text = centred_label(*s.join_button, "TIK OM MEE\nTE DOEN", 22, COLOR_NAVY);
+    join_text->set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
     s.join_button->pressed.connect(this, [this] { join(DEVICE_TOUCH); });
 
     auto* body = content->add<ui::VBoxContainer>("Joined");
