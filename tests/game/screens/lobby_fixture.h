@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "game/screens/lobby.h"
 #include "game/screens/lobby_screens.h"
@@ -12,9 +14,10 @@ namespace pf::test {
 
 struct FakeRemote : eng::Node, RemoteService {
     std::map<int, std::string> names;
+    std::vector<std::pair<int, int>> buzzes;  // device, ms
     FakeRemote() : eng::Node("Remote") {}
     bool is_remote_device(int device) const override { return device >= 100 && device <= 107; }
-    void buzz(int, int) override {}
+    void buzz(int device, int ms) override { buzzes.emplace_back(device, ms); }
     std::string name_of_device(int device) const override {
         auto it = names.find(device);
         return it == names.end() ? "" : it->second;

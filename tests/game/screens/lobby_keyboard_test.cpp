@@ -147,7 +147,9 @@ TEST_F(LobbyKeyboard, NamesKeepTheRulesAndReadBackFromTheProgressFile) {
             w.game->player_name = "SPELER";
             w.game->load_progress();
             EXPECT_EQ(w.game->player_names[size_t(slot)], c.kept);
-            if (slot == 0) EXPECT_EQ(w.game->player_name, c.kept);
+            if (slot == 0) {
+                EXPECT_EQ(w.game->player_name, c.kept);
+            }
         }
     w.game->set_player_name(2, "a\x01" "b\x7f" "c\x1b" "d");
     EXPECT_EQ(w.game->player_names[2], "ABCD") << "what a phone sends is held to the same rules";
