@@ -196,5 +196,28 @@ TEST_F(LobbySlots, TheWayBackEmptiesThePlayers) {
     EXPECT_EQ(w.screen(), "mode_select");
 }
 
+TEST_F(LobbySlots, P1WishesForTheChosenCarAndALaterP1KeepsItsOwn) {
+    w.game->selected_car = w.game->car_index("van");
+    Lobby* l = w.open("multi");
+    l->join(4);
+    l->join(5);
+    EXPECT_EQ(l->slot(0).car, "van");
+    EXPECT_EQ(l->slot(1).car, "rally") << "the others take the first free car";
+    l->leave(0);
+    EXPECT_EQ(l->slot(0).car, "rally");
+    w.game->selected_car = w.game->car_index("monster");
+    l->join(6);
+    EXPECT_NE(l->slot(1).car, "monster") << "a locked car is no wish";
+}
+
+TEST_F(LobbySlots, AChangedPadLayoutFlashesOnTheHintLine) {
+    Lobby* l = w.open("multi");
+    w.game->pad_layout_changed.emit("PS-KNOPPEN");
+    EXPECT_EQ(l->hint_text(), "PS-KNOPPEN");
+    EXPECT_TRUE(l->flashing());
+    w.run.step_seconds(3.6);
+    EXPECT_FALSE(l->flashing());
+}
+
 }  // namespace
 }  // namespace pf::test
