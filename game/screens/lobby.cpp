@@ -19,8 +19,8 @@ namespace pf {
 
 namespace ui = eng::ui;
 
-Lobby::Lobby(Game& game, eng::Renderer* renderer)
-    : ui::CanvasLayer(NODE_NAME, 1), game_(game), renderer_(renderer) {
+Lobby::Lobby(Game& game, eng::Renderer* renderer, bool mobile)
+    : ui::CanvasLayer(NODE_NAME, 1), game_(game), renderer_(renderer), mobile_(mobile) {
     min_players_ = game_.mode == "tournament" ? 1 : 2;
     for (int i = 0; i < SLOTS; ++i) slots_[size_t(i)].team = i % 2;
     build();
@@ -86,7 +86,7 @@ bool Lobby::is_phone(int device) const {
     return game_.is_remote_device(device);
 }
 
-bool Lobby::mobile() const {
+bool Lobby::mobile_build() {
     return eng::Os::has_feature("mobile");
 }
 

@@ -56,7 +56,10 @@ class Lobby : public eng::ui::CanvasLayer {
         RIGHT = 14,
     };
 
-    Lobby(Game& game, eng::Renderer* renderer);
+    // `mobile`: a phone or tablet build, where only the touch player's slot has "AFMELDEN" (the others
+    // leave with their B); by default the build's own.
+    Lobby(Game& game, eng::Renderer* renderer, bool mobile = mobile_build());
+    static bool mobile_build();
     ~Lobby() override;
 
     // ---- the slots' operations ----
@@ -125,11 +128,11 @@ class Lobby : public eng::ui::CanvasLayer {
     bool car_held(const std::string& car, int except) const;
     RemoteService* remote() const;
     bool is_phone(int device) const;
-    bool mobile() const;
     void vibrate(int device, double weak, double strong, double seconds, int ms);
 
     Game& game_;
     eng::Renderer* renderer_ = nullptr;
+    bool mobile_ = false;
     std::array<LobbySlot, SLOTS> slots_{};
     int min_players_ = 2;
     double flash_left_ = 0.0;

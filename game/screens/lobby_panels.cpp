@@ -284,7 +284,7 @@ void Lobby::show_panel(int i, bool& join_shown) {
     }
     s.ready_button->set_text(s.ready ? "KLAAR!" : "KLAAR");
     set_flat_colors(*s.ready_button, s.ready ? READY_GREEN : COLOR_YELLOW, s.ready ? COLOR_CREAM : COLOR_NAVY);
-    s.leave_button->set_visible(device == DEVICE_TOUCH || !mobile());
+    s.leave_button->set_visible(device == DEVICE_TOUCH || !mobile_);
     s.pad_hint->set_visible(device != DEVICE_TOUCH);
     show_preview(s);
 }

@@ -148,5 +148,20 @@ TEST_F(LobbyInput, TheSystemBackClosesKeyboardsFromP1UpThenLeaves) {
     EXPECT_EQ(w.screen(), "mode_select");
 }
 
+TEST_F(LobbyInput, InAMobileBuildOnlyTheTouchPlayerSignsOffByButton) {
+    w.game->mode = "multi";
+    auto* l = static_cast<Lobby*>(w.run.tree.root()->add_child(std::make_unique<Lobby>(*w.game, nullptr, true)));
+    l->join(0);
+    l->join(DEVICE_TOUCH);
+    EXPECT_FALSE(l->slot(0).leave_button->visible);
+    EXPECT_TRUE(l->slot(0).pad_hint->visible);
+    EXPECT_TRUE(l->slot(1).leave_button->visible);
+    EXPECT_FALSE(l->slot(1).pad_hint->visible) << "no controller hint for the touch player";
+    l->slot(1).leave_button->pressed.emit();
+    EXPECT_EQ(l->_slot_of_device(DEVICE_TOUCH), -1);
+    l->queue_free();
+    w.run.step(1);
+}
+
 }  // namespace
 }  // namespace pf::test
