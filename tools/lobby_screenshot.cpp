@@ -42,8 +42,8 @@ bool render(const std::string& out, int width, int height, int shot) {
     pf::install_world_builders(renderer.get());
     eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
     ui.bind(&tree);
-    auto* game = static_cast<pf::Game*>(
-        tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("lobby_screenshot"))));
+    auto* game = static_cast<pf::Game*>(tree.add_service(
+        std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("lobby_screenshot"))));
     pf::UiKit::attach(tree);
     pf::register_lobby_screens(tree, *game);
     tree.advance(1.0 / 60);

@@ -68,7 +68,8 @@ bool Lobby::_team_choice() const {
 
 bool Lobby::_all_ready() const {
     if (_joined_count() < _min_needed()) return false;
-    return std::all_of(slots_.begin(), slots_.end(), [](const LobbySlot& s) { return !s.joined() || s.ready; });
+    return std::all_of(slots_.begin(), slots_.end(),
+                       [](const LobbySlot& s) { return !s.joined() || s.ready; });
 }
 
 int Lobby::_slot_of_device(int device) const {
@@ -137,8 +138,8 @@ int Lobby::join(int device) {
     std::string wish;
     if (free == 0 && game_.selected_car >= 0 && game_.selected_car < int(CARS.size()))
         wish = std::string(CARS[size_t(game_.selected_car)].id);
-    const bool wish_ok = !wish.empty() && std::find(cars.begin(), cars.end(), wish) != cars.end() &&
-                         !car_held(wish, free);
+    const bool wish_ok =
+        !wish.empty() && std::find(cars.begin(), cars.end(), wish) != cars.end() && !car_held(wish, free);
     s.car = wish_ok ? wish : "";
     for (size_t c = 0; c < cars.size() && s.car.empty(); ++c)
         if (!car_held(cars[c], free)) s.car = cars[c];
@@ -321,7 +322,8 @@ void Lobby::set_hint() {
             "Kies auto (links/rechts) en kleur (omhoog/omlaag), Y/driehoek = naam, A/kruisje = klaar");
     } else {
         text = UiKit::t("Iedereen klaar! Druk op START");
-        if (joined < (game_.is_two_car() ? 2 : 4)) text += " - " + UiKit::t("lege plekken worden computerauto's");
+        if (joined < (game_.is_two_car() ? 2 : 4))
+            text += " - " + UiKit::t("lege plekken worden computerauto's");
     }
     hint_->set_text(text);
 }

@@ -19,19 +19,27 @@ int Lobby::key_button(int scancode) {
     switch (scancode) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-        case SDL_SCANCODE_SPACE: return A;
+        case SDL_SCANCODE_SPACE:
+            return A;
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_BACKSPACE: return B;
-        case SDL_SCANCODE_TAB: return Y;
+        case SDL_SCANCODE_BACKSPACE:
+            return B;
+        case SDL_SCANCODE_TAB:
+            return Y;
         case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_A: return LEFT;
+        case SDL_SCANCODE_A:
+            return LEFT;
         case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_D: return RIGHT;
+        case SDL_SCANCODE_D:
+            return RIGHT;
         case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_W: return UP;
+        case SDL_SCANCODE_W:
+            return UP;
         case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_S: return DOWN;
-        default: return -1;
+        case SDL_SCANCODE_S:
+            return DOWN;
+        default:
+            return -1;
     }
 }
 
@@ -76,22 +84,41 @@ void Lobby::_device_button(int device, int b) {
         return;
     }
     switch (b) {
-        case A: set_ready(at, true); break;
-        case B: leave(at); break;
-        case Y: _open_kb(at); break;
+        case A:
+            set_ready(at, true);
+            break;
+        case B:
+            leave(at);
+            break;
+        case Y:
+            _open_kb(at);
+            break;
         case X:
             if (_team_choice())
                 team_toggle(at);
             else
                 paint_step(at, 1);
             break;
-        case L1: mode_step(-1); break;
-        case R1: mode_step(1); break;
-        case LEFT: step(at, -1); break;
-        case RIGHT: step(at, 1); break;
-        case UP: paint_step(at, -1); break;
-        case DOWN: paint_step(at, 1); break;
-        default: break;
+        case L1:
+            mode_step(-1);
+            break;
+        case R1:
+            mode_step(1);
+            break;
+        case LEFT:
+            step(at, -1);
+            break;
+        case RIGHT:
+            step(at, 1);
+            break;
+        case UP:
+            paint_step(at, -1);
+            break;
+        case DOWN:
+            paint_step(at, 1);
+            break;
+        default:
+            break;
     }
 }
 

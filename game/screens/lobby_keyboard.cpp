@@ -171,7 +171,9 @@ void Lobby::_kb_button(int slot, int b) {
     LobbySlot& s = slots_[size_t(slot)];
     int& c = s.kb_cursor;
     switch (b) {
-        case A: _kb_press(slot, c); return;
+        case A:
+            _kb_press(slot, c);
+            return;
         case B:
             if (s.kb_field->text().empty()) {
                 _close_kb(slot, false);
@@ -180,12 +182,23 @@ void Lobby::_kb_button(int slot, int b) {
             _kb_press(slot, KB_DELETE);
             return;
         case START:
-        case Y: _close_kb(slot, true); return;
-        case LEFT: c = kb_move(c, KbMove::Left); break;
-        case RIGHT: c = kb_move(c, KbMove::Right); break;
-        case UP: c = kb_move(c, KbMove::Up); break;
-        case DOWN: c = kb_move(c, KbMove::Down); break;
-        default: return;
+        case Y:
+            _close_kb(slot, true);
+            return;
+        case LEFT:
+            c = kb_move(c, KbMove::Left);
+            break;
+        case RIGHT:
+            c = kb_move(c, KbMove::Right);
+            break;
+        case UP:
+            c = kb_move(c, KbMove::Up);
+            break;
+        case DOWN:
+            c = kb_move(c, KbMove::Down);
+            break;
+        default:
+            return;
     }
     game_.play_ui_click();
     _kb_highlight(slot);
@@ -212,7 +225,8 @@ void Lobby::_kb_highlight(int slot) {
     for (int k = 0; k < int(s.kb_keys.size()); ++k) {
         ui::Button& key = *s.kb_keys[size_t(k)];
         const bool on = cursor && k == s.kb_cursor;
-        key.style_normal = on ? key_box(COLOR_YELLOW, eng::Color(1, 1, 1)) : key_box(COLOR_NAVY_DARK, COLOR_CYAN);
+        key.style_normal =
+            on ? key_box(COLOR_YELLOW, eng::Color(1, 1, 1)) : key_box(COLOR_NAVY_DARK, COLOR_CYAN);
         key.style_hover = key.style_normal;
         key.font_color = on ? COLOR_NAVY : COLOR_CREAM;
         key.font_hover_color = key.font_color;

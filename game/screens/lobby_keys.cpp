@@ -10,10 +10,14 @@ constexpr int KEY_COUNT = int(KB_KEYS.size());
 
 int kb_move(int c, KbMove move) {
     switch (move) {
-        case KbMove::Left: return c == 0 ? KEY_COUNT - 1 : c - 1;
-        case KbMove::Right: return c == KEY_COUNT - 1 ? 0 : c + 1;
-        case KbMove::Up: return c - KB_COLS >= 0 ? c - KB_COLS : c + KB_COLS * ((KEY_COUNT - 1 - c) / KB_COLS);
-        case KbMove::Down: return c + KB_COLS < KEY_COUNT ? c + KB_COLS : c % KB_COLS;
+        case KbMove::Left:
+            return c == 0 ? KEY_COUNT - 1 : c - 1;
+        case KbMove::Right:
+            return c == KEY_COUNT - 1 ? 0 : c + 1;
+        case KbMove::Up:
+            return c - KB_COLS >= 0 ? c - KB_COLS : c + KB_COLS * ((KEY_COUNT - 1 - c) / KB_COLS);
+        case KbMove::Down:
+            return c + KB_COLS < KEY_COUNT ? c + KB_COLS : c % KB_COLS;
     }
     return c;
 }

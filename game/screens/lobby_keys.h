@@ -9,8 +9,9 @@
 namespace pf {
 
 inline constexpr std::array<std::string_view, 40> KB_KEYS{
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "-", "SPATIE", "WIS", "OK"};
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J",      "K",   "L", "M", "N",
+    "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X",      "Y",   "Z", "0", "1",
+    "2", "3", "4", "5", "6", "7", "8", "9", "-", "SPATIE", "WIS", "OK"};
 inline constexpr int KB_COLS = 7;
 inline constexpr int KB_SPACE = 37;
 inline constexpr int KB_DELETE = 38;

@@ -34,7 +34,8 @@ constexpr float PREVIEW_H = 130.0f;
 constexpr Color READY_GREEN = Color::hex(0x2fbf4a);
 constexpr const char* PAD_HINT = "LINKS/RECHTS: AUTO\nOMHOOG/OMLAAG: KLEUR\nY / DRIEHOEK: NAAM";
 
-ui::Label* centred_label(ui::Control& parent, const std::string& text, int size, Color color, int outline = 0) {
+ui::Label* centred_label(ui::Control& parent, const std::string& text, int size, Color color,
+                         int outline = 0) {
     auto l = UiKit::label(text, size, color, outline);
     l->horizontal_alignment = ui::HAlign::Center;
     l->vertical_alignment = ui::VAlign::Center;
@@ -283,7 +284,8 @@ void Lobby::show_panel(int i, bool& join_shown) {
         static_cast<Swatch*>(s.swatch)->set_color(p.color);
     }
     s.ready_button->set_text(s.ready ? "KLAAR!" : "KLAAR");
-    set_flat_colors(*s.ready_button, s.ready ? READY_GREEN : COLOR_YELLOW, s.ready ? COLOR_CREAM : COLOR_NAVY);
+    set_flat_colors(*s.ready_button, s.ready ? READY_GREEN : COLOR_YELLOW,
+                    s.ready ? COLOR_CREAM : COLOR_NAVY);
     s.leave_button->set_visible(device == DEVICE_TOUCH || !mobile_);
     s.pad_hint->set_visible(device != DEVICE_TOUCH);
     show_preview(s);

@@ -24,11 +24,15 @@ void Lobby::build_mode_picker() {
     auto label = UiKit::label("SPELMODUS", 22, COLOR_CYAN, 5);
     label->size_flags_vertical = ui::SIZE_SHRINK_CENTER;
     row->add_child(std::move(label));
-    flat_button(*row, "<", 24, COLOR_NAVY, COLOR_CREAM, 44.0f)->pressed.connect(this, [this] { mode_step(-1); });
+    flat_button(*row, "<", 24, COLOR_NAVY, COLOR_CREAM, 44.0f)->pressed.connect(this, [this] {
+        mode_step(-1);
+    });
     mode_button_ = flat_button(*row, "", 24, COLOR_YELLOW, COLOR_NAVY, 260.0f);
     mode_button_->set_name("Mode");
     mode_button_->pressed.connect(this, [this] { mode_step(1); });
-    flat_button(*row, ">", 24, COLOR_NAVY, COLOR_CREAM, 44.0f)->pressed.connect(this, [this] { mode_step(1); });
+    flat_button(*row, ">", 24, COLOR_NAVY, COLOR_CREAM, 44.0f)->pressed.connect(this, [this] {
+        mode_step(1);
+    });
     auto desc = UiKit::label("", 15, COLOR_CREAM, 4);
     desc->set_name("ModeDesc");
     desc->horizontal_alignment = ui::HAlign::Right;

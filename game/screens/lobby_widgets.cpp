@@ -12,7 +12,8 @@ namespace ui = eng::ui;
 namespace {
 
 eng::Color lighter(eng::Color c) {
-    return eng::Color(c.r + (1.0f - c.r) * 0.25f, c.g + (1.0f - c.g) * 0.25f, c.b + (1.0f - c.b) * 0.25f, c.a);
+    return eng::Color(c.r + (1.0f - c.r) * 0.25f, c.g + (1.0f - c.g) * 0.25f, c.b + (1.0f - c.b) * 0.25f,
+                      c.a);
 }
 
 }  // namespace

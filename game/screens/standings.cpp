@@ -101,9 +101,9 @@ void Standings::build() {
         return static_cast<ui::Button*>(row->add_child(std::move(b)));
     };
     stop_ = add_button("STOPPEN", "Stop", 300.0f);
-    next_ = add_button(done() ? UiKit::t("NAAR HET PODIUM")
-                              : UiKit::t("VOLGENDE") + ": " + table_name(game_.tour_index + 1),
-                       "Next", 520.0f);
+    next_ = add_button(
+        done() ? UiKit::t("NAAR HET PODIUM") : UiKit::t("VOLGENDE") + ": " + table_name(game_.tour_index + 1),
+        "Next", 520.0f);
     stop_->set_focus_neighbor(ui::SIDE_RIGHT, next_);
     next_->set_focus_neighbor(ui::SIDE_LEFT, stop_);
     stop_->pressed.connect(this, [this] { stop(); });

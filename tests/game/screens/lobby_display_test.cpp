@@ -36,7 +36,8 @@ TEST_F(LobbyDisplay, AReadySlotIsLockedButItsReadyButtonAndItsPreviewTurnsSlower
     l->join(1);
     l->set_ready(0, true);
     const LobbySlot& s = l->slot(0);
-    for (eng::ui::Button* b : {s.name_button, s.car_prev, s.car_next, s.paint_prev, s.paint_next, s.team_button})
+    for (eng::ui::Button* b :
+         {s.name_button, s.car_prev, s.car_next, s.paint_prev, s.paint_next, s.team_button})
         EXPECT_TRUE(b->is_disabled()) << b->name();
     EXPECT_FALSE(s.ready_button->is_disabled());
     EXPECT_EQ(s.ready_button->text(), "KLAAR!");

@@ -90,7 +90,8 @@ TEST_F(LobbyInput, TheStickStepsOnceAPushAndAgainOnlyAfterComingBack) {
 TEST_F(LobbyInput, DeviceLabels) {
     auto p = std::make_unique<LabelPlatform>();
     LabelPlatform* platform = p.get();
-    platform->names = {{0, "Sony DualSense Wireless"}, {1, "dualshock 4"}, {2, "Generic Pad"}, {3, "Xbox Series"}};
+    platform->names = {
+        {0, "Sony DualSense Wireless"}, {1, "dualshock 4"}, {2, "Generic Pad"}, {3, "Xbox Series"}};
     eng::HeadlessRunner run;
     eng::ui::install_ui(run.tree);
     auto* game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::move(p))));
@@ -150,7 +151,8 @@ TEST_F(LobbyInput, TheSystemBackClosesKeyboardsFromP1UpThenLeaves) {
 
 TEST_F(LobbyInput, InAMobileBuildOnlyTheTouchPlayerSignsOffByButton) {
     w.game->mode = "multi";
-    auto* l = static_cast<Lobby*>(w.run.tree.root()->add_child(std::make_unique<Lobby>(*w.game, nullptr, true)));
+    auto* l =
+        static_cast<Lobby*>(w.run.tree.root()->add_child(std::make_unique<Lobby>(*w.game, nullptr, true)));
     l->join(0);
     l->join(DEVICE_TOUCH);
     EXPECT_FALSE(l->slot(0).leave_button->visible);

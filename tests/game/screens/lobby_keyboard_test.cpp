@@ -24,11 +24,10 @@ TEST(LobbyKeys, TheCursorWrapsOverTheGridAndWithinAColumn) {
         KbMove move;
         const char* to;
     };
-    const Case cases[] = {{"A", KbMove::Left, "OK"},  {"OK", KbMove::Right, "A"}, {"A", KbMove::Up, "9"},
-                          {"E", KbMove::Up, "OK"},    {"F", KbMove::Up, "7"},     {"G", KbMove::Up, "8"},
-                          {"OK", KbMove::Down, "E"},  {"8", KbMove::Down, "G"},   {"A", KbMove::Down, "H"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(KB_KEYS[size_t(kb_move(key_of(c.from), c.move))], c.to) << c.from;
+    const Case cases[] = {{"A", KbMove::Left, "OK"}, {"OK", KbMove::Right, "A"}, {"A", KbMove::Up, "9"},
+                          {"E", KbMove::Up, "OK"},   {"F", KbMove::Up, "7"},     {"G", KbMove::Up, "8"},
+                          {"OK", KbMove::Down, "E"}, {"8", KbMove::Down, "G"},   {"A", KbMove::Down, "H"}};
+    for (const Case& c : cases) EXPECT_EQ(KB_KEYS[size_t(kb_move(key_of(c.from), c.move))], c.to) << c.from;
 }
 
 TEST(LobbyKeys, TypingRules) {
@@ -134,7 +133,10 @@ TEST_F(LobbyKeyboard, NamesKeepTheRulesAndReadBackFromTheProgressFile) {
         {"backslash", "a\\b\\", "A\\B\\"},
         {"equals and brackets", "x=[y] ;z", "X=[Y] ;Z"},
         {"characters, not bytes", "ééééééééééééé", "ÉÉÉÉÉÉÉÉÉÉÉÉ"},
-        {"control characters", "a\tb\x01" "c\nd", "ABCD"},
+        {"control characters",
+         "a\tb\x01"
+         "c\nd",
+         "ABCD"},
     };
     for (const Case& c : cases)
         for (int slot : {0, 1}) {
@@ -151,7 +153,11 @@ TEST_F(LobbyKeyboard, NamesKeepTheRulesAndReadBackFromTheProgressFile) {
                 EXPECT_EQ(w.game->player_name, c.kept);
             }
         }
-    w.game->set_player_name(2, "a\x01" "b\x7f" "c\x1b" "d");
+    w.game->set_player_name(2,
+                            "a\x01"
+                            "b\x7f"
+                            "c\x1b"
+                            "d");
     EXPECT_EQ(w.game->player_names[2], "ABCD") << "what a phone sends is held to the same rules";
 }
 

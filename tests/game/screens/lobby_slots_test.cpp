@@ -19,7 +19,8 @@ struct LobbySlots : ::testing::Test {
 };
 
 TEST_F(LobbySlots, ARestoredLineUpOfThreeIsNotReadyAndAFourthJoinsP4) {
-    w.game->players = {{0, 0, "rally", 0, 3, ""}, {1, 1, "monster", 1, -1, ""}, {2, DEVICE_KEYBOARD, "buggy", 0, 5, ""}};
+    w.game->players = {
+        {0, 0, "rally", 0, 3, ""}, {1, 1, "monster", 1, -1, ""}, {2, DEVICE_KEYBOARD, "buggy", 0, 5, ""}};
     Lobby* l = w.open("multi");
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(devices_of(*l), (std::vector<std::string>{"0", "1", "-2", "-"}));
@@ -31,13 +32,17 @@ TEST_F(LobbySlots, ARestoredLineUpOfThreeIsNotReadyAndAFourthJoinsP4) {
 }
 
 TEST_F(LobbySlots, ARestoredLineUpOpensOnlySlotsALocalDeviceCanDrive) {
-    w.game->players = {{0, DEVICE_NET, "rally", 0, -1, ""},  {1, 3, "monster", 1, 44, ""},
-                       {2, 3, "buggy", 0, -1, ""},           {3, DEVICE_ANY, "tank", 1, -1, ""},
-                       {3, DEVICE_PUPPET, "tank", 1, -1, ""}, {2, 4, "monster", 0, -7, ""}};
+    w.game->players = {{0, DEVICE_NET, "rally", 0, -1, ""},
+                       {1, 3, "monster", 1, 44, ""},
+                       {2, 3, "buggy", 0, -1, ""},
+                       {3, DEVICE_ANY, "tank", 1, -1, ""},
+                       {3, DEVICE_PUPPET, "tank", 1, -1, ""},
+                       {2, 4, "monster", 0, -7, ""}};
     Lobby* l = w.open("multi");
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(devices_of(*l), (std::vector<std::string>{"3", "-", "-", "-"}))
-        << "LAN, puppet and any-device entries, a second entry of a device and of a car are dropped, without gaps";
+        << "LAN, puppet and any-device entries, a second entry of a device and of a car are dropped, without "
+           "gaps";
     EXPECT_EQ(l->slot(0).paint, 10) << "a paint past the catalogue is clamped";
 }
 
@@ -49,9 +54,9 @@ struct ModeCase {
 };
 
 TEST_F(LobbySlots, OneReadyPlayerStartsOnlyInTheModesThatAllowIt) {
-    const ModeCase cases[] = {{"ffa", "multi", "ffa", false},      {"bomb", "multi", "bomb", true},
-                              {"race", "multi", "race", true},     {"soccer", "multi", "soccer", true},
-                              {"duel", "multi", "duel", true},     {"soccer1", "multi", "soccer1", true},
+    const ModeCase cases[] = {{"ffa", "multi", "ffa", false},           {"bomb", "multi", "bomb", true},
+                              {"race", "multi", "race", true},          {"soccer", "multi", "soccer", true},
+                              {"duel", "multi", "duel", true},          {"soccer1", "multi", "soccer1", true},
                               {"tournament", "tournament", "ffa", true}};
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +167,9 @@ TEST_F(LobbySlots, TeamsAlternateAndAThirdInATeamIsRefused) {
 }
 
 TEST_F(LobbySlots, FourRedsAfterAModeChangeLeaveP1AndP2Blue) {
-    w.game->players = {{0, 0, "rally", 0, -1, ""}, {1, 1, "pickup", 0, -1, ""}, {2, 2, "buggy", 0, -1, ""},
+    w.game->players = {{0, 0, "rally", 0, -1, ""},
+                       {1, 1, "pickup", 0, -1, ""},
+                       {2, 2, "buggy", 0, -1, ""},
                        {3, 3, "van", 0, -1, ""}};
     Lobby* l = w.open("multi", "ffa");
     l->mode_step(1);

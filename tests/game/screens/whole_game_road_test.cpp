@@ -5,8 +5,8 @@
 
 #include "game/match/car.h"
 #include "game/screens/car_select.h"
-#include "game/screens/lobby.h"
 #include "game/screens/game_screens.h"
+#include "game/screens/lobby.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/mode_select.h"
 #include "game/screens/name_entry.h"
