@@ -107,6 +107,11 @@ TEST_F(LobbyKeyboard, TheKeyboardPlayerTypesIntoTheFieldInCapitalsAndNoSlotChang
     EXPECT_EQ(l->kb_text(1), "ABCDEFGHIJKL");
     w.pad(0, B::RIGHT);
     EXPECT_NE(l->slot(0).car, car) << "controllers keep working";
+    w.key(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(l->slot(1).kb_open) << "Enter in the field saves";
+    EXPECT_EQ(w.game->player_names[1], "ABCDEFGHIJKL");
+    EXPECT_FALSE(l->slot(1).kb_field->has_focus());
+    EXPECT_FALSE(l->slot(1).ready) << "the Enter that closed the field marks nobody ready";
 }
 
 TEST_F(LobbyKeyboard, APhonesNameIsGivenToThePhoneAndFollowsItUp) {
