@@ -56,6 +56,7 @@ bool render(const std::string& out, int width, int height, int shot) {
         renderer->draw_canvas(ui.build_batches(renderer.get()));
         renderer->end_frame();
     };
+    game->seed_random(20261231);  // the same tables and computer cars in every run
     game->language = "nl";
     game->apply_language();
     game->show_fps = false;

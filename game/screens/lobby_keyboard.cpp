@@ -1,6 +1,7 @@
 // Each slot's name keyboard: a grid of forty keys that controllers and phones walk with a cursor, a
 // text field that the keyboard and the touch screen type into, and the save through the game's name rules.
 #include "engine/core/utf8.h"
+#include "engine/render/sub_viewport.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "engine/ui/container.h"
@@ -140,6 +141,7 @@ void Lobby::_open_kb(int slot) {
     s.kb_field->set_caret_column(s.kb_field->length());
     s.content->hide();
     s.keyboard->show();
+    if (s.view) s.view->set_update_mode(eng::ViewportUpdate::Disabled);
     _kb_highlight(slot);
     game_.play_ui_click();
     if (*s.device == DEVICE_TOUCH || *s.device == DEVICE_KEYBOARD) {

@@ -193,6 +193,7 @@ void Lobby::build_joined(LobbySlot& s, int i, ui::Control& body) {
     preview->mouse_filter = ui::MouseFilter::Ignore;
     s.preview = preview;
     eng::SubViewport* view = UiKit::viewport_3d(*preview);
+    s.view = view;
     auto* world = static_cast<eng::Node3D*>(view->add_child(Stage3D::build(true, renderer_)));
     auto table = UiKit::turntable();
     s.turntable = static_cast<eng::Node3D*>(world->add_child(std::move(table)));
@@ -250,6 +251,10 @@ void Lobby::show_panel(int i, bool& join_shown) {
     if (!s.panel) return;
     s.content->set_visible(!s.kb_open);
     if (s.keyboard) s.keyboard->set_visible(s.kb_open);
+    // Four views drawn every frame would cost the most of the screen; a hidden one is not drawn at all.
+    if (s.view)
+        s.view->set_update_mode(s.joined() && !s.kb_open ? eng::ViewportUpdate::Always
+                                                         : eng::ViewportUpdate::Disabled);
     if (!s.joined()) {
         s.free_view->show();
         s.joined_view->hide();

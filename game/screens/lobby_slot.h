@@ -8,7 +8,8 @@
 
 namespace eng {
 class Node3D;
-}
+class SubViewport;
+}  // namespace eng
 
 namespace eng::ui {
 class Button;
@@ -43,6 +44,7 @@ struct LobbySlot {
     eng::ui::Button* team_button = nullptr;
     eng::ui::Button* name_button = nullptr;
     eng::ui::Control* preview = nullptr;
+    eng::SubViewport* view = nullptr;  // drawn only while the preview shows
     eng::Node3D* turntable = nullptr;
     eng::Node3D* model = nullptr;
     eng::ui::Button* car_prev = nullptr;

@@ -2,6 +2,7 @@
 // and the phones' buzzes.
 #include <gtest/gtest.h>
 
+#include "engine/render/sub_viewport.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "lobby_fixture.h"
@@ -83,6 +84,24 @@ TEST_F(LobbyDisplay, APhoneIsBuzzedWhenItJoinsAndWhenItsTeamIsFull) {
     EXPECT_EQ(l->slot(2).team, 0) << "blue already has two";
     EXPECT_EQ(w.remote->buzzes.back(), std::make_pair(102, 20));
     EXPECT_EQ(l->hint_text(), "TEAM BLAUW IS AL VOL (MAX 2)");
+}
+
+TEST_F(LobbyDisplay, OnlyTheShownPreviewsAreDrawn) {
+    Lobby* l = w.open("multi");
+    l->join(0);
+    l->join(1);
+    l->_open_kb(1);
+    auto mode = [&](int i) { return l->slot(i).view->view().update; };
+    EXPECT_EQ(mode(0), eng::ViewportUpdate::Always);
+    EXPECT_EQ(mode(1), eng::ViewportUpdate::Disabled) << "behind its name keyboard";
+    EXPECT_EQ(mode(2), eng::ViewportUpdate::Disabled) << "a free slot";
+    l->_close_kb(1, false);
+    EXPECT_EQ(mode(1), eng::ViewportUpdate::Always);
+    const eng::Node3D* model = l->slot(0).model;
+    l->_refresh();
+    EXPECT_EQ(l->slot(0).model, model) << "a plain refresh builds no new model";
+    l->paint_step(0, 1);
+    EXPECT_NE(l->slot(0).model, model);
 }
 
 }  // namespace
