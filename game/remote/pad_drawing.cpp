@@ -100,8 +100,9 @@ void draw_circle_control(ui::Control& c, const PadControl& k, bool held) {
     const Color face = lighten(gas ? COLOR_YELLOW : COLOR_NAVY, held ? HELD_LIGHTEN : 0.0f);
     const Color ink = gas ? COLOR_NAVY_DARK : COLOR_CREAM;
     c.draw_circle(k.centre + Vec2(0, 6), k.radius, UiKit::SHADOW);
-    c.draw_circle(k.centre, k.radius, face);
-    c.draw_arc(k.centre, k.radius - 4, 0, 6.2832f, 48, pad_edge_colour(k.id), 8, true);
+    // The ring as a disc under a smaller face: an arc of that width leaves a seam where it closes.
+    c.draw_circle(k.centre, k.radius, pad_edge_colour(k.id));
+    c.draw_circle(k.centre, k.radius - 8, face);
     icon(c, k.id, k.centre - Vec2(0, 0.12f * k.radius), 0.42f * k.radius, ink);
     const int size = std::clamp(int(0.2f * k.radius), 16, 28);
     text_at(c, UiKit::t(k.label), k.centre + Vec2(0, 0.45f * k.radius), size, ink);
