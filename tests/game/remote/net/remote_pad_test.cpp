@@ -142,6 +142,33 @@ TEST_F(RemotePadTest, ATypedAddressWithPortConnectsOnTheControllerPort) {
     EXPECT_FALSE(fs::is_empty(dir)) << "the new controller id was kept";
 }
 
+TEST_F(RemotePadTest, WithoutANameTheHelloCarriesNoneAndBuzzesVibrate) {
+    start();
+    enter();
+    EXPECT_EQ(pad()->name_field()->text(), "") << "SPELER is no name";
+    pad()->address_field()->set_text("127.0.0.1");
+    pad()->connect_typed();
+    EXPECT_EQ(game->player_name, "SPELER") << "an empty field leaves the name";
+    ASSERT_TRUE(both_until([&] { return remote->controllers().size() == 1; }));
+    EXPECT_EQ(remote->controllers()[0].name, "");
+    remote->buzz(100, 30);
+    ASSERT_TRUE(both_until([&] { return !platform->handheld.empty(); }));
+    EXPECT_EQ(platform->handheld.back(), 30);
+}
+
+TEST_F(RemotePadTest, StopOnThePadGoesBackToTheFindView) {
+    start();
+    enter();
+    pad()->address_field()->set_text("127.0.0.1");
+    pad()->connect_typed();
+    ASSERT_TRUE(both_until([&] { return pad()->link().connected(); }));
+    touch(0, true, centre_of("stop"));
+    EXPECT_FALSE(pad()->showing_pad()) << "on the finger going down";
+    EXPECT_FALSE(pad()->link().wanted());
+    run.step(2);
+    EXPECT_NE(pad()->button("VERBINDEN"), nullptr);
+}
+
 TEST_F(RemotePadTest, AnInvalidAddressOnlyWarns) {
     enter();
     for (const char* typed : {"tafel.local", "192.168.1"}) {
