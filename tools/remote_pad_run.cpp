@@ -66,10 +66,14 @@ int main(int argc, char** argv) {
         if (!pad) return 1;
         ui.layout();
         const pf::PadLook& look = pad->look();
-        nlohmann::json now = {{"list", pad->screen_lines()},     {"pad", pad->showing_pad()},
-                              {"connected", pad->link().connected()}, {"slot", look.slot},
-                              {"label", look.label},               {"colour", hex(look.colour)},
-                              {"driving", pad->pad().driving()},   {"name", game->player_name},
+        nlohmann::json now = {{"list", pad->screen_lines()},
+                              {"pad", pad->showing_pad()},
+                              {"connected", pad->link().connected()},
+                              {"slot", look.slot},
+                              {"label", look.label},
+                              {"colour", hex(look.colour)},
+                              {"driving", pad->pad().driving()},
+                              {"name", game->player_name},
                               {"toast", pad->toast()}};
         if (now != last) {
             say(now);

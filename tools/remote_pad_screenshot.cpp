@@ -85,7 +85,8 @@ bool render(const std::string& out, int width, int height, int shot) {
         if (shot == 2) {
             ui.layout();
             for (const pf::PadControl& c : pad->pad().controls()) {
-                if (c.id == "gas") ui.handle_event(eng::InputEvent::touch(0, true, c.centre * ui.content_scale));
+                if (c.id == "gas")
+                    ui.handle_event(eng::InputEvent::touch(0, true, c.centre * ui.content_scale));
                 if (c.id == "steer")
                     ui.handle_event(eng::InputEvent::touch(
                         1, true, (c.centre + eng::Vec2(c.size.x * 0.3f, 0)) * ui.content_scale));

@@ -37,7 +37,8 @@ void outline(ui::Control& c, std::initializer_list<Vec2> points, Color colour, f
 }
 
 // Text centred on a point, cut with an ellipsis to max_width.
-void text_at(ui::Control& c, const std::string& text, Vec2 centre, int size, Color colour, float max_width = 0) {
+void text_at(ui::Control& c, const std::string& text, Vec2 centre, int size, Color colour,
+             float max_width = 0) {
     auto font = UiKit::font();
     if (!font || text.empty()) return;
     std::string shown = text;
@@ -83,14 +84,18 @@ void icon(ui::Control& c, const std::string& id, Vec2 m, float s, Color colour) 
     } else if (id == "right") {
         polygon(c, {m + Vec2(h, 0), m + Vec2(-h, -h), m + Vec2(-h, h)}, colour);
     } else if (id == "turbo") {
-        polygon(c, {m + Vec2(h * 0.2f, -h), m + Vec2(-h * 0.6f, h * 0.15f), m + Vec2(0, h * 0.15f)}, COLOR_YELLOW);
-        polygon(c, {m + Vec2(-h * 0.2f, h), m + Vec2(h * 0.6f, -h * 0.15f), m + Vec2(0, -h * 0.15f)}, COLOR_YELLOW);
-        polygon(c, {m + Vec2(-h * 0.6f, h * 0.15f), m + Vec2(h * 0.6f, -h * 0.15f), m + Vec2(0, -h * 0.15f),
-                    m + Vec2(0, h * 0.15f)},
+        polygon(c, {m + Vec2(h * 0.2f, -h), m + Vec2(-h * 0.6f, h * 0.15f), m + Vec2(0, h * 0.15f)},
+                COLOR_YELLOW);
+        polygon(c, {m + Vec2(-h * 0.2f, h), m + Vec2(h * 0.6f, -h * 0.15f), m + Vec2(0, -h * 0.15f)},
+                COLOR_YELLOW);
+        polygon(c,
+                {m + Vec2(-h * 0.6f, h * 0.15f), m + Vec2(h * 0.6f, -h * 0.15f), m + Vec2(0, -h * 0.15f),
+                 m + Vec2(0, h * 0.15f)},
                 COLOR_YELLOW);
     } else if (id == "horn") {
-        polygon(c, {m + Vec2(-h, -h * 0.3f), m + Vec2(-h * 0.4f, -h * 0.3f), m + Vec2(h, -h), m + Vec2(h, h),
-                    m + Vec2(-h * 0.4f, h * 0.3f), m + Vec2(-h, h * 0.3f)},
+        polygon(c,
+                {m + Vec2(-h, -h * 0.3f), m + Vec2(-h * 0.4f, -h * 0.3f), m + Vec2(h, -h), m + Vec2(h, h),
+                 m + Vec2(-h * 0.4f, h * 0.3f), m + Vec2(-h, h * 0.3f)},
                 colour);
     }
 }
@@ -148,7 +153,8 @@ void draw_bar(ui::Control& c, const PadLook& look, float w) {
     c.draw_rect(ui::Rect2(Vec2(0, PAD_BAR_HEIGHT - 6), Vec2(w, 6)), COLOR_CYAN);
     const ui::Rect2 badge(Vec2(20, 21), Vec2(110, 72));
     c.draw_rect(badge, look.slot < 0 ? MID_GREY : look.colour);
-    text_at(c, look.label.empty() ? "P?" : look.label, badge.position + badge.size / 2.0f, 40, COLOR_NAVY_DARK);
+    text_at(c, look.label.empty() ? "P?" : look.label, badge.position + badge.size / 2.0f, 40,
+            COLOR_NAVY_DARK);
     const float x = 150;
     text_left(c, look.player_name, Vec2(x, 52), 34, COLOR_CREAM, 0.3f * w);
     c.draw_circle(Vec2(x + 9, 84), 8, look.connected ? PAD_ONLINE : PAD_OFFLINE);

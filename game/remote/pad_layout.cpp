@@ -28,7 +28,8 @@ std::vector<PadControl> pad_layout(eng::Vec2 surface, bool driving) {
     out.push_back(rect("swap", {w - 330, 60}, {200, 76}, driving ? "MENU" : "RIJDEN"));
     out.push_back(rect("stop", {w - 110, 60}, {150, 76}, "STOP"));
     if (driving) {
-        out.push_back(PadControl{"steer", PadShape::slider, {0.27f * w, 0.62f * h}, {0.44f * w, 190 * k}, 0.0f, ""});
+        out.push_back(
+            PadControl{"steer", PadShape::slider, {0.27f * w, 0.62f * h}, {0.44f * w, 190 * k}, 0.0f, ""});
         out.push_back(circle("gas", {w - 210 * k, h - 230 * k}, 150 * k, "GAS"));
         out.push_back(circle("rev", {w - 520 * k, h - 150 * k}, 100 * k, "ACHTERUIT"));
         out.push_back(circle("turbo", {w - 330 * k, h - 520 * k}, 105 * k, "TURBO"));

@@ -82,11 +82,12 @@ RemotePad::RemotePad(Game& game, eng::NetContext& ctx, RemotePadHooks hooks)
       game_(game),
       hooks_(std::move(hooks)),
       finder_(ctx, lan_probe_codec(), [this] { return now(); }),
-      link_(ctx, [this] { return now(); },
-            PadLink::Handlers{[this] { return hello_id(); }, [this] { return hello_name(); },
-                              [this] { pad_.mark_steering_unsent(); },
-                              [this](const ScreenMessage& m) { on_message(m); },
-                              [this] { pad_.release_all(); }}),
+      link_(
+          ctx, [this] { return now(); },
+          PadLink::Handlers{[this] { return hello_id(); }, [this] { return hello_name(); },
+                            [this] { pad_.mark_steering_unsent(); },
+                            [this](const ScreenMessage& m) { on_message(m); },
+                            [this] { pad_.release_all(); }}),
       pad_(PadInput::Hooks{[this](const nlohmann::json& m) { return link_.send(m); },
                            [this](int ms) { game_.platform().vibrate_handheld(ms); },
                            [this] {
@@ -116,11 +117,12 @@ std::string RemotePad::hello_name() const {
 }
 
 std::string RemotePad::hello_id() {
-    std::string path = hooks_.id_path.empty() ? game_.platform().data_dir() + "/" + CONTROLLER_ID_FILE
-                                              : hooks_.id_path;
+    std::string path =
+        hooks_.id_path.empty() ? game_.platform().data_dir() + "/" + CONTROLLER_ID_FILE : hooks_.id_path;
     std::random_device seed;
     eng::Random random((uint64_t(seed()) << 32) | seed());
-    return controller_id(path, [&random] { return random.randi(); }, eng::Clock::ticks_msec() * 1000);
+    return controller_id(
+        path, [&random] { return random.randi(); }, eng::Clock::ticks_msec() * 1000);
 }
 
 void RemotePad::retire_children(eng::Node& parent) {

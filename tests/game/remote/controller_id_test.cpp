@@ -27,7 +27,10 @@ class ControllerIdTest : public ::testing::Test {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::string id() { return controller_id(file.string(), [] { return 42u; }, 1234); }
+    std::string id() {
+        return controller_id(
+            file.string(), [] { return 42u; }, 1234);
+    }
 };
 
 TEST_F(ControllerIdTest, TheFilesTrimmedTextOrANewId) {
@@ -41,7 +44,10 @@ TEST_F(ControllerIdTest, TheFilesTrimmedTextOrANewId) {
         {"blanks inside stay", "a b", "a b"},
         {"only white space", " \t\r\n", "app-42-1234"},
         {"empty", "", "app-42-1234"},
-        {"a control character", "ab\x01" "c", "app-42-1234"},
+        {"a control character",
+         "ab\x01"
+         "c",
+         "app-42-1234"},
         {"UTF-8", "caf\xc3\xa9", "app-42-1234"},
         {"binary", std::string("\x00\xff\x10zz", 5), "app-42-1234"},
         {"1 KiB", std::string(1024, 'k'), std::string(1024, 'k')},
@@ -60,7 +66,10 @@ TEST_F(ControllerIdTest, TheFilesTrimmedTextOrANewId) {
 TEST_F(ControllerIdTest, AMissingFileGetsTheNewIdWhichIsKept) {
     EXPECT_EQ(id(), "app-42-1234");
     EXPECT_EQ(contents(), "app-42-1234");
-    EXPECT_EQ(controller_id(file.string(), [] { return 7u; }, 1), "app-42-1234") << "read back next time";
+    EXPECT_EQ(controller_id(
+                  file.string(), [] { return 7u; }, 1),
+              "app-42-1234")
+        << "read back next time";
 }
 
 TEST_F(ControllerIdTest, AnUnwritableFileGivesANewIdEachTime) {

@@ -63,7 +63,8 @@ TEST_F(PadInputTest, SteeringAtTheCentreAndNearTheEnd) {
     EXPECT_DOUBLE_EQ(pad.steer(), 0.0);
     EXPECT_EQ(texts(), std::vector<std::string>{R"({"t":"s","v":0.0})"});
     EXPECT_TRUE(pad.finger_up(0));
-    EXPECT_EQ(texts(), std::vector<std::string>{R"({"t":"s","v":0.0})"}) << "a lift sends the steering, forced";
+    EXPECT_EQ(texts(), std::vector<std::string>{R"({"t":"s","v":0.0})"})
+        << "a lift sends the steering, forced";
 }
 
 TEST_F(PadInputTest, ASmallChangeGoesOutWithin50MsRounded) {
@@ -143,8 +144,8 @@ TEST_F(PadInputTest, AModeMessageReleasesEverything) {
     pad.finger_down(1, at("turbo"));
     texts();
     pad.take_mode("menu");
-    EXPECT_EQ(texts(), (std::vector<std::string>{R"({"b":"gas","p":0,"t":"b"})", R"({"b":"turbo","p":0,"t":"b"})",
-                                                 R"({"t":"s","v":0.0})"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{R"({"b":"gas","p":0,"t":"b"})",
+                                                 R"({"b":"turbo","p":0,"t":"b"})", R"({"t":"s","v":0.0})"}));
     EXPECT_EQ(pad.fingers(), 0u);
     EXPECT_FALSE(pad.driving());
 }

@@ -17,7 +17,8 @@ const PadControl& find(const std::vector<PadControl>& all, const std::string& id
 TEST(PadLayout, ScalesWithTheHeightBetween1And16) {
     struct Case {
         float w, h, k;
-    } cases[] = {{1280, 720, 1.0f}, {1600, 900, 1.0f}, {1920, 1080, 1.2f}, {2560, 1600, 1.6f}, {3000, 2000, 1.6f}};
+    } cases[] = {
+        {1280, 720, 1.0f}, {1600, 900, 1.0f}, {1920, 1080, 1.2f}, {2560, 1600, 1.6f}, {3000, 2000, 1.6f}};
     for (const Case& c : cases) {
         const eng::Vec2 s(c.w, c.h);
         EXPECT_FLOAT_EQ(pad_scale(s), c.k) << c.h;
@@ -46,8 +47,9 @@ TEST(PadLayout, PanelsInTableOrder) {
     };
     EXPECT_EQ(ids(pad_layout({1280, 720}, true)),
               (std::vector<std::string>{"swap", "stop", "steer", "gas", "rev", "turbo", "horn", "start"}));
-    EXPECT_EQ(ids(pad_layout({1280, 720}, false)), (std::vector<std::string>{"swap", "stop", "up", "down", "left",
-                                                                             "right", "a", "b", "y", "x", "start"}));
+    EXPECT_EQ(ids(pad_layout({1280, 720}, false)),
+              (std::vector<std::string>{"swap", "stop", "up", "down", "left", "right", "a", "b", "y", "x",
+                                        "start"}));
     EXPECT_EQ(pad_layout({1280, 720}, true)[0].label, "MENU");
     EXPECT_EQ(pad_layout({1280, 720}, false)[0].label, "RIJDEN");
     const std::vector<PadControl> menu = pad_layout({1280, 720}, false);

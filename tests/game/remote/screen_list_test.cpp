@@ -66,7 +66,8 @@ TEST(ScreenList, ForgetsAnswersOlderThan3500Ms) {
 
 TEST(ScreenList, KeepsAtMost32Screens) {
     ScreenList list;
-    for (int i = 2; i <= 101; ++i) list.take_answer("127.0.0." + std::to_string(i), answer("S" + std::to_string(i)), 10);
+    for (int i = 2; i <= 101; ++i)
+        list.take_answer("127.0.0." + std::to_string(i), answer("S" + std::to_string(i)), 10);
     EXPECT_EQ(list.size(), ScreenList::MAX_SCREENS);
     EXPECT_FALSE(list.take_answer("127.0.0.200", answer("LAAT"), 20)) << "full: a new address waits";
     list.forget_old(10 + 3501);
@@ -97,7 +98,8 @@ TEST(ScreenList, AnswersAreCheckedBeforeTheyAreShown) {
     };
     for (const Case& c : cases) {
         ScreenList list;
-        list.take_answer("10.0.0.2", eng::Dictionary{{"pf", "screen"}, {"name", c.name}, {"ws", c.ws}, {"n", c.n}}, 0);
+        list.take_answer("10.0.0.2",
+                         eng::Dictionary{{"pf", "screen"}, {"name", c.name}, {"ws", c.ws}, {"n", c.n}}, 0);
         const FoundScreen& s = list.screens().at("10.0.0.2");
         EXPECT_EQ(s.name, c.shown_name) << c.what;
         EXPECT_EQ(s.ws, c.port) << c.what;

@@ -38,8 +38,8 @@ TEST(ScreenMessage, WelcomeFieldsWithDefaultsAndBounds) {
         std::string label, screen;
         uint32_t colour;
     } cases[] = {
-        {"full", R"({"t":"welcome","slot":2,"label":"P3","color":"#3a86ff","screen":"TAFEL"})", 2, "P3", "TAFEL",
-         0x3a86ff},
+        {"full", R"({"t":"welcome","slot":2,"label":"P3","color":"#3a86ff","screen":"TAFEL"})", 2, "P3",
+         "TAFEL", 0x3a86ff},
         {"defaults", R"({"t":"welcome"})", 0, "P?", "", 0xffc72c},
         {"broken colour", R"({"t":"welcome","color":"red"})", 0, "P?", "", 0xffc72c},
         {"slot too big", R"({"t":"welcome","slot":1e300})", 7, "P?", "", 0xffc72c},
@@ -47,7 +47,8 @@ TEST(ScreenMessage, WelcomeFieldsWithDefaultsAndBounds) {
         {"long label and screen",
          R"({"t":"welcome","label":"P1234567","screen":"ABCDEFGHIJKLMNOPQRSTUVWXYZ"})", 0, "P123",
          "ABCDEFGHIJKLMNOPQRST", 0xffc72c},
-        {"control characters", "{\"t\":\"welcome\",\"screen\":\"T\\nAF\\u0007EL\"}", 0, "P?", "TAFEL", 0xffc72c},
+        {"control characters", "{\"t\":\"welcome\",\"screen\":\"T\\nAF\\u0007EL\"}", 0, "P?", "TAFEL",
+         0xffc72c},
     };
     for (const Case& c : cases) {
         std::optional<ScreenMessage> m = read_screen_message(c.frame);

@@ -20,5 +20,6 @@ TEST(TypedScreenAddress, KeepsTheAddressAndDropsATypedPort) {
         {"1.2.3.4.5", std::nullopt},
         {"192.168.1.20 x", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(pf::typed_screen_address(c.typed), c.address) << '"' << c.typed << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(pf::typed_screen_address(c.typed), c.address) << '"' << c.typed << '"';
 }

@@ -28,12 +28,12 @@ class PadLinkTest : public eng::test::NetnsTest {
     int lost = 0;
     eng::TcpListener listener{ctx};
     std::vector<std::unique_ptr<eng::WebSocketConnection>> screens;  // every connection the screen took
-    std::vector<eng::TcpStream> mute;                                 // taken but never answered
+    std::vector<eng::TcpStream> mute;                                // taken but never answered
     bool answer_handshake = true;
-    PadLink link{ctx, [this] { return clock_ms; },
-                 PadLink::Handlers{[] { return std::string("app-1-2"); }, [] { return std::string("ANNA"); },
-                                   nullptr, [this](const ScreenMessage& m) { heard.push_back(m); },
-                                   [this] { ++lost; }}};
+    PadLink link{
+        ctx, [this] { return clock_ms; },
+        PadLink::Handlers{[] { return std::string("app-1-2"); }, [] { return std::string("ANNA"); }, nullptr,
+                          [this](const ScreenMessage& m) { heard.push_back(m); }, [this] { ++lost; }}};
 
     void connect() { link.connect("127.0.0.1", listener.local_port()); }
     // One frame of both sides: the screen takes what arrives, the link runs with the test clock.

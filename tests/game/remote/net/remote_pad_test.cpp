@@ -77,8 +77,9 @@ class RemotePadTest : public RemoteTest {
     bool seen(eng::InputEvent::Type type, int code, float value) {
         for (const eng::InputEvent& e : events)
             if (e.type == type && e.device == 100 &&
-                (type == eng::InputEvent::Type::JoyAxis ? e.axis == code && std::abs(e.axis_value - value) < 0.02f
-                                                        : e.button == code && e.pressed == (value > 0)))
+                (type == eng::InputEvent::Type::JoyAxis
+                     ? e.axis == code && std::abs(e.axis_value - value) < 0.02f
+                     : e.button == code && e.pressed == (value > 0)))
                 return true;
         return false;
     }
@@ -88,7 +89,8 @@ TEST_F(RemotePadTest, FindsTheScreenConnectsAndDrivesDevice100) {
     start();
     enter();
     EXPECT_EQ(pad()->screen_lines(), std::vector<std::string>{"Zoeken..."});
-    ASSERT_TRUE(both_until([&] { return pad()->screen_lines() == std::vector<std::string>{"TESTSCHERM   (0)"}; }));
+    ASSERT_TRUE(
+        both_until([&] { return pad()->screen_lines() == std::vector<std::string>{"TESTSCHERM   (0)"}; }));
 
     pad()->button("TESTSCHERM")->pressed.emit();
     run.step();
@@ -117,14 +119,16 @@ TEST_F(RemotePadTest, FindsTheScreenConnectsAndDrivesDevice100) {
         eng::InputEvent::touch_drag(2, slider.centre + eng::Vec2(slider.size.x / 2 - 60, 0), {1, 0}));
     ASSERT_TRUE(both_until([&] { return seen(eng::InputEvent::Type::JoyAxis, eng::JOY_AXIS_LEFT_X, 1.0f); }));
     touch(0, false, centre_of("gas"));
-    ASSERT_TRUE(both_until([&] { return seen(eng::InputEvent::Type::JoyAxis, eng::JOY_AXIS_TRIGGER_RIGHT, 0.0f); }));
+    ASSERT_TRUE(
+        both_until([&] { return seen(eng::InputEvent::Type::JoyAxis, eng::JOY_AXIS_TRIGGER_RIGHT, 0.0f); }));
 
     drive = false;  // the big screen's pause menu opens
     ASSERT_TRUE(both_until([&] { return !pad()->pad().driving(); }));
     EXPECT_EQ(pad()->pad().fingers(), 0u) << "the mode change let everything go";
 
     remote->set_name_of_device(100, "bob");
-    ASSERT_TRUE(both_until([&] { return game->player_name == "BOB"; })) << "a rename on the screen reaches the pad";
+    ASSERT_TRUE(both_until([&] { return game->player_name == "BOB"; }))
+        << "a rename on the screen reaches the pad";
 }
 
 TEST_F(RemotePadTest, ATypedAddressWithPortConnectsOnTheControllerPort) {

@@ -46,7 +46,8 @@ class ScreenFinderTest : public eng::test::NetnsTest {
         ::close(fd);
     }
     std::vector<uint8_t> answer(const std::string& name) {
-        return MessageCodec::encode({{"pf", "screen"}, {"name", name}, {"ws", int64_t(8081)}, {"n", int64_t(0)}});
+        return MessageCodec::encode(
+            {{"pf", "screen"}, {"name", name}, {"ws", int64_t(8081)}, {"n", int64_t(0)}});
     }
 };
 
@@ -74,7 +75,8 @@ TEST_F(ScreenFinderTest, ProbesAtOnceToBroadcastAndLoopbackThenEverySecond) {
 }
 
 TEST_F(ScreenFinderTest, AHundredAnsweringScreensAreListedUpTo32) {
-    for (int i = 2; i <= 101; ++i) answer_from("127.0.0." + std::to_string(i), answer("S" + std::to_string(i)));
+    for (int i = 2; i <= 101; ++i)
+        answer_from("127.0.0." + std::to_string(i), answer("S" + std::to_string(i)));
     eng::test::wait_until([&] { return frame(0.0), finder.list().size() >= ScreenList::MAX_SCREENS; });
     for (int i = 0; i < 5; ++i) frame(0.0);
     EXPECT_EQ(finder.list().size(), ScreenList::MAX_SCREENS);
