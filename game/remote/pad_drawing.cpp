@@ -70,7 +70,8 @@ void icon(ui::Control& c, const std::string& id, Vec2 m, float s, Color colour) 
         c.draw_line(m + Vec2(-h, -h), m + Vec2(h, h), colour, s * 0.18f, true);
         c.draw_line(m + Vec2(-h, h), m + Vec2(h, -h), colour, s * 0.18f, true);
     } else if (id == "b") {
-        c.draw_arc(m, h, 0, 6.2832f, 32, colour, s * 0.16f, true);
+        // Past a full turn, so the ends overlap instead of leaving a seam.
+        c.draw_arc(m, h, 0, 6.2832f + 0.4f, 36, colour, s * 0.16f, true);
     } else if (id == "y") {
         outline(c, {m + Vec2(0, -h), m + Vec2(h, h * 0.8f), m + Vec2(-h, h * 0.8f)}, colour, s * 0.14f);
     } else if (id == "x") {
