@@ -18,7 +18,7 @@ void BM_HudFrame(benchmark::State& state) {
     eng::HeadlessRunner run;
     auto* game = static_cast<pf::Game*>(run.tree.add_service(std::make_unique<pf::Game>()));
     run.step();
-    game->match_cars = {"rally", "pickup", "buggy", "van"};
+    game->match().match_cars = {"rally", "pickup", "buggy", "van"};
     auto* hud = run.tree.root()->add<pf::Hud>();
     hud->setup_players({{0, "rally"}, {1, "pickup"}, {2, "buggy"}, {3, "van"}}, false);
     eng::ui::UiRoot& ui = run.tree.ext<eng::ui::UiRoot>();

@@ -173,10 +173,10 @@ std::pair<int, int> UiKit::unlock_progress(const CarInfo& car, const Game& game)
     const int needed = car.unlock->value;
     int64_t current = 0;
     if (car.unlock->stat == "tables_won") {
-        current = int64_t(game.tables_won.size());
+        current = int64_t(game.record().tables_won.size());
     } else {
-        auto it = game.stats.find(std::string(car.unlock->stat));
-        if (it != game.stats.end()) current = it->second;
+        auto it = game.record().stats.find(std::string(car.unlock->stat));
+        if (it != game.record().stats.end()) current = it->second;
     }
     return {int(std::min<int64_t>(current, needed)), needed};
 }

@@ -40,14 +40,15 @@ eng::Vec3 AiDriver::king_goal(const eng::Vec3& pos) const {
         auto* c = dynamic_cast<Car*>(n);
         if (!c || c == car() || !c->alive) continue;
         const eng::Vec3 p = c->global_position();
-        if (glm::length(flat(p - g->hill_pos)) >= float(g->hill_radius)) continue;
+        if (glm::length(flat(p - g->match().hill_pos)) >= float(g->match().hill_radius)) continue;
         float d = glm::length(p - pos);
         if (d < nearest) {
             nearest = d;
             rival = p;
         }
     }
-    return ai_king_goal(pos, g->hill_pos, g->hill_radius, rival, tree()->monotonic_seconds() * 1000.0);
+    return ai_king_goal(pos, g->match().hill_pos, g->match().hill_radius, rival,
+                        tree()->monotonic_seconds() * 1000.0);
 }
 
 }  // namespace pf

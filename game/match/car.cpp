@@ -138,7 +138,7 @@ void Car::_enter_tree() {
 
     add_to_group("cars");
     // Presses of the touch horn made before this car existed never honk it.
-    if (Game* g = game()) touch_horn_seen_ = g->touch_horn;
+    if (Game* g = game()) touch_horn_seen_ = g->touch().touch_horn;
     build_effects();
     build_marker();
     if (team >= 0) make_team_ring();
@@ -296,7 +296,7 @@ void Car::rumble(double weak, double strong, double seconds, int phone_ms) {
     if (!is_player) return;
     Game* g = game();
     if (!g) return;
-    g->rumble(weak, strong, seconds, phone_ms, g->players.size() > 1 ? device : DEVICE_ANY);
+    g->rumble(weak, strong, seconds, phone_ms, g->setup().players.size() > 1 ? device : DEVICE_ANY);
 }
 
 // ---------------------------------------------------------------- the physics step
@@ -365,7 +365,7 @@ void Car::read_controls() {
     Game* g = game();
     if (!g || !tree()) return;
     LiveControlSource src(*g, *tree());
-    CarControls c = read_car_controls(src, device, g->human_count());
+    CarControls c = read_car_controls(src, device, g->setup().human_count());
     steer_input = c.steer;
     throttle_input = c.throttle;
     boost_input = c.boost;
@@ -375,12 +375,12 @@ void Car::read_horn() {
     Game* g = game();
     if (!g || !tree()) return;
     LiveControlSource src(*g, *tree());
-    bool held = horn_held(src, device, g->human_count());
+    bool held = horn_held(src, device, g->setup().human_count());
     bool press = held && !horn_was_held_;
     horn_was_held_ = held;
-    if (g->touch_horn != touch_horn_seen_) {
-        touch_horn_seen_ = g->touch_horn;
-        if (device == DEVICE_ANY || device == DEVICE_TOUCH || g->players.size() <= 1) press = true;
+    if (g->touch().touch_horn != touch_horn_seen_) {
+        touch_horn_seen_ = g->touch().touch_horn;
+        if (device == DEVICE_ANY || device == DEVICE_TOUCH || g->setup().players.size() <= 1) press = true;
     }
     if (press) honk();
 }
@@ -399,8 +399,8 @@ void Car::honk() {
         face = int(rng.randi_range(0, 3));
     }
     eng::Color tint = COLOR_YELLOW;
-    if (player_index >= 0 && g && g->players.size() > 1)
-        tint = g->player_color(player_index);
+    if (player_index >= 0 && g && g->setup().players.size() > 1)
+        tint = g->setup().player_color(player_index);
     else if (team >= 0 && team < int(TEAM_COLORS.size()))
         tint = TEAM_COLORS[size_t(team)];
     emote_->pop(face, tint);
@@ -419,7 +419,7 @@ void Car::drive(double dt) {
     if (b.started) {
         if (Game* g = game()) {
             g->event("boost", global_position(), 1.0);
-            if (is_player) g->match_used_boost = true;
+            if (is_player) g->match().match_used_boost = true;
         }
         rumble(0.3, 0, 0.15);
     }

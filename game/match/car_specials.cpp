@@ -40,7 +40,7 @@ eng::ParticleEmitter3D* make_cannon_emitter(Car& car) {
     if (auto* e = cannon_emitter(car)) return e;
     Game* g = car.tree() ? car.tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
     eng::EmitterParams p;
-    p.amount = g && g->quality <= 1 ? 18 : 40;
+    p.amount = g && g->settings().quality <= 1 ? 18 : 40;
     p.lifetime = 0.55;
     p.local_coords = false;
     p.direction = eng::Vec3(0, 0.18f, -1);

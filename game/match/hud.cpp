@@ -48,8 +48,8 @@ void Hud::_enter_tree() {
         this, eng::InputStage::ScreenEarly, [this](const eng::InputEvent& ev) { return handle_input(ev); },
         100);
     Game* g = game();
-    set_round(g ? g->round_number : 1);
-    set_scores(g ? g->scores : std::map<std::string, int>{});
+    set_round(g ? g->match().round_number : 1);
+    set_scores(g ? g->match().scores : std::map<std::string, int>{});
     set_boost(1.0);
     set_touch_mode(mobile || touch_screen);
 }
@@ -317,7 +317,7 @@ void Hud::set_paused(bool paused) {
     if (!pause_menu_) return;
     Game* g = game();
     pause_menu_->set_visible(paused);
-    if (tree()) tree()->paused = paused && !(g && g->net_online);
+    if (tree()) tree()->paused = paused && !(g && g->setup().net_online);
     if (touch_) {
         touch_->covered = paused;
         touch_->release_all();
@@ -334,7 +334,7 @@ void Hud::set_paused(bool paused) {
 
 void Hud::press_horn() {
     if (is_paused()) return;
-    if (Game* g = game()) ++g->touch_horn;
+    if (Game* g = game()) ++g->touch().touch_horn;
     horn_look_ = HORN_LOOK;
     if (horn_button_) horn_button_->queue_redraw();
 }

@@ -110,7 +110,7 @@ void Arena::_on_powerup_taken(Car* car, const std::string& kind) {
     if (car->is_player) {
         std::string name = Powerups::name(kind);
         std::string text = tr(name.empty() ? "POWER-UP!" : name);
-        if (g->is_multi()) text = g->player_label(car->player_index) + ": " + text;
+        if (g->setup().is_multi()) text = g->player_label(car->player_index) + ": " + text;
         show_banner(text, 0.8);
         car->rumble(0.4, 0.1, 0.12);
     } else if (kind == "ice" && player && player->alive) {

@@ -38,7 +38,7 @@ void SkidMarks::_enter_tree() {
 int SkidMarks::effective_quality() const {
     if (quality >= 0) return quality;
     if (tree())
-        if (const Game* game = tree()->service_as<Game>(Game::NODE_NAME)) return game->quality;
+        if (const Game* game = tree()->service_as<Game>(Game::NODE_NAME)) return game->settings().quality;
     return 1;
 }
 

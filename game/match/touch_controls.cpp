@@ -68,9 +68,9 @@ void TouchControls::release_all() {
     held_.clear();
     knob_ = 0.0f;
     if (game_) {
-        game_->touch_steer = 0.0;
-        game_->touch_throttle = 0;
-        game_->touch_boost = false;
+        game_->touch().touch_steer = 0.0;
+        game_->touch().touch_throttle = 0;
+        game_->touch().touch_boost = false;
     }
     queue_redraw();
 }
@@ -78,7 +78,7 @@ void TouchControls::release_all() {
 void TouchControls::steering_update() {
     Vec2 v(knob_ / JOY_RADIUS, 0.0f);
     if (glm::length(v) < JOY_DEADZONE) v = Vec2(0.0f);
-    if (game_) game_->touch_steer = std::clamp(double(v.x), -1.0, 1.0);
+    if (game_) game_->touch().touch_steer = std::clamp(double(v.x), -1.0, 1.0);
 }
 
 void TouchControls::apply_buttons() {
@@ -89,8 +89,8 @@ void TouchControls::apply_buttons() {
         turbo = turbo || key == "turbo";
     }
     if (!game_) return;
-    game_->touch_throttle = gas ? 1 : (rev ? -1 : 0);
-    game_->touch_boost = turbo;
+    game_->touch().touch_throttle = gas ? 1 : (rev ? -1 : 0);
+    game_->touch().touch_boost = turbo;
 }
 
 void TouchControls::press(int finger, Vec2 p) {

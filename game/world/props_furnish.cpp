@@ -146,7 +146,7 @@ void add_snowfall(eng::Node3D& parent) {
     // The table is built outside any scene; the quality setting is known once it joins one.
     snow->tree_entered.connect(snow, [snow] {
         auto* game = dynamic_cast<Game*>(snow->get_node(std::string("/root/") + Game::NODE_NAME));
-        const int quality = game ? game->quality : 1;
+        const int quality = game ? game->settings().quality : 1;
         if (snow->params().amount != snowfall_amount(quality)) snow->set_params(snowfall_params(quality));
     });
 }

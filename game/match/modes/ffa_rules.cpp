@@ -11,7 +11,7 @@
 namespace pf {
 
 std::string FfaRules::intro_text(Arena& arena) const {
-    return format_text(arena.tr("RONDE %d"), {int64_t(arena.game()->round_number)});
+    return format_text(arena.tr("RONDE %d"), {int64_t(arena.game()->match().round_number)});
 }
 
 void FfaRules::refresh_scores(Arena& arena) const {

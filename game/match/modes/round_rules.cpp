@@ -8,8 +8,8 @@
 namespace pf {
 
 std::unique_ptr<RoundRules> make_round_rules(const Game& game) {
-    if (game.mode != "multi") return std::make_unique<FfaRules>();
-    const std::string& m = game.multi_mode;
+    if (game.setup().mode != "multi") return std::make_unique<FfaRules>();
+    const std::string& m = game.setup().multi_mode;
     if (m == "teams") return std::make_unique<TeamsRules>();
     if (m == "duel") return std::make_unique<DuelRules>();
     if (m == "king") return std::make_unique<KingRules>();

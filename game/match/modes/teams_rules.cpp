@@ -13,7 +13,8 @@ namespace pf {
 std::string TeamsRules::intro_text(Arena& arena) const {
     const Game& g = *arena.game();
     return format_text(arena.tr("RONDE %d - ROOD %d : %d BLAUW"),
-                       {int64_t(g.round_number), int64_t(g.team_scores[0]), int64_t(g.team_scores[1])});
+                       {int64_t(g.match().round_number), int64_t(g.match().team_scores[0]),
+                        int64_t(g.match().team_scores[1])});
 }
 
 void TeamsRules::refresh_scores(Arena& arena) const {

@@ -67,7 +67,7 @@ std::vector<HazardCarRef> HazardBase::alive_cars() const {
 
 bool HazardBase::low_quality() const {
     const Game* g = game();
-    return !g || g->quality <= 1;
+    return !g || g->settings().quality <= 1;
 }
 
 float HazardBase::world_scale() const {

@@ -257,13 +257,13 @@ TEST(KitIcons, DrawnIconsHaveTheirSize) {
 
 TEST(KitProgress, UnlockProgressCountsTheRule) {
     pf::Game game;
-    game.stats["knockouts"] = 20;
-    game.tables_won = {"kitchen", "desk"};
+    game.record().stats["knockouts"] = 20;
+    game.record().tables_won = {"kitchen", "desk"};
     EXPECT_EQ(UiKit::unlock_progress(pf::CARS[0], game), (std::pair<int, int>{0, 0}));  // rally: no rule
     EXPECT_EQ(UiKit::unlock_progress(pf::CARS[5], game),
               (std::pair<int, int>{15, 15}));  // schoolbus: 15 knockouts
     EXPECT_EQ(UiKit::unlock_progress(pf::CARS[7], game), (std::pair<int, int>{2, 3}));  // tractor: 3 tables
-    game.stats.erase("matches");
+    game.record().stats.erase("matches");
     EXPECT_EQ(UiKit::unlock_progress(pf::CARS[6], game),
               (std::pair<int, int>{0, 10}));  // icecream: missing stat
 }
