@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/frame_counter.h"
 #include "game/core/input_actions.h"
+#include "game/core/match_context.h"
 #include "game/core/pad_catcher.h"
 #include "game/core/quality_rules.h"
 #include "game/core/render_quality_adapters.h"
@@ -43,7 +44,13 @@ Game::Game(std::unique_ptr<GamePlatform> platform)
 
 Game::~Game() = default;
 
-void Game::_enter_tree() {}
+void Game::_enter_tree() {
+    MatchContext::of(*this)->game_entered(this);
+}
+
+void Game::_exit_tree() {
+    MatchContext::of(*this)->game_left(this);
+}
 
 void Game::_ready() {
     if (!started_) startup();

@@ -190,6 +190,7 @@ class Game : public eng::Node {
 
   protected:
     void _enter_tree() override;
+    void _exit_tree() override;
     void _ready() override;
     void _process(double dt) override;
 

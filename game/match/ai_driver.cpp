@@ -8,6 +8,7 @@
 #include "engine/scene/node3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car.h"
 
 namespace pf {
@@ -32,7 +33,7 @@ AiDriver::AiDriver(Car* car, int difficulty, double table_scale, uint64_t seed)
 }
 
 Game* AiDriver::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 Car* AiDriver::target() const {
@@ -51,7 +52,7 @@ void AiDriver::pick_target() {
     target_life_.reset();
     if (!tree()) return;
     Game* g = game();
-    auto cars = tree()->nodes_in_group("cars");
+    std::vector<eng::Node*> cars = MatchContext::of(*this)->cars();
     auto same_team = [&](const Car* a, const Car* b) {
         return g ? g->same_team(a->car_id, b->car_id) : (a->team >= 0 && a->team == b->team);
     };

@@ -5,6 +5,7 @@
 
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/ai_driver.h"
 #include "game/match/car.h"
 
@@ -36,7 +37,7 @@ eng::Vec3 AiDriver::king_goal(const eng::Vec3& pos) const {
     Game* g = game();
     std::optional<eng::Vec3> rival;
     float nearest = std::numeric_limits<float>::infinity();
-    for (eng::Node* n : tree()->nodes_in_group("cars")) {
+    for (eng::Node* n : MatchContext::of(*this)->cars()) {
         auto* c = dynamic_cast<Car*>(n);
         if (!c || c == car() || !c->alive) continue;
         const eng::Vec3 p = c->global_position();

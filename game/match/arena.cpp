@@ -9,6 +9,7 @@
 #include "engine/render/camera_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/ai_driver.h"
 #include "game/match/arena_mode.h"
 #include "game/match/car.h"
@@ -51,7 +52,7 @@ Arena::~Arena() {
 }
 
 Game* Arena::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 std::string Arena::tr(const std::string& text) const {

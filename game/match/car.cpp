@@ -8,6 +8,7 @@
 #include "engine/physics/ray_cast_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car_body.h"
 #include "game/match/car_horn_emote.h"
 #include "game/match/car_input.h"
@@ -63,7 +64,7 @@ Car::Car() : eng::RigidBody3D("Car") {}
 Car::~Car() = default;
 
 Game* Car::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 double Car::now() const {
     return tree() ? tree()->monotonic_seconds() : 0.0;
@@ -109,6 +110,7 @@ double Car::powerup_fraction() const {
 // ---------------------------------------------------------------- entering the scene
 
 void Car::_enter_tree() {
+    MatchContext::of(*this)->car_entered(this);
     if (entered_) return;
     entered_ = true;
     set_mass(float(figures.base_mass));
@@ -143,6 +145,10 @@ void Car::_enter_tree() {
     build_marker();
     if (team >= 0) make_team_ring();
     body_entered.connect(this, [this](eng::Node* other) { handle_contact(other); });
+}
+
+void Car::_exit_tree() {
+    MatchContext::of(*this)->car_left(this);
 }
 
 bool Car::is_rival(const Car* other) const {

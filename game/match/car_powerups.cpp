@@ -6,6 +6,7 @@
 #include "engine/particles/particle_emitter_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car.h"
 #include "game/match/powerups.h"
 #include "game/match/surface_zone.h"
@@ -23,10 +24,11 @@ eng::Vec3 flat(const eng::Vec3& v) {
     return {v.x, 0.0f, v.z};
 }
 
-std::vector<Car*> cars_of(eng::SceneTree* tree) {
+std::vector<Car*> cars_of(const eng::Node& node) {
     std::vector<Car*> out;
-    if (!tree) return out;
-    for (eng::Node* n : tree->nodes_in_group("cars"))
+    MatchContext* match = MatchContext::of(node);
+    if (!match) return out;
+    for (eng::Node* n : match->cars())
         if (auto* c = dynamic_cast<Car*>(n)) out.push_back(c);
     return out;
 }
@@ -41,7 +43,7 @@ void Car::apply_powerup(const std::string& kind) {
     } else if (kind == "magnet") {
         magnet_time = 4.0;
     } else if (kind == "ice") {
-        for (Car* c : cars_of(tree()))
+        for (Car* c : cars_of(*this))
             if (c != this && c->alive && is_rival(c)) c->slip_time = 3.0;
     } else if (kind == "bubble") {
         shield_time = 8.0;
@@ -70,7 +72,7 @@ void Car::apply_powerup(const std::string& kind) {
 
 double Car::ice_time_left() const {
     double left = 0.0;
-    for (Car* c : cars_of(tree()))
+    for (Car* c : cars_of(*this))
         if (c != this && c->alive) left = std::max(left, c->slip_time);
     return left;
 }
@@ -94,7 +96,7 @@ void Car::ice_trail(double dt) {
 
 void Car::magnet_pull() {
     eng::Vec3 me = global_position();
-    for (Car* c : cars_of(tree())) {
+    for (Car* c : cars_of(*this)) {
         if (c == this || !c->alive || !is_rival(c)) continue;
         eng::Vec3 off = flat(me - c->global_position());
         double d = glm::length(off);
@@ -107,7 +109,7 @@ void Car::fan_blast() {
     eng::Vec3 fwd = eng::safe_normalize(flat(-global_transform().basis[2]));
     if (glm::length(fwd) < 0.5f) fwd = eng::Vec3(0, 0, -1);
     eng::Vec3 me = global_position();
-    for (Car* c : cars_of(tree())) {
+    for (Car* c : cars_of(*this)) {
         if (c == this || !c->alive || !is_rival(c)) continue;
         eng::Vec3 off = flat(c->global_position() - me);
         double d = glm::length(off);

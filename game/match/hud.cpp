@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/ui_kit.h"
 #include "game/match/arena.h"
 #include "game/match/hud_format.h"
@@ -35,7 +36,7 @@ void Hud::install(eng::SceneTree& tree) {
 }
 
 Game* Hud::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 void Hud::_enter_tree() {

@@ -7,6 +7,7 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/ui_kit.h"
 #include "game/match/match_display.h"
 #include "game/match/match_render.h"
@@ -30,7 +31,7 @@ class MatchRestart : public eng::ui::CanvasLayer {
         eng::ui::CanvasLayer::_enter_tree();
         if (started_) return;
         started_ = true;
-        if (auto* g = tree()->service_as<Game>(Game::NODE_NAME); g && !g->match().match_winner.empty()) {
+        if (auto* g = MatchContext::game_of(*this); g && !g->match().match_winner.empty()) {
             UiKit::attach(*tree());
             auto* back = add<eng::ui::ColorRect>(COLOR_NAVY, "Backdrop");
             back->set_anchors_and_offsets_preset(eng::ui::LayoutPreset::FullRect);
@@ -42,7 +43,7 @@ class MatchRestart : public eng::ui::CanvasLayer {
             add_child(std::move(winner));
         }
         tree()->create_timer(this, seconds_, eng::SceneTree::TimerKind::WhilePaused, [this] {
-            auto* g = tree()->service_as<Game>(Game::NODE_NAME);
+            auto* g = MatchContext::game_of(*this);
             if (!g) return;
             if (g->setup().mode == "tournament" && !g->tournament().tour_finished) {
                 g->next_tournament_table();

@@ -6,6 +6,7 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 
 namespace pf {
 
@@ -37,8 +38,7 @@ void SkidMarks::_enter_tree() {
 
 int SkidMarks::effective_quality() const {
     if (quality >= 0) return quality;
-    if (tree())
-        if (const Game* game = tree()->service_as<Game>(Game::NODE_NAME)) return game->settings().quality;
+    if (const Game* game = MatchContext::game_of(*this)) return game->settings().quality;
     return 1;
 }
 

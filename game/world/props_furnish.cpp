@@ -9,6 +9,7 @@
 #include "engine/mesh/primitives.h"
 #include "engine/particles/particle_emitter_3d.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/world/car_models.h"
 #include "game/world/hazards/hazard_factory.h"
 #include "game/world/props.h"
@@ -145,7 +146,7 @@ void add_snowfall(eng::Node3D& parent) {
     snow->cast_shadows = false;
     // The table is built outside any scene; the quality setting is known once it joins one.
     snow->tree_entered.connect(snow, [snow] {
-        auto* game = dynamic_cast<Game*>(snow->get_node(std::string("/root/") + Game::NODE_NAME));
+        const Game* game = MatchContext::game_of(*snow);
         const int quality = game ? game->settings().quality : 1;
         if (snow->params().amount != snowfall_amount(quality)) snow->set_params(snowfall_params(quality));
     });

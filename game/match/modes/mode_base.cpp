@@ -13,6 +13,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 
@@ -25,15 +26,14 @@ eng::Vec3 flat_unit(const eng::Vec3& v) {
 ModeBase::ModeBase(Arena& a) : eng::Node3D("Mode"), arena(&a) {
     // The controller halts with the game: its steps, tweens and waits stop while paused.
     process_mode = eng::ProcessMode::Pausable;
-    if (a.tree())
-        if (Game* g = a.tree()->service_as<Game>(Game::NODE_NAME)) ts = g->table_scale();
+    if (Game* g = MatchContext::game_of(a)) ts = g->table_scale();
     hx = TABLE_HX * ts;
     hz = TABLE_HZ * ts;
 }
 
 Game* ModeBase::game() const {
-    eng::SceneTree* t = tree() ? tree() : (arena ? arena->tree() : nullptr);
-    return t ? t->service_as<Game>(Game::NODE_NAME) : nullptr;
+    if (tree()) return MatchContext::game_of(*this);
+    return arena ? MatchContext::game_of(*arena) : nullptr;
 }
 
 std::string ModeBase::tr(const std::string& text) const {
