@@ -1,5 +1,6 @@
-# Fails when a room includes a room above it. The floors, from the bottom: engine/, then game/core,
-# game/world, game/match and the rooms on the match. A file may include its own floor and those below.
+# Fails when a room includes a room above it. The floors, from the bottom: engine/, then game/core (with
+# game/remote beside the match, standing on core alone), game/world, game/match and the rooms on the match
+# (game/net). A file may include its own floor and those below.
 #   cmake -DROOT=<source dir> -P CheckLayering.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayering: pass -DROOT=<source dir>")
@@ -9,7 +10,8 @@ endif()
 set(rules
   "engine|game/"
   "game/core|game/world/,game/match/,game/screens/,game/progress/,game/net/,game/remote/"
-  "game/world|game/match/,game/screens/,game/progress/,game/net/,game/remote/")
+  "game/world|game/match/,game/screens/,game/progress/,game/net/,game/remote/"
+  "game/remote|game/world/,game/match/,game/screens/,game/progress/,game/net/")
 
 set(faults "")
 foreach(rule IN LISTS rules)

@@ -14,9 +14,10 @@ function(pf_room name dir)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder, linked against the room it tests.
+# One GoogleTest program per test folder, linked against the room it tests. NETNS runs the program (its
+# test listing too) inside network namespaces of its own, so its sockets never reach a real network.
 function(pf_test_folder name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "NETNS" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -25,6 +26,9 @@ function(pf_test_folder name dir)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE PF_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              PF_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(T_NETNS)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/netns_run.sh)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endfunction()

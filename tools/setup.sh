@@ -14,7 +14,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libepoxy-dev
   libstb-dev libbullet-dev libenet-dev libboost-dev libopenal-dev libsndfile1-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libtinygltf-dev nlohmann-json3-dev libglm-dev
-  xvfb xauth
+  xvfb xauth zbar-tools
 )
 
 missing=()

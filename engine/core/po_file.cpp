@@ -111,8 +111,9 @@ struct Entry {
 
 }  // namespace
 
-bool parse_po(std::string_view text, PoMessages& out, std::string& err) {
+bool parse_po(std::string_view text, PoMessages& out, std::string& err, std::vector<std::string>* order) {
     PoMessages result;
+    std::vector<std::string> result_order;
     Entry entry;
     std::string* target = nullptr;  // the string that continuation lines extend
     bool next_fuzzy = false;
@@ -127,7 +128,7 @@ bool parse_po(std::string_view text, PoMessages& out, std::string& err) {
         const std::string& str = entry.strs[0];
         if (!entry.fuzzy && !entry.id->empty() && !str.empty()) {
             std::string key = entry.ctxt ? *entry.ctxt + '\x04' + *entry.id : *entry.id;
-            result[key] = str;
+            if (result.insert_or_assign(key, str).second) result_order.push_back(key);
         }
         entry = Entry{};
         target = nullptr;
@@ -208,6 +209,7 @@ bool parse_po(std::string_view text, PoMessages& out, std::string& err) {
     }
     if (!finish()) return false;
     out = std::move(result);
+    if (order) *order = std::move(result_order);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -12,6 +13,8 @@ using PoMessages = std::unordered_map<std::string, std::string>;
 
 // An entry with a context is keyed "context\x04msgid", as gettext does, so it never answers a plain lookup.
 // False with err ("line N: ...") when the text is not a valid catalogue; out is then left alone.
-bool parse_po(std::string_view text, PoMessages& out, std::string& err);
+// `order`, when given, gets each key once, in the order the catalogue first names it.
+bool parse_po(std::string_view text, PoMessages& out, std::string& err,
+              std::vector<std::string>* order = nullptr);
 
 }  // namespace eng

@@ -35,14 +35,23 @@ std::string Translation::translate_in(std::string_view context, std::string_view
 }
 
 void Translation::add(std::string_view locale, std::string_view text, std::string_view translated) {
-    catalogues_[std::string(locale)][std::string(text)] = std::string(translated);
+    if (catalogues_[std::string(locale)].insert_or_assign(std::string(text), std::string(translated)).second)
+        key_order_[std::string(locale)].emplace_back(text);
+}
+
+std::vector<std::string> Translation::keys(std::string_view locale) const {
+    auto it = key_order_.find(std::string(locale));
+    return it == key_order_.end() ? std::vector<std::string>{} : it->second;
 }
 
 bool Translation::load_po_text(std::string_view locale, std::string_view po_text, std::string& err) {
     PoMessages messages;
-    if (!parse_po(po_text, messages, err)) return false;
+    std::vector<std::string> order;
+    if (!parse_po(po_text, messages, err, &order)) return false;
     auto& cat = catalogues_[std::string(locale)];
-    for (auto& [k, v] : messages) cat[k] = std::move(v);
+    auto& cat_order = key_order_[std::string(locale)];
+    for (const std::string& k : order)
+        if (cat.insert_or_assign(k, std::move(messages[k])).second) cat_order.push_back(k);
     return true;
 }
 

@@ -29,6 +29,8 @@ class Translation {
     // Loads assets/i18n/<locale>.po when the game has one.
     bool load_locale(std::string_view locale, std::string& err);
 
+    // The locale's own keys (no fallback), in the order they were first added or named by a catalogue.
+    std::vector<std::string> keys(std::string_view locale) const;
     bool has_locale(std::string_view locale) const { return catalogues_.count(std::string(locale)) > 0; }
     std::vector<std::string> loaded_locales() const;
 
@@ -37,6 +39,7 @@ class Translation {
 
     std::string locale_ = "en";
     std::unordered_map<std::string, PoMessages> catalogues_;
+    std::unordered_map<std::string, std::vector<std::string>> key_order_;
 };
 
 }  // namespace eng

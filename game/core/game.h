@@ -82,8 +82,6 @@ class Game : public eng::Node {
     double table_scale() const;
     eng::Dictionary race_custom(const std::string& car_id) const;
 
-    // ================= Mode tests =================
-
     // ================= Players =================
     std::string player_name_of(int index) const;
     std::string player_label(int index) const;

@@ -1,5 +1,6 @@
 // A save killed at any moment must leave a file that loads and equals one of the versions written.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,31 +35,42 @@ TEST(AtomicSave, KillDuringSaveLosesNothing) {
     ASSERT_TRUE(version(0).save(path));
     eng::Random rng(20261231);
     int64_t next = 1;
-    int interrupted_children = 0;
     for (int round = 0; round < 8; ++round) {
         int64_t first = next;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            for (int64_t n = first;; ++n) version(n).save(path);
+            ::close(ready[0]);
+            version(first).save(path);
+            // Tell the parent a whole save of this child's range is on disk, then keep saving until killed.
+            const char byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            for (int64_t n = first + 1;; ++n) version(n).save(path);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(rng.randi_range(20, 150)));
+        ::close(ready[1]);
+        // The kill must land after a finished save, however slow this machine is at the moment; the wait
+        // is bounded so a child that never saves fails the test instead of hanging it.
+        pollfd waiting{ready[0], POLLIN, 0};
+        const bool saved = ::poll(&waiting, 1, 20000) == 1;
+        ::close(ready[0]);
+        if (saved) std::this_thread::sleep_for(std::chrono::milliseconds(rng.randi_range(0, 60)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(saved) << "round " << round << ": the child finished no save in 20 s";
         ASSERT_TRUE(WIFSIGNALED(status));
 
         ConfigFile loaded;
         std::string err;
         ASSERT_EQ(loaded.load(path, &err), ConfigFile::LoadResult::Ok) << "round " << round << ": " << err;
         int64_t n = loaded.get_value("progress", "version", -1).as_int();
-        ASSERT_GE(n, 0);
+        // The file holds one of this child's versions: never an older child's, never a torn one.
+        EXPECT_GE(n, first) << "round " << round;
         EXPECT_EQ(loaded, version(n)) << "round " << round << " version " << n;
-        if (n >= first) ++interrupted_children;
         next = first + 1000000;  // each child writes versions of its own range
     }
-    // Most children must have finished saves before the kill, or the test proved nothing.
-    EXPECT_GE(interrupted_children, 4);
 }
 
 }  // namespace

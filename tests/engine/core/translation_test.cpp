@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "test_support.h"
 
@@ -62,6 +63,22 @@ TEST_F(TranslationTest, PoTextMergesAndBrokenTextChangesNothing) {
     EXPECT_EQ(tr.translate_in("other", "SPELEN"), "SPELEN");
     EXPECT_FALSE(tr.load_po_text("en", "msgid \"SPELEN\"\nmsgstr \"BROKEN\n", err));
     EXPECT_EQ(tr.translate("SPELEN"), "PLAY");
+}
+
+TEST_F(TranslationTest, KeysKeepTheCatalogueOrder) {
+    std::string err;
+    ASSERT_TRUE(tr.load_po_text("en",
+                                "msgid \"ZEBRA\"\nmsgstr \"ZEBRA!\"\n"
+                                "msgid \"AAP\"\nmsgstr \"MONKEY\"\n"
+                                "msgid \"SPELEN\"\nmsgstr \"START\"\n"
+                                "msgid \"MUIS\"\nmsgstr \"MOUSE\"\n",
+                                err))
+        << err;
+    // Keys already there keep their place; a changed text does not move its key.
+    EXPECT_EQ(tr.keys("en"), (std::vector<std::string>{"SPELEN", "OPNIEUW", "ZEBRA", "AAP", "MUIS"}));
+    EXPECT_EQ(tr.translate_for("en", "SPELEN"), "START");
+    EXPECT_EQ(tr.keys("en_GB"), (std::vector<std::string>{"OPNIEUW"}));
+    EXPECT_TRUE(tr.keys("fr").empty());
 }
 
 TEST_F(TranslationTest, LoadsCataloguesFromFilesAndAssets) {
