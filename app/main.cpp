@@ -1,5 +1,5 @@
-// Plofrand: opens the window, starts the game's services in their fixed order and plays quick matches,
-// one after another, until the window is closed.
+// Plofrand: opens the window, starts the game's services in their fixed order and opens on the splash;
+// until the menus exist, the main menu's place starts quick matches one after another.
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +15,10 @@
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
+#include "game/progress/progress.h"
+#include "game/progress/progress_for_game.h"
+#include "game/screens/splash.h"
+#include "game/screens/start_screens.h"
 #include "game/world/world_builders.h"
 
 int main() {
@@ -29,7 +33,6 @@ int main() {
     eng::SceneTree tree;
     pf::MatchRender::of(tree).renderer = renderer.get();
     pf::install_world_builders(renderer.get());
-    pf::register_match_screens(tree);
     pf::Hud::install(tree);
 
     eng::MainLoop loop(*window, *renderer, tree);
@@ -50,8 +53,11 @@ int main() {
     game->platform().bind_main_loop(loop, *window);
     pf::install_pad_setup(*game);
     tree.add_service(std::make_unique<pf::SoundPlayer>());
+    tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game)));
 
-    pf::start_quick_match(*game, renderer.get());
+    pf::register_start_screens(tree, *game);
+    pf::register_match_screens(tree);
+    game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;
 }

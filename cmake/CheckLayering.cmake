@@ -1,6 +1,7 @@
 # Fails when a room includes a room above it. The floors, from the bottom: engine/, then game/core (with
-# game/remote beside the match, standing on core alone), game/world, game/match and the rooms on the match
-# (game/net). A file may include its own floor and those below.
+# game/remote beside the others, standing on core alone), game/world, game/match, and on the match
+# game/net and game/progress, with game/screens on the progress room. A file may include its own floor and
+# those below.
 #   cmake -DROOT=<source dir> -P CheckLayering.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayering: pass -DROOT=<source dir>")
@@ -11,7 +12,9 @@ set(rules
   "engine|game/"
   "game/core|game/world/,game/match/,game/screens/,game/progress/,game/net/,game/remote/"
   "game/world|game/match/,game/screens/,game/progress/,game/net/,game/remote/"
-  "game/remote|game/world/,game/match/,game/screens/,game/progress/,game/net/")
+  "game/remote|game/world/,game/match/,game/screens/,game/progress/,game/net/"
+  "game/match|game/screens/,game/progress/,game/net/,game/remote/"
+  "game/progress|game/screens/")
 
 set(faults "")
 foreach(rule IN LISTS rules)

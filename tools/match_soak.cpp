@@ -51,7 +51,7 @@ const pf::AiDriver* driver_of(const pf::Car* c) {
 }
 
 std::string table_name(const pf::Game& g) {
-    return std::string(pf::TABLES[std::clamp(g.setup().selected_table, 0, int(pf::TABLES.size()) - 1)].id);
+    return std::string(pf::table_at(g.setup().selected_table).id);
 }
 
 // Where a computer car has been lately: it makes no progress while it stays near one spot.

@@ -100,7 +100,7 @@ Label* label(Control* parent, const std::string& text, const std::shared_ptr<Fon
 void draw_star(Control& c, float s, bool filled) {
     std::vector<Vec2> pts;
     for (int i = 0; i < 10; ++i) {
-        float a = (-90.0f + 36.0f * i) * 3.14159265f / 180.0f;
+        float a = (-90.0f + 36.0f * i) * eng::PI_F / 180.0f;
         float r = (i % 2 == 0 ? 0.5f : 0.22f) * s;
         pts.push_back(Vec2(0.5f * s, 0.54f * s) + Vec2(std::cos(a), std::sin(a)) * r);
     }
@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
     circle->offset = {600, 180, 760, 340};
     circle->on_draw = [](Control& c) {
         c.draw_circle(Vec2(80), 70, CYAN);
-        c.draw_arc(Vec2(80), 70, 0, 6.2831853f, 64, NAVY_DARK, 6, true);
-        c.draw_arc(Vec2(80), 50, -1.5707963f, 1.5f, 32, YELLOW, 10, true);
+        c.draw_arc(Vec2(80), 70, 0, eng::TAU_F, 64, NAVY_DARK, 6, true);
+        c.draw_arc(Vec2(80), 50, -eng::PI_F / 2, 1.5f, 32, YELLOW, 10, true);
     };
     auto* big = label(root->add<Control>(), "3", font, 120, YELLOW, 8);
     big->parent_control()->offset = {790, 180, 900, 340};

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
+
+#include "engine/core/math.h"
 
 namespace eng {
 
@@ -44,7 +45,7 @@ AudioStreamPtr Synth::render(const SynthSpec& s) {
         const double p = phase - std::floor(phase);
         switch (s.wave) {
             case SynthSpec::Wave::Sine:
-                v = std::sin(2.0 * std::numbers::pi * p);
+                v = std::sin(TAU * p);
                 break;
             case SynthSpec::Wave::Square:
                 v = p < 0.5 ? 1.0 : -1.0;

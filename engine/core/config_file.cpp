@@ -352,6 +352,20 @@ ConfigFile::LoadResult ConfigFile::load_or_backup(const std::filesystem::path& p
     return res;
 }
 
+bool ConfigFile::keep_copy(const std::filesystem::path& path, std::string* err) {
+    std::string why;
+    FileRead r = read_file(path);
+    if (!r.ok()) {
+        why = r.error.empty() ? std::string("it cannot be read") : r.error;
+    } else if (backup_holding(path, r.data)) {
+        return true;
+    } else if (make_room_for_backup(path, why) && write_file_atomic(backup_path(path, 0), r.data, &why)) {
+        return true;
+    }
+    if (err) *err = why;
+    return false;
+}
+
 bool ConfigFile::save(const std::filesystem::path& path, std::string* err) const {
     auto refuse = [&](const std::string& why) {
         if (err)

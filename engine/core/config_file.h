@@ -46,6 +46,11 @@ class ConfigFile {
     // something that is not a file. The reason goes to err when given, else to a warning line.
     bool save(const std::filesystem::path& path, std::string* err = nullptr) const;
 
+    // Copies the file at path to "<name>.bad" (older backups move up as above), unless a backup already
+    // holds it: for a file that loads but some of whose values the caller cannot use and will write over.
+    // False, with the reason in err when given, when no copy could be made.
+    static bool keep_copy(const std::filesystem::path& path, std::string* err = nullptr);
+
     // How many broken files are kept beside a file, and the name of each: age 0 "<name>.bad" (the newest),
     // age 1 "<name>.bad.1", ...
     static constexpr int BACKUP_LIMIT = 5;

@@ -9,8 +9,6 @@
 namespace eng {
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-
 // One row of a profile turned about y: its height, distance from the axis and outward normal in the
 // (radial, up) plane.
 struct ProfileRow {
@@ -20,7 +18,7 @@ struct ProfileRow {
 };
 
 Vec3 around(int i, int segments) {
-    const float a = 2.0f * PI * static_cast<float>(i) / segments;
+    const float a = 2.0f * PI_F * static_cast<float>(i) / segments;
     return {std::sin(a), 0.0f, std::cos(a)};
 }
 
@@ -100,7 +98,7 @@ MeshData sphere_mesh(const SphereShape& shape) {
     const int bands = std::max(shape.rings, 1) + 1;
     const float r = shape.radius;
     const float half_y = shape.hemisphere ? shape.height : shape.height * 0.5f;
-    const float sweep = shape.hemisphere ? PI * 0.5f : PI;
+    const float sweep = shape.hemisphere ? PI_F * 0.5f : PI_F;
     std::vector<ProfileRow> rows;
     for (int j = 0; j <= bands; ++j) {
         const float th = sweep * static_cast<float>(j) / bands;
@@ -131,12 +129,12 @@ MeshData capsule_mesh(float radius, float height, int radial_segments, int rings
     const float half_core = std::max(height * 0.5f - radius, 0.0f);
     std::vector<ProfileRow> rows;
     for (int k = 0; k <= q; ++k) {
-        const float th = 0.5f * PI * static_cast<float>(k) / q;
+        const float th = 0.5f * PI_F * static_cast<float>(k) / q;
         rows.push_back(
             {half_core + radius * std::cos(th), radius * std::sin(th), {std::sin(th), std::cos(th)}});
     }
     for (int k = 0; k <= q; ++k) {
-        const float th = 0.5f * PI + 0.5f * PI * static_cast<float>(k) / q;
+        const float th = 0.5f * PI_F + 0.5f * PI_F * static_cast<float>(k) / q;
         rows.push_back(
             {-half_core + radius * std::cos(th), radius * std::sin(th), {std::sin(th), std::cos(th)}});
     }
@@ -153,7 +151,7 @@ MeshData torus_mesh(float inner_radius, float outer_radius, int rings, int ring_
     for (int i = 0; i <= nr; ++i) {
         const Vec3 d = around(i % nr, nr);
         for (int j = 0; j <= ns; ++j) {
-            const float th = 2.0f * PI * static_cast<float>(j % ns) / ns;
+            const float th = 2.0f * PI_F * static_cast<float>(j % ns) / ns;
             const Vec3 n = d * std::cos(th) + Vec3(0, std::sin(th), 0);
             b.add_vertex(d * mid + n * tube, n, {static_cast<float>(i) / nr, static_cast<float>(j) / ns});
         }

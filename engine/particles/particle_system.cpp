@@ -12,7 +12,6 @@ constexpr double PREPROCESS_STEP = 1.0 / 60.0;
 // One step or pre-run simulates at most this long: a longer gap (the program was suspended, a huge time
 // scale) would otherwise take billions of substeps, and an emitter looks the same after a few cycles.
 constexpr double MAX_SIMULATED_SPAN = 10.0;
-constexpr float DEG = 3.14159265358979f / 180.0f;
 
 uint64_t mix(uint64_t z) {
     z += 0x9e3779b97f4a7c15ull;
@@ -32,7 +31,7 @@ Quat y_onto(const Vec3& dir) {
     const Vec3 d = safe_normalize(dir);
     if (d == Vec3(0.0f)) return Quat(1, 0, 0, 0);
     const float c = glm::dot(Vec3(0, 1, 0), d);
-    if (c < -0.99999f) return glm::angleAxis(3.14159265f, Vec3(1, 0, 0));
+    if (c < -0.99999f) return glm::angleAxis(eng::PI_F, Vec3(1, 0, 0));
     return glm::rotation(Vec3(0, 1, 0), d);
 }
 
@@ -105,7 +104,7 @@ float ParticleSystem::range(float lo, float hi) {
 }
 
 Vec3 ParticleSystem::random_direction() {
-    const float z = range(-1.0f, 1.0f), a = range(0.0f, 6.2831853f);
+    const float z = range(-1.0f, 1.0f), a = range(0.0f, eng::TAU_F);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(a), r * std::sin(a), z};
 }
@@ -134,9 +133,9 @@ void ParticleSystem::spawn(Slot& slot, float age, const Transform& emitter) {
     // Cone around the direction: uniform over the cap of half angle `spread`.
     Vec3 axis = safe_normalize(params_.direction);
     if (axis == Vec3(0.0f)) axis = Vec3(0, 1, 0);
-    const float cos_spread = std::cos(std::clamp(params_.spread, 0.0f, 180.0f) * DEG);
+    const float cos_spread = std::cos(std::clamp(params_.spread, 0.0f, 180.0f) * eng::DEG_F);
     const float cz = 1.0f - static_cast<float>(rng_.randf()) * (1.0f - cos_spread);
-    const float az = range(0.0f, 6.2831853f);
+    const float az = range(0.0f, eng::TAU_F);
     const float sz = std::sqrt(std::max(0.0f, 1.0f - cz * cz));
     const Vec3 t1 = any_perpendicular(axis), t2 = glm::cross(axis, t1);
     Vec3 vel = (axis * cz + (t1 * std::cos(az) + t2 * std::sin(az)) * sz) *
@@ -149,8 +148,8 @@ void ParticleSystem::spawn(Slot& slot, float age, const Transform& emitter) {
         p.base_color =
             Color(p.base_color.r * c.r, p.base_color.g * c.g, p.base_color.b * c.b, p.base_color.a * c.a);
     }
-    p.angle = range(params_.angle_min, params_.angle_max) * DEG;
-    p.angular_velocity = range(params_.angular_velocity_min, params_.angular_velocity_max) * DEG;
+    p.angle = range(params_.angle_min, params_.angle_max) * eng::DEG_F;
+    p.angular_velocity = range(params_.angular_velocity_min, params_.angular_velocity_max) * eng::DEG_F;
     const Vec3 random_axis = random_direction();
     p.spin_axis = params_.spin_axis == Vec3(0.0f) ? random_axis : safe_normalize(params_.spin_axis);
     p.damping = range(params_.damping_min, params_.damping_max);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/math.h"
 
 namespace eng::easing {
 
@@ -26,7 +27,7 @@ double bounce_out(double t) {
 }  // namespace
 
 double ease_in(Trans trans, double t) {
-    constexpr double pi = std::numbers::pi;
+    constexpr double pi = PI;
     switch (trans) {
         case Trans::Linear:
             return t;

@@ -297,7 +297,7 @@ void DrawList::arc(Vec2 center, float radius, float start_angle, float end_angle
         float a = start_angle + (end_angle - start_angle) * static_cast<float>(i) / segments;
         pts.push_back(center + Vec2(std::cos(a), std::sin(a)) * radius);
     }
-    bool full = std::abs(end_angle - start_angle) >= 6.2831853f - 1e-4f;
+    bool full = std::abs(end_angle - start_angle) >= TAU_F - 1e-4f;
     polyline(pts, color, width, full, antialiased);
 }
 
@@ -306,7 +306,7 @@ void DrawList::circle(Vec2 center, float radius, Color color, bool antialiased) 
     int segments = std::clamp(static_cast<int>(radius * 1.5f), 16, 128);
     std::vector<Vec2> pts(segments);
     for (int i = 0; i < segments; ++i) {
-        float a = 6.2831853f * static_cast<float>(i) / segments;
+        float a = TAU_F * static_cast<float>(i) / segments;
         pts[i] = center + Vec2(std::cos(a), std::sin(a)) * radius;
     }
     polygon(pts, color, antialiased);

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace eng::ui {
 

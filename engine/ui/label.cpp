@@ -2,24 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_root.h"
-#include "engine/ui/utf8.h"
 
 namespace eng::ui {
-
-std::string to_upper_utf8(const std::string& text) {
-    std::u32string s = utf8_decode(text);
-    for (char32_t& c : s) {
-        if (c >= U'a' && c <= U'z')
-            c -= 32;
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-            c -= 32;
-        else if (c == 0xFF)
-            c = 0x178;
-    }
-    return utf8_encode(s);
-}
 
 Label::Label(std::string text, std::string name) : Control(std::move(name)), text_(std::move(text)) {
     mouse_filter = MouseFilter::Ignore;
@@ -33,7 +20,7 @@ void Label::set_text(std::string text) {
 
 std::string Label::displayed_text() const {
     std::string t = tr(text_);
-    return uppercase ? to_upper_utf8(t) : t;
+    return uppercase ? utf8_upper(t) : t;
 }
 
 int Label::effective_font_size() const {

@@ -58,7 +58,4 @@ class Label : public Control {
     Look last_look_;
 };
 
-// Upper case for ASCII and Latin-1 letters (the game's Dutch texts need no more).
-std::string to_upper_utf8(const std::string& text);
-
 }  // namespace eng::ui

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_root.h"
-#include "engine/ui/utf8.h"
 
 namespace eng::ui {
 

@@ -6,7 +6,6 @@
 namespace eng::ui {
 
 namespace {
-constexpr float DEG = 3.14159265f / 180.0f;
 constexpr double PRERUN_STEP = 1.0 / 30.0;
 constexpr double MAX_STEP = 0.1;  // a long hitch must not throw particles through walls in one go
 }  // namespace
@@ -47,11 +46,11 @@ void Particles2D::spawn(Particle& p) {
     const float t = random01() * 2.0f - 1.0f;
     p.pos = emission_half_extent * t;
     const float base = std::atan2(direction.y, direction.x);
-    const float a = base + (random01() * 2.0f - 1.0f) * spread_degrees * DEG;
+    const float a = base + (random01() * 2.0f - 1.0f) * spread_degrees * eng::DEG_F;
     const float speed = initial_velocity_min + (initial_velocity_max - initial_velocity_min) * random01();
     p.vel = Vec2(std::cos(a), std::sin(a)) * speed;
-    p.angle = random01() * 360.0f * DEG;
-    p.spin = (angular_velocity_min + (angular_velocity_max - angular_velocity_min) * random01()) * DEG;
+    p.angle = random01() * 360.0f * eng::DEG_F;
+    p.spin = (angular_velocity_min + (angular_velocity_max - angular_velocity_min) * random01()) * eng::DEG_F;
     p.scale = scale_min + (scale_max - scale_min) * random01();
     p.color = colors.empty() ? Color(1, 1, 1)
                              : colors[std::min(colors.size() - 1, size_t(random01() * colors.size()))];

@@ -21,8 +21,6 @@ Rect2 StyleBox::content_rect(const Rect2& rect) const {
 
 namespace {
 
-constexpr float PI = 3.14159265f;
-
 // Radii shrunk together so adjacent corners never overlap.
 std::array<float, 4> fit_radii(std::array<float, 4> r, Vec2 size) {
     for (float& x : r) x = std::max(x, 0.0f);
@@ -48,12 +46,12 @@ std::vector<Vec2> rounded_outline(const Rect2& rect, const std::array<float, 4>&
                              {hi.x - r[1], lo.y + r[1]},
                              {hi.x - r[2], hi.y - r[2]},
                              {lo.x + r[3], hi.y - r[3]}};
-    const float starts[4] = {PI, 1.5f * PI, 0.0f, 0.5f * PI};
+    const float starts[4] = {PI_F, 1.5f * PI_F, 0.0f, 0.5f * PI_F};
     std::vector<Vec2> pts;
     pts.reserve(4 * (detail + 1));
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= detail; ++i) {
-            float a = starts[c] + 0.5f * PI * static_cast<float>(i) / detail;
+            float a = starts[c] + 0.5f * PI_F * static_cast<float>(i) / detail;
             Vec2 p = centers[c] + Vec2(std::cos(a), std::sin(a)) * r[c];
             p.x += skew.x * (skew_center.y - p.y);
             p.y += skew.y * (skew_center.x - p.x);

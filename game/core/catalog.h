@@ -2,6 +2,7 @@
 // the match modes share. Everything here is constant data; look-ups that may miss live in Game.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -85,6 +86,11 @@ inline constexpr std::array<TableInfo, 9> TABLES{{
     {"bathroom", "BADKAMER"},
     {"carousel", "DRAAITAFEL"},
 }};
+
+// The row of a table index from the settings, a menu or a peer; one out of range gets the nearest row.
+constexpr const TableInfo& table_at(int index) {
+    return TABLES[size_t(std::clamp(index, 0, int(TABLES.size()) - 1))];
+}
 
 inline constexpr std::array<double, 3> TABLE_SIZES{1.0, 1.25, 1.5};
 

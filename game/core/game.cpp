@@ -202,6 +202,10 @@ void Game::event(const std::string& name, eng::Vec3 pos, double strength) {
     sfx_event.emit(name, pos, strength);
 }
 
+void Game::event(MatchEvent e, eng::Vec3 pos, double strength) {
+    event(std::string(event_name(e)), pos, strength);
+}
+
 void Game::play_ui_click() {
     platform_->play_click();
 }

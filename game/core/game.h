@@ -25,6 +25,7 @@
 #include "game/core/device_ids.h"
 #include "game/core/file_warnings.h"
 #include "game/core/game_platform.h"
+#include "game/core/match_event.h"
 #include "game/core/match_setup.h"
 #include "game/core/match_state.h"
 #include "game/core/player_record.h"
@@ -124,6 +125,7 @@ class Game : public eng::Node {
     // ================= Records and unlocks =================
     std::vector<std::string> record_match(bool player_won, const std::string& table_id);
     void progress_event(const std::string& name, const eng::Dictionary& data = {});
+    void progress_event(MatchEvent e, const eng::Dictionary& data = {});
     eng::Dictionary match_report(bool player_won, const std::string& table_id) const;
 
     // ================= Settings and progress files =================
@@ -148,6 +150,7 @@ class Game : public eng::Node {
     // ================= Start-up and services =================
     void goto_screen(const std::string& scene_path);
     void event(const std::string& name, eng::Vec3 pos = eng::Vec3(0.0f), double strength = 1.0);
+    void event(MatchEvent e, eng::Vec3 pos = eng::Vec3(0.0f), double strength = 1.0);
     void play_ui_click();
     void rumble(double weak, double strong, double seconds, int phone_ms = 0, int device = DEVICE_ANY);
     void ensure_focus();

@@ -27,6 +27,7 @@ std::vector<std::string> Game::shuffled_others(const std::vector<std::string>& h
 }
 
 void Game::reset_match() {
+    if (ProgressService* progress = progress_service()) progress->on_match_start();
     match_.round_number = 1;
     match_.scores.clear();
     for (const CarInfo& c : CARS) match_.scores[std::string(c.id)] = 0;

@@ -51,6 +51,10 @@ void Game::progress_event(const std::string& name, const eng::Dictionary& data) 
     if (ProgressService* progress = progress_service()) progress->on_event(name, data);
 }
 
+void Game::progress_event(MatchEvent e, const eng::Dictionary& data) {
+    progress_event(std::string(event_name(e)), data);
+}
+
 ProgressService* Game::progress_service() const {
     if (!tree()) return nullptr;
     return dynamic_cast<ProgressService*>(tree()->root()->find_child("Progress", false));

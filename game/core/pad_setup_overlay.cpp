@@ -1,8 +1,8 @@
 #include "game/core/pad_setup_overlay.h"
 
 #include <algorithm>
-#include <numbers>
 
+#include "engine/core/math.h"
 #include "engine/input/input_server.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -37,7 +37,6 @@ constexpr float DISC_RING_WIDTH = 5.0f;
 constexpr Color CROSS_COLOR = Color::hex(0x7aa7ff);
 constexpr Color RING_COLOR = Color::hex(0xff6b6b);
 constexpr Color CHECK_COLOR = Color::hex(0x8fe12a);
-constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
 
 ui::Label* centred(ui::Control& parent, std::unique_ptr<ui::Label> label) {
     ui::Label* raw = label.get();
@@ -117,14 +116,14 @@ void PadSetupOverlay::build() {
 
 void PadSetupOverlay::draw_icon(ui::Control& c, Vec2 m, int step) {
     c.draw_circle(m, DISC_RADIUS, COLOR_NAVY_DARK, true);
-    c.draw_arc(m, DISC_RADIUS, 0.0f, TAU, 72, COLOR_CYAN, DISC_RING_WIDTH, true);
+    c.draw_arc(m, DISC_RADIUS, 0.0f, eng::TAU_F, 72, COLOR_CYAN, DISC_RING_WIDTH, true);
     switch (step) {
         case STEP_CONFIRM:
             c.draw_line(m + Vec2(-34, -34), m + Vec2(34, 34), CROSS_COLOR, 14.0f, true);
             c.draw_line(m + Vec2(34, -34), m + Vec2(-34, 34), CROSS_COLOR, 14.0f, true);
             break;
         case STEP_BACK:
-            c.draw_arc(m, 34.0f, 0.0f, TAU, 48, RING_COLOR, 12.0f, true);
+            c.draw_arc(m, 34.0f, 0.0f, eng::TAU_F, 48, RING_COLOR, 12.0f, true);
             break;
         default: {
             const Vec2 tick[3] = {m + Vec2(-34, 2), m + Vec2(-8, 28), m + Vec2(36, -26)};

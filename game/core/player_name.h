@@ -8,7 +8,7 @@ namespace pf {
 
 inline constexpr int PLAYER_NAME_MAX = 12;
 
-// Trims blanks, drops control characters and broken UTF-8, turns letters to upper case (all scripts)
+// Trims blanks, drops control characters and broken UTF-8, turns letters to upper case (eng::upper_case)
 // and keeps at most max_chars characters, so a name never ends in half a character.
 std::string normalize_player_name(std::string_view text, int max_chars = PLAYER_NAME_MAX);
 
@@ -16,8 +16,5 @@ std::string normalize_player_name(std::string_view text, int max_chars = PLAYER_
 std::string trim_blanks(std::string_view text);
 
 bool is_blank(std::string_view text);
-
-// Upper case of valid UTF-8 text, character by character.
-std::string utf8_upper(std::string_view text);
 
 }  // namespace pf

@@ -14,6 +14,8 @@ class ProgressService {
     virtual ~ProgressService() = default;
     virtual void on_match_end(const eng::Dictionary& report) = 0;
     virtual void on_event(const std::string& name, const eng::Dictionary& data) = 0;
+    // A new match begins (reset_match): what was counted for an unfinished one is dropped.
+    virtual void on_match_start() {}
 };
 
 // The static catalogue of challenges; its room installs one into Game when it exists.

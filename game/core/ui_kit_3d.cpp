@@ -1,8 +1,8 @@
 // The kit's 3D helpers: off-screen views inside 2D screens, car bodies, the turntable, a table, default
 // lighting and a camera aim, each with a plain fallback when the world room's builders are missing.
 #include <cmath>
-#include <numbers>
 
+#include "engine/core/math.h"
 #include "engine/mesh/primitives.h"
 #include "engine/render/lights_3d.h"
 #include "engine/render/mesh.h"
@@ -89,7 +89,7 @@ std::unique_ptr<eng::Node3D> UiKit::fallback_car(const std::string& car_id) {
         for (float z : {-0.55f, 0.55f}) {
             auto wheel =
                 part(eng::cylinder_mesh(0.25f, 0.25f, 0.22f, 16), Color::hex(0x1d1d22), Vec3(x, 0.25f, z));
-            wheel->set_rotation(Vec3(0, 0, std::numbers::pi_v<float> / 2));
+            wheel->set_rotation(Vec3(0, 0, eng::PI_F / 2));
             root->add_child(std::move(wheel));
         }
     return root;
@@ -153,7 +153,7 @@ void UiKit::ensure_lighting(eng::Node& root) {
     sun->set_color(Color::hex(0xfff0d6));
     sun->set_energy(1.25f);
     sun->set_shadows(true);
-    const float d = std::numbers::pi_v<float> / 180.0f;
+    const float d = eng::DEG_F;
     sun->set_rotation(Vec3(-55.0f * d, -35.0f * d, 0.0f));
 }
 

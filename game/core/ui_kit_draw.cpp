@@ -1,9 +1,9 @@
 // The kit's drawn controls: chequered flags, block meters, the warm backdrop and the icons.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/ui/container.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_texture.h"
@@ -27,7 +27,7 @@ std::unique_ptr<ui::Control> drawn(const char* name, Vec2 size, std::function<vo
 }
 
 float deg(float d) {
-    return d * std::numbers::pi_v<float> / 180.0f;
+    return d * eng::PI_F / 180.0f;
 }
 
 }  // namespace

@@ -14,11 +14,8 @@
 namespace pf {
 
 namespace {
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
 float flat_dist(const eng::Vec3& a, const eng::Vec3& b) {
-    return glm::length(flat(a - b));
+    return glm::length(eng::flat(a - b));
 }
 }  // namespace
 
@@ -103,7 +100,8 @@ void AiDriver::pick_powerup() {
         if (!p) continue;
         eng::Vec3 pp = p->global_position();
         if (std::fabs(pp.x) > 0.85 * edge_x_ || std::fabs(pp.z) > 0.85 * edge_z_) continue;
-        if (p->get_meta("kind").as_string() == "battery" && car_->boost > 0.8) continue;
+        const PowerupInfo* kind = find_powerup(p->get_meta("kind").as_string());
+        if (kind && kind->kind == PowerupKind::Battery && car_->boost > 0.8) continue;
         float d = glm::length(pp - pos);
         if (d < best) {
             best = d;
@@ -127,8 +125,8 @@ AiRecoverySense AiDriver::sense_blocking(const eng::Vec3& pos, const eng::Vec3& 
     const float reach = 0.5f * float(car_->half_size().z);
     for (const eng::ContactPoint& c : car_->get_contacts()) {
         if (std::fabs(c.normal.y) > 0.6f) continue;
-        const float along = glm::dot(flat(c.position - pos), fwd);
-        const float push = glm::dot(flat(c.normal), fwd);
+        const float along = glm::dot(eng::flat(c.position - pos), fwd);
+        const float push = glm::dot(eng::flat(c.normal), fwd);
         if (along > reach && push < -0.3f) s.front_blocked = true;
         if (along < -reach && push > 0.3f) s.rear_blocked = true;
     }
@@ -140,9 +138,9 @@ void AiDriver::think(double dt) {
     Game* g = game();
     const eng::Vec3 pos = car_->global_position();
     const eng::Transform& xf = car_->global_transform();
-    const eng::Vec3 fwd = eng::safe_normalize(flat(-xf.basis[2]));
+    const eng::Vec3 fwd = eng::safe_normalize(eng::flat(-xf.basis[2]));
     const eng::Vec3 vel = car_->linear_velocity();
-    const eng::Vec3 hvel = flat(vel);
+    const eng::Vec3 hvel = eng::flat(vel);
     const double ts = edge_x_ / AI_EDGE_X;
 
     retarget_ -= dt;
@@ -162,7 +160,7 @@ void AiDriver::think(double dt) {
     if (pu3d && pu3d->is_inside_tree() && !pu3d->is_queued_for_deletion()) {
         goal = pu3d->global_position();
     } else if (tgt) {
-        eng::Vec3 out = eng::safe_normalize(flat(tgt->global_position()));
+        eng::Vec3 out = eng::safe_normalize(eng::flat(tgt->global_position()));
         goal = tgt->global_position() + out * float(0.6 * aggression_);
     }
     if (g && g->setup().is_king() && g->match().hill_active) goal = king_goal(pos);
@@ -170,15 +168,15 @@ void AiDriver::think(double dt) {
     if (has_mode_goal) goal = car_->get_meta("mode_goal").as_vec3();
     const bool no_edge = car_->get_meta("no_edge", false).as_bool();
 
-    eng::Vec3 desired = recovery_.detour(flat(goal - pos));
+    eng::Vec3 desired = recovery_.detour(eng::flat(goal - pos));
     double danger = no_edge ? 0.0 : ai_edge_danger(pos, fwd, edge_x_, edge_z_);
     desired = ai_blend_to_centre(desired, pos, danger);
 
-    const eng::Vec3 look = flat(pos + 0.6f * hvel + 0.8f * fwd);
+    const eng::Vec3 look = eng::flat(pos + 0.6f * hvel + 0.8f * fwd);
     for (eng::Node* n : tree()->nodes_in_group("pocket")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
-        eng::Vec3 away = look - flat(p->global_position());
+        eng::Vec3 away = look - eng::flat(p->global_position());
         float d = glm::length(away);
         if (d >= 2.6f) continue;
         desired =
@@ -189,7 +187,7 @@ void AiDriver::think(double dt) {
         auto* z = dynamic_cast<eng::Node3D*>(n);
         if (!z || z->get_meta("owner").as_string() == car_->name()) continue;
         float r = z->get_meta("radius", 1.0).as_float() + 1.0f;
-        eng::Vec3 away = look - flat(z->global_position());
+        eng::Vec3 away = look - eng::flat(z->global_position());
         float dz = glm::length(away);
         if (dz < r)
             desired = eng::safe_normalize(eng::safe_normalize(desired) +

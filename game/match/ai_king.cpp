@@ -11,23 +11,17 @@
 
 namespace pf {
 
-namespace {
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
-}  // namespace
-
 eng::Vec3 ai_king_goal(const eng::Vec3& pos, const eng::Vec3& hill, double radius,
                        std::optional<eng::Vec3> rival, double clock_ms) {
     const float r = float(radius);
     if (rival) {
         // Just beyond the rival, seen from the centre: pushing it there pushes it out of the circle. A
         // rival on the very centre has no outward side, so it goes along +x.
-        eng::Vec3 away = flat(*rival - hill);
+        eng::Vec3 away = eng::flat(*rival - hill);
         eng::Vec3 dir = glm::length(away) < 0.1f ? eng::Vec3(1, 0, 0) : eng::safe_normalize(away);
         return *rival + dir * 0.8f;
     }
-    if (glm::length(flat(pos - hill)) < 0.8f * r)
+    if (glm::length(eng::flat(pos - hill)) < 0.8f * r)
         return hill + eng::Vec3(float(std::sin(0.002 * clock_ms)), 0, float(std::cos(0.002 * clock_ms))) *
                           (0.35f * r);
     return hill;
@@ -41,7 +35,7 @@ eng::Vec3 AiDriver::king_goal(const eng::Vec3& pos) const {
         auto* c = dynamic_cast<Car*>(n);
         if (!c || c == car() || !c->alive) continue;
         const eng::Vec3 p = c->global_position();
-        if (glm::length(flat(p - g->match().hill_pos)) >= float(g->match().hill_radius)) continue;
+        if (glm::length(eng::flat(p - g->match().hill_pos)) >= float(g->match().hill_radius)) continue;
         float d = glm::length(p - pos);
         if (d < nearest) {
             nearest = d;

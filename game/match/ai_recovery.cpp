@@ -7,10 +7,6 @@ namespace pf {
 
 namespace {
 
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
-
 // How far a point lies past the line `margin` inside the table edge (negative: inside it).
 double past_edge(const eng::Vec3& p, const AiRecoverySense& s, double margin) {
     return std::max(std::fabs(p.x) - (s.half_x - margin), std::fabs(p.z) - (s.half_z - margin));
@@ -30,7 +26,7 @@ constexpr double DETOUR_ANGLE_STEP = 0.35;
 constexpr double DETOUR_ANGLE_MAX = 1.9;
 
 double side_of(const eng::Vec3& fwd, const eng::Vec3& dir) {
-    return glm::cross(fwd, eng::safe_normalize(flat(dir))).y;
+    return glm::cross(fwd, eng::safe_normalize(eng::flat(dir))).y;
 }
 
 }  // namespace
@@ -45,7 +41,7 @@ bool AiRecovery::room_for(Leg leg, const AiRecoverySense& s) const {
 
 void AiRecovery::begin(const AiRecoverySense& s) {
     stuck_ = 0.0;
-    const bool same_spot = has_spot_ && glm::length(flat(s.pos - spot_)) < SAME_SPOT;
+    const bool same_spot = has_spot_ && glm::length(eng::flat(s.pos - spot_)) < SAME_SPOT;
     streak_ = same_spot ? streak_ + 1 : 0;
     spot_ = s.pos;
     has_spot_ = true;
@@ -82,7 +78,7 @@ bool AiRecovery::leg_over(const AiRecoverySense& s) const {
 
 bool AiRecovery::step(const AiRecoverySense& s, double dt, AiRecoveryDrive& out) {
     detour_left_ = std::max(0.0, detour_left_ - dt);
-    if (has_spot_ && glm::length(flat(s.pos - spot_)) > 2.0 * SAME_SPOT) {
+    if (has_spot_ && glm::length(eng::flat(s.pos - spot_)) > 2.0 * SAME_SPOT) {
         has_spot_ = false;
         streak_ = 0;
     }
@@ -98,8 +94,8 @@ bool AiRecovery::step(const AiRecoverySense& s, double dt, AiRecoveryDrive& out)
         leg_age_ += dt;
         if (leg_over(s)) {
             const bool cut_short = leg_time_ > 0;
-            const bool moved = glm::length(flat(s.pos - leg_start_)) > MOVED_ENOUGH;
-            const bool facing = glm::dot(s.fwd, eng::safe_normalize(flat(s.desired))) > 0.7f;
+            const bool moved = glm::length(eng::flat(s.pos - leg_start_)) > MOVED_ENOUGH;
+            const bool facing = glm::dot(s.fwd, eng::safe_normalize(eng::flat(s.desired))) > 0.7f;
             const Leg next = leg_ == Leg::Back ? Leg::Forward : Leg::Back;
             const bool next_free =
                 room_for(next, s) && !(next == Leg::Back ? s.rear_blocked : s.front_blocked);

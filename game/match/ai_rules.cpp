@@ -13,9 +13,6 @@ constexpr std::array<AiProfile, 3> PROFILES{{
     {1.0, 1.3, 14.0, 8.6, 0.25, 0.9, 0.8, 1.8},
 }};
 
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
 }  // namespace
 
 const AiProfile& ai_profile(int d) {
@@ -31,13 +28,13 @@ double ai_edge_danger(const eng::Vec3& pos, const eng::Vec3& fwd, double edge_x,
 }
 
 eng::Vec3 ai_blend_to_centre(const eng::Vec3& desired, const eng::Vec3& pos, double danger) {
-    eng::Vec3 d = eng::safe_normalize(flat(desired));
-    eng::Vec3 c = eng::safe_normalize(flat(-pos));
+    eng::Vec3 d = eng::safe_normalize(eng::flat(desired));
+    eng::Vec3 c = eng::safe_normalize(eng::flat(-pos));
     return d + (c - d) * float(danger);
 }
 
 AiSteer ai_steer_towards(const eng::Vec3& fwd, const eng::Vec3& desired) {
-    eng::Vec3 d = eng::safe_normalize(flat(desired));
+    eng::Vec3 d = eng::safe_normalize(eng::flat(desired));
     AiSteer s;
     double cross = glm::cross(fwd, d).y;
     s.dot = glm::dot(fwd, d);
@@ -47,11 +44,11 @@ AiSteer ai_steer_towards(const eng::Vec3& fwd, const eng::Vec3& desired) {
 }
 
 bool ai_edge_brake(const eng::Vec3& pos, const eng::Vec3& vel, double edge_x, double edge_z) {
-    eng::Vec3 hv = flat(vel);
+    eng::Vec3 hv = eng::flat(vel);
     eng::Vec3 ahead = pos + hv * 0.7f;
     bool beyond = std::fabs(ahead.x) > 0.92 * edge_x || std::fabs(ahead.z) > 0.92 * edge_z;
     if (!beyond) return false;
-    return glm::dot(eng::safe_normalize(hv), eng::safe_normalize(flat(pos))) > 0.2;
+    return glm::dot(eng::safe_normalize(hv), eng::safe_normalize(eng::flat(pos))) > 0.2;
 }
 
 double ai_target_score(double distance, const eng::Vec3& p, double edge_x, double edge_z, bool human,

@@ -22,21 +22,6 @@
 
 namespace pf {
 
-namespace {
-
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
-
-eng::Mat3 basis_facing(const eng::Vec3& facing) {
-    eng::Vec3 z = -eng::safe_normalize(flat(facing));
-    if (glm::length(z) < 0.5f) z = eng::Vec3(0, 0, 1);
-    eng::Vec3 x = glm::cross(eng::Vec3(0, 1, 0), z);
-    return eng::Mat3(x, eng::Vec3(0, 1, 0), z);
-}
-
-}  // namespace
-
 MatchBuilders& MatchBuilders::of(eng::SceneTree& tree) {
     return tree.ext<MatchBuilders>();
 }
@@ -62,7 +47,7 @@ std::string Arena::tr(const std::string& text) const {
 
 std::string Arena::table_id() const {
     Game* g = game();
-    return std::string(TABLES[std::clamp(g ? g->setup().selected_table : 0, 0, int(TABLES.size()) - 1)].id);
+    return std::string(table_at(g ? g->setup().selected_table : 0).id);
 }
 
 bool Arena::sudden_death_on() const {
@@ -110,8 +95,7 @@ void Arena::_enter_tree() {
 void Arena::build_table() {
     Game* g = game();
     std::unique_ptr<eng::Node3D> built;
-    int idx = std::clamp(g->setup().selected_table, 0, int(TABLES.size()) - 1);
-    const std::string table_id(TABLES[idx].id);
+    const std::string table_id(table_at(g->setup().selected_table).id);
     if (auto& fn = MatchBuilders::of(*tree()).table)
         built = fn(table_id);
     else
@@ -140,7 +124,7 @@ std::vector<eng::Transform> Arena::spawn_list() {
         const float s = float(_ts);
         for (eng::Vec3 p : {eng::Vec3(-7 * s, 0.5f, -3.5f * s), eng::Vec3(7 * s, 0.5f, -3.5f * s),
                             eng::Vec3(-7 * s, 0.5f, 3.5f * s), eng::Vec3(7 * s, 0.5f, 3.5f * s)})
-            list.push_back(eng::Transform{basis_facing(eng::Vec3(0, 0.5f, 0) - p), p});
+            list.push_back(eng::Transform{eng::basis_facing(eng::Vec3(0, 0.5f, 0) - p), p});
     }
     return list;
 }
@@ -201,9 +185,9 @@ void Arena::spawn_cars() {
         const eng::Transform& sp = spawns[i % spawns.size()];
         eng::Vec3 pos = sp.origin;
         pos.y = std::max(pos.y, 0.3f);
-        eng::Vec3 facing = flat(-sp.basis[2]);
-        if (glm::length(facing) < 0.1f) facing = flat(-pos);
-        eng::Transform xf{basis_facing(facing), pos};
+        eng::Vec3 facing = eng::flat(-sp.basis[2]);
+        if (glm::length(facing) < 0.1f) facing = eng::flat(-pos);
+        eng::Transform xf{eng::basis_facing(facing), pos};
         car->set_transform(xf);
         Car* c = static_cast<Car*>(add_child(std::move(car)));
         c->teleport(xf);
@@ -299,14 +283,14 @@ void Arena::start_countdown() {
 
 void Arena::countdown_digit(int digit) {
     show_banner(std::to_string(digit), 0.6);
-    if (Game* g = game()) g->event("countdown");
+    if (Game* g = game()) g->event(MatchEvent::Countdown);
 }
 
 void Arena::go() {
     Game* g = game();
     enter_phase(RoundPhase::Play);
     show_banner("GO!", 0.7);
-    g->event("go");
+    g->event(MatchEvent::Go);
     rules_->on_go(*this);
     for (Car* c : cars)
         if (c->alive) c->controls_enabled = true;

@@ -25,7 +25,7 @@ void Arena::_on_car_eliminated(Car* car) {
     if (_round_over || !g) return;
     g->match().round_out_order.push_back(car->car_id);
     const bool pushed = pushed_by_human(car);
-    if (car->_in_pocket && pushed) g->progress_event("pocket", eng::Dictionary{{"human", true}});
+    if (car->_in_pocket && pushed) g->progress_event(MatchEvent::Pocket, eng::Dictionary{{"human", true}});
     if (car->is_player) {
         if (!car->get_meta("exploded", false).as_bool()) {
             std::string text = tr("PLOFRAND!");
@@ -38,7 +38,7 @@ void Arena::_on_car_eliminated(Car* car) {
     } else if (pushed) {
         g->record().add_stat("knockouts");
         g->match().match_knockouts += 1;
-        g->progress_event("knockout", eng::Dictionary{{"human", true}});
+        g->progress_event(MatchEvent::Knockout, eng::Dictionary{{"human", true}});
         std::string text = tr("GEDUWD! +1");
         if (g->setup().is_multi()) text = g->player_label(car->last_hit_by()->player_index) + " " + text;
         show_banner(text, 0.8);
@@ -75,7 +75,7 @@ void Arena::slowmo(eng::Node3D* focus) {
     _slow_focus = focus;
     _slow_left = SLOWMO_TIME;
     tree()->time_scale = SLOWMO_SCALE;
-    g->event("slowmo", focus ? focus->global_position() : eng::Vec3(0.0f), 1.0);
+    g->event(MatchEvent::Slowmo, focus ? focus->global_position() : eng::Vec3(0.0f), 1.0);
     tree()->create_timer(this, SLOWMO_TIME, eng::SceneTree::TimerKind::RealTime, [this] {
         tree()->time_scale = 1.0;
         _slow_left = 0.0;
@@ -112,11 +112,11 @@ void Arena::score_winner(Car* w) {
         _refresh_scores();
         show_banner(format_text(tr("%s WINT DE RONDE!"), {g->car_title(w->car_id)}), 2.0);
         if (w->is_player) g->record().add_stat("rounds_won");
-        g->event("round_win", w->global_position());
+        g->event(MatchEvent::RoundWin, w->global_position());
         if (g->match().scores[w->car_id] >= g->rounds_to_win()) {
             g->match().match_winner = w->car_id;
             g->record_match(w->is_player, table_id());
-            g->event("match_win", w->global_position());
+            g->event(MatchEvent::MatchWin, w->global_position());
         }
     } else {
         show_banner("GELIJKSPEL!", 2.0);
@@ -149,7 +149,7 @@ void Arena::score_team(int team) {
     bool human = false;
     for (Car* c : cars) human = human || (c->team == team && c->is_player);
     if (human) g->record().add_stat("rounds_won");
-    g->event("round_win", focus ? focus->global_position() : eng::Vec3(0.0f));
+    g->event(MatchEvent::RoundWin, focus ? focus->global_position() : eng::Vec3(0.0f));
     if (g->match().team_scores[team] >= g->rounds_to_win()) {
         g->match().match_winner_team = team;
         std::vector<std::string> ids = g->team_cars(team);
@@ -161,7 +161,7 @@ void Arena::score_team(int team) {
             }
         g->match().match_winner = pick;
         g->record_match(human, table_id());
-        g->event("match_win");
+        g->event(MatchEvent::MatchWin);
     }
 }
 

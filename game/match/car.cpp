@@ -26,21 +26,8 @@ constexpr uint32_t LAYER_TABLE = 1;
 constexpr float GRAVITY_SCALE = 1.6f;
 constexpr float FEATHER_GRAVITY = 0.45f;
 
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
-
 void countdown(double& t, double dt) {
     t = std::max(0.0, t - dt);
-}
-
-// A basis looking along `facing` (horizontal) with y up.
-eng::Mat3 basis_facing(const eng::Vec3& facing) {
-    eng::Vec3 f = eng::safe_normalize(flat(facing));
-    if (glm::length(f) < 0.5f) f = eng::Vec3(0, 0, -1);
-    eng::Vec3 z = -f;
-    eng::Vec3 x = glm::cross(eng::Vec3(0, 1, 0), z);
-    return eng::Mat3(x, eng::Vec3(0, 1, 0), z);
 }
 
 eng::Mat3 rot_x(float a) {
@@ -92,18 +79,27 @@ double Car::current_mass() const {
 }
 
 double Car::powerup_fraction() const {
-    if (active_powerup.empty() || active_powerup_max <= 0) return 0.0;
+    if (!active_info_ || active_powerup_max <= 0) return 0.0;
     double left = 0.0;
-    if (active_powerup == "magnet")
-        left = magnet_time;
-    else if (active_powerup == "feather")
-        left = feather_time;
-    else if (active_powerup == "tires")
-        left = tires_time;
-    else if (active_powerup == "bubble")
-        left = shield_time;
-    else if (active_powerup == "ice")
-        left = ice_time_left();
+    switch (active_info_->kind) {
+        case PowerupKind::Magnet:
+            left = magnet_time;
+            break;
+        case PowerupKind::Feather:
+            left = feather_time;
+            break;
+        case PowerupKind::Tires:
+            left = tires_time;
+            break;
+        case PowerupKind::Bubble:
+            left = shield_time;
+            break;
+        case PowerupKind::Ice:
+            left = ice_time_left();
+            break;
+        default:
+            break;
+    }
     return std::clamp(left / active_powerup_max, 0.0, 1.0);
 }
 
@@ -170,7 +166,7 @@ void Car::handle_contact(eng::Node* other) {
         double rel = glm::length(linear_velocity() - body->linear_velocity());
         if (ball_cooldown_ <= 0 && rel > 1.5) {
             ball_cooldown_ = 0.25;
-            if (Game* g = game()) g->event("ball_hit", body->global_position(), rel);
+            if (Game* g = game()) g->event(MatchEvent::BallHit, body->global_position(), rel);
         }
         return;
     }
@@ -213,7 +209,7 @@ void Car::add_damage(double amount) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         return lo + (hi - lo) * double(seed >> 11) / double(1ULL << 53);
     };
-    const double deg = 3.14159265358979 / 180.0;
+    const double deg = eng::DEG;
     if (auto* details = dynamic_cast<eng::Node3D*>(model->find_child("Details"))) {
         eng::Vec3 r = details->rotation() / float(deg);
         r += eng::Vec3(rnd(-3, 3), rnd(-4, 4), rnd(-3, 3)) * float(amount * 2);
@@ -232,12 +228,12 @@ void Car::fall_into_pocket(const eng::Vec3& p) {
     if (!alive || _in_pocket) return;
     _in_pocket = true;
     controls_enabled = false;
-    if (Game* g = game()) g->event("pocket", p);
+    if (Game* g = game()) g->event(MatchEvent::Pocket, p);
     set_collision_layer(0);
     set_collision_mask(0);
     eng::Vec3 v = linear_velocity();
     eng::Vec3 pos = global_position();
-    set_linear_velocity(eng::Vec3(0.3f * v.x, -2.0f, 0.3f * v.z) + 3.0f * flat(p - pos));
+    set_linear_velocity(eng::Vec3(0.3f * v.x, -2.0f, 0.3f * v.z) + 3.0f * eng::flat(p - pos));
     set_effects(false, false);
 }
 
@@ -250,16 +246,16 @@ void Car::explode() {
     set_collision_layer(0);
     set_collision_mask(0);
     eng::Random rng(std::hash<std::string>{}(car_id) ^ (tree_serial() * 0x9E3779B97F4A7C15ULL));
-    eng::Vec3 out = flat(global_position());
+    eng::Vec3 out = eng::flat(global_position());
     if (glm::length(out) < 0.5f) {
-        double a = rng.randf_range(0.0, 6.283185307179586);
+        double a = rng.randf_range(0.0, eng::TAU);
         out = eng::Vec3(float(std::cos(a)), 0, float(std::sin(a)));
     }
     out = eng::safe_normalize(out);
     set_linear_velocity(out * 7.0f + eng::Vec3(0, 10, 0));
     set_angular_velocity(eng::Vec3(float(rng.randf_range(-8, 8)), float(rng.randf_range(-6, 6)),
                                    float(rng.randf_range(-8, 8))));
-    if (Game* g = game()) g->event("bomb_explode", global_position());
+    if (Game* g = game()) g->event(MatchEvent::BombExplode, global_position());
     add_damage(0.6);
     rumble(1.0, 1.0, 0.6, 300);
 }
@@ -268,7 +264,7 @@ void Car::eliminate() {
     alive = false;
     controls_enabled = false;
     if (!_in_pocket)
-        if (Game* g = game()) g->event("fall", global_position());
+        if (Game* g = game()) g->event(MatchEvent::Fall, global_position());
     drop_shield(false, false);
     set_effects(false, false);
     if (marker_) marker_->hide();
@@ -338,7 +334,10 @@ void Car::_physics_process(double dt) {
             set_gravity_scale(GRAVITY_SCALE);
         }
     }
-    if (!active_powerup.empty() && powerup_fraction() <= 0) active_powerup.clear();
+    if (active_info_ && powerup_fraction() <= 0) {
+        active_powerup.clear();
+        active_info_ = nullptr;
+    }
     for (auto it = hit_cooldowns_.begin(); it != hit_cooldowns_.end();) {
         it->second -= dt;
         it = it->second <= 0 ? hit_cooldowns_.erase(it) : std::next(it);
@@ -395,7 +394,7 @@ void Car::honk() {
     if (horn_cooldown_ > 0 || !alive) return;
     horn_cooldown_ = HORN_COOLDOWN;
     Game* g = game();
-    if (g) g->event("horn", global_position());
+    if (g) g->event(MatchEvent::Horn, global_position());
     if (!emote_) emote_ = add<CarHornEmote>();
     int face = 0;
     if (is_player) {
@@ -424,7 +423,7 @@ void Car::drive(double dt) {
     was_boosting_ = b.boosting;
     if (b.started) {
         if (Game* g = game()) {
-            g->event("boost", global_position(), 1.0);
+            g->event(MatchEvent::Boost, global_position(), 1.0);
             if (is_player) g->match().match_used_boost = true;
         }
         rumble(0.3, 0, 0.15);
@@ -479,14 +478,15 @@ void Car::self_right(double dt) {
     upside_time_ = r.upside_time;
     if (!r.right_now) return;
     eng::Vec3 facing = -xf.basis[2];
-    if (glm::length(flat(facing)) < 0.1f) facing = xf.basis[1];  // nose straight down: the roof shows the way
-    teleport(eng::Transform{basis_facing(facing), xf.origin + eng::Vec3(0, float(RIGHTING_LIFT), 0)});
+    if (glm::length(eng::flat(facing)) < 0.1f)
+        facing = xf.basis[1];  // nose straight down: the roof shows the way
+    teleport(eng::Transform{eng::basis_facing(facing), xf.origin + eng::Vec3(0, float(RIGHTING_LIFT), 0)});
     set_linear_velocity(eng::Vec3(0.0f));
     set_angular_velocity(eng::Vec3(0.0f));
 }
 
 void Car::animate_wheels(double dt) {
-    const double two_pi = 6.283185307179586;
+    const double two_pi = eng::TAU;
     // Each wheel rolls without slipping: the angle it turns is the distance over its own radius.
     auto roll = [&](double& angle, float radius) {
         angle -= forward_speed_ * dt / (std::max(radius, 0.05f) * SCALE);

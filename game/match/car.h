@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body_3d.h"
 #include "game/core/catalog.h"
 #include "game/core/device_ids.h"
+#include "game/core/powerup_kinds.h"
 #include "game/core/sound_player.h"
 #include "game/match/car_stats.h"
 #include "game/world/hazards/hazard_car.h"
@@ -155,6 +156,7 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     void fan_blast();
     void fan_burst();
     double ice_time_left() const;
+    void run_powerup(const PowerupInfo& p);
     void ice_trail(double dt);
 
     eng::Vec3 half_ = half_extents_default();
@@ -196,6 +198,7 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     int touch_horn_seen_ = 0;
     CarHornEmote* emote_ = nullptr;
     uint64_t honks_ = 0;
+    const PowerupInfo* active_info_ = nullptr;  // the row of active_powerup
     double ice_trail_timer_ =
         0.0;  // the ice-cream car's next patch; 0 at the start, so the first comes at once
 };

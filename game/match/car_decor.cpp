@@ -28,19 +28,6 @@ namespace {
 constexpr uint32_t LAYER_CARS = 2;
 constexpr uint32_t LAYER_TABLE = 1;
 
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
-
-// A basis looking along `facing` (horizontal) with y up.
-eng::Mat3 basis_facing(const eng::Vec3& facing) {
-    eng::Vec3 f = eng::safe_normalize(flat(facing));
-    if (glm::length(f) < 0.5f) f = eng::Vec3(0, 0, -1);
-    eng::Vec3 z = -f;
-    eng::Vec3 x = glm::cross(eng::Vec3(0, 1, 0), z);
-    return eng::Mat3(x, eng::Vec3(0, 1, 0), z);
-}
-
 eng::MaterialRef unshaded(const eng::Color& c, bool transparent = false) {
     auto m = std::make_shared<eng::Material>();
     m->shading = eng::ShadingMode::Unshaded;
@@ -260,7 +247,7 @@ void Car::drop_shield(bool pop, bool with_sound) {
     eng::Node3D* bubble = _shield_mesh;
     _shield_mesh = nullptr;
     if (with_sound)
-        if (Game* g = game()) g->event("balloon_pop", global_position());
+        if (Game* g = game()) g->event(MatchEvent::BalloonPop, global_position());
     if (pop && tree()) {
         bubble->set_scale(bubble->scale() * 1.5f);
         tree()->create_timer(bubble, 0.12, eng::SceneTree::TimerKind::Pausable,
@@ -306,7 +293,7 @@ void Car::place_decorations() {
     eng::Vec3 fwd = -xf.basis[2];
     if (shadow_) {
         shadow_->set_position(pos + eng::Vec3(0, 0.6f, 0));
-        shadow_->set_basis(basis_facing(glm::length(flat(fwd)) > 0.1f ? fwd : eng::Vec3(0, 0, -1)));
+        shadow_->set_basis(eng::basis_facing(glm::length(eng::flat(fwd)) > 0.1f ? fwd : eng::Vec3(0, 0, -1)));
     }
     if (marker_) {
         marker_->set_position(pos + eng::Vec3(0, marker_is_label_ ? 2.2f : 2.0f, 0));
@@ -319,7 +306,7 @@ void Car::place_decorations() {
                 eng::Vec3 to_cam = cam->transform.origin - pos;
                 if (to_cam.x * to_cam.x + to_cam.z * to_cam.z > 1e-6f) yaw = std::atan2(to_cam.x, to_cam.z);
             }
-            marker_->set_rotation(eng::Vec3(0, yaw, 3.14159265f));
+            marker_->set_rotation(eng::Vec3(0, yaw, eng::PI_F));
         }
     }
 }

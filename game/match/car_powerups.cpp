@@ -17,12 +17,8 @@ namespace {
 
 constexpr double MAGNET_MIN = 0.5, MAGNET_MAX = 9.0, MAGNET_FORCE = 30.0;
 constexpr double FAN_RANGE = 10.0, FAN_STRENGTH = 7.0;
-const double FAN_COS = std::cos(38.0 * 3.14159265358979 / 180.0);
+const double FAN_COS = std::cos(38.0 * eng::DEG);
 constexpr double HONEY_BEHIND = 2.2, HONEY_RADIUS = 1.7, HONEY_LIFE = 7.0;
-
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
 
 std::vector<Car*> cars_of(const eng::Node& node) {
     std::vector<Car*> out;
@@ -36,37 +32,53 @@ std::vector<Car*> cars_of(const eng::Node& node) {
 }  // namespace
 
 void Car::apply_powerup(const std::string& kind) {
+    const PowerupInfo* info = find_powerup(kind);
     powerup_taken.emit(kind);
-    if (Game* g = game()) g->event("powerup", global_position());
-    if (kind == "battery") {
-        boost = 1.0;
-    } else if (kind == "magnet") {
-        magnet_time = 4.0;
-    } else if (kind == "ice") {
-        for (Car* c : cars_of(*this))
-            if (c != this && c->alive && is_rival(c)) c->slip_time = 3.0;
-    } else if (kind == "bubble") {
-        shield_time = 8.0;
-        raise_shield();
-    } else if (kind == "honey") {
-        eng::Vec3 back = eng::safe_normalize(flat(global_transform().basis[2]));
-        if (glm::length(back) < 0.5f) back = eng::Vec3(0, 0, 1);
-        eng::Node* at = parent() ? parent() : static_cast<eng::Node*>(this);
-        Powerups::spawn_zone(*at, "honey", global_position() + back * float(HONEY_BEHIND), HONEY_RADIUS,
-                             HONEY_LIFE, this);
-    } else if (kind == "fan") {
-        fan_blast();
-    } else if (kind == "feather") {
-        feather_time = 2.0;
-        set_gravity_scale(0.45f);
-        apply_central_impulse(eng::Vec3(0, 4.0f, 0) * float(current_mass()));
-        hop_cooldown = 0.5;
-    } else if (kind == "tires") {
-        tires_time = 5.0;
+    if (Game* g = game()) g->event(info ? info->sound : MatchEvent::Powerup, global_position());
+    if (info) run_powerup(*info);
+}
+
+void Car::run_powerup(const PowerupInfo& p) {
+    switch (p.kind) {
+        case PowerupKind::Battery:
+            boost = 1.0;
+            break;
+        case PowerupKind::Magnet:
+            magnet_time = p.duration;
+            break;
+        case PowerupKind::Ice:
+            for (Car* c : cars_of(*this))
+                if (c != this && c->alive && is_rival(c)) c->slip_time = p.duration;
+            break;
+        case PowerupKind::Bubble:
+            shield_time = p.duration;
+            raise_shield();
+            break;
+        case PowerupKind::Honey: {
+            eng::Vec3 back = eng::safe_normalize(eng::flat(global_transform().basis[2]));
+            if (glm::length(back) < 0.5f) back = eng::Vec3(0, 0, 1);
+            eng::Node* at = parent() ? parent() : static_cast<eng::Node*>(this);
+            Powerups::spawn_zone(*at, "honey", global_position() + back * float(HONEY_BEHIND), HONEY_RADIUS,
+                                 HONEY_LIFE, this);
+            break;
+        }
+        case PowerupKind::Fan:
+            fan_blast();
+            break;
+        case PowerupKind::Feather:
+            feather_time = p.duration;
+            set_gravity_scale(0.45f);
+            apply_central_impulse(eng::Vec3(0, 4.0f, 0) * float(current_mass()));
+            hop_cooldown = 0.5;
+            break;
+        case PowerupKind::Tires:
+            tires_time = p.duration;
+            break;
     }
-    if (auto d = Powerups::duration(kind)) {
-        active_powerup = kind;
-        active_powerup_max = *d;
+    if (is_timed(p)) {
+        active_powerup = p.id;
+        active_powerup_max = p.duration;
+        active_info_ = &p;
     }
 }
 
@@ -89,7 +101,7 @@ void Car::ice_trail(double dt) {
     ice_trail_timer_ -= dt;
     if (ice_trail_timer_ > 0) return;
     ice_trail_timer_ = 0.35;
-    eng::Vec3 back = eng::safe_normalize(flat(global_transform().basis[2]));
+    eng::Vec3 back = eng::safe_normalize(eng::flat(global_transform().basis[2]));
     eng::Node* at = parent() ? parent() : static_cast<eng::Node*>(this);
     Powerups::spawn_zone(*at, "ice", global_position() + back * float(1.3 * half_.z), 0.75, 3.5, this);
 }
@@ -98,7 +110,7 @@ void Car::magnet_pull() {
     eng::Vec3 me = global_position();
     for (Car* c : cars_of(*this)) {
         if (c == this || !c->alive || !is_rival(c)) continue;
-        eng::Vec3 off = flat(me - c->global_position());
+        eng::Vec3 off = eng::flat(me - c->global_position());
         double d = glm::length(off);
         if (d <= MAGNET_MIN || d >= MAGNET_MAX) continue;
         c->apply_central_force(off / float(d) * float(MAGNET_FORCE * c->current_mass()));
@@ -106,12 +118,12 @@ void Car::magnet_pull() {
 }
 
 void Car::fan_blast() {
-    eng::Vec3 fwd = eng::safe_normalize(flat(-global_transform().basis[2]));
+    eng::Vec3 fwd = eng::safe_normalize(eng::flat(-global_transform().basis[2]));
     if (glm::length(fwd) < 0.5f) fwd = eng::Vec3(0, 0, -1);
     eng::Vec3 me = global_position();
     for (Car* c : cars_of(*this)) {
         if (c == this || !c->alive || !is_rival(c)) continue;
-        eng::Vec3 off = flat(c->global_position() - me);
+        eng::Vec3 off = eng::flat(c->global_position() - me);
         double d = glm::length(off);
         if (d < 0.1 || d > FAN_RANGE) continue;
         eng::Vec3 dir = off / float(d);
@@ -121,7 +133,7 @@ void Car::fan_blast() {
                          float(power * c->current_mass() * FAN_STRENGTH);
         c->receive_hit(push, this);
     }
-    if (Game* g = game()) g->event("wind", me);
+    if (Game* g = game()) g->event(MatchEvent::Wind, me);
     fan_burst();
 }
 

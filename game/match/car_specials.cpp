@@ -18,10 +18,6 @@ namespace pf {
 
 namespace {
 
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
-
 template <class F>
 void for_other_rivals(Car& car, F&& fn) {
     MatchContext* match = MatchContext::of(car);
@@ -68,12 +64,12 @@ eng::ParticleEmitter3D* make_cannon_emitter(Car& car) {
 
 void water_cannon(Car& car) {
     make_cannon_emitter(car);
-    eng::Vec3 fwd = eng::safe_normalize(flat(-car.global_transform().basis[2]));
+    eng::Vec3 fwd = eng::safe_normalize(eng::flat(-car.global_transform().basis[2]));
     if (glm::length(fwd) < 0.5f) return;
     const double cos_angle = std::cos(CarSpecials::CANNON_ANGLE);
     eng::Vec3 me = car.global_position();
     for_other_rivals(car, [&](Car& o) {
-        eng::Vec3 off = flat(o.global_position() - me);
+        eng::Vec3 off = eng::flat(o.global_position() - me);
         double d = glm::length(off);
         if (d < 0.3 || d > CarSpecials::CANNON_RANGE) return;
         eng::Vec3 dir = off / float(d);
@@ -120,10 +116,10 @@ void horn_blast(Car& car) {
     if (now - last < CarSpecials::HORN_COOLDOWN_MS) return;
     car.set_meta("horn_t", now);
     Game* g = MatchContext::game_of(car);
-    if (g) g->event("go", car.global_position());
+    if (g) g->event(MatchEvent::Go, car.global_position());
     eng::Vec3 me = car.global_position();
     for_other_rivals(car, [&](Car& o) {
-        eng::Vec3 off = flat(o.global_position() - me);
+        eng::Vec3 off = eng::flat(o.global_position() - me);
         double d = glm::length(off);
         if (d < 0.2 || d > CarSpecials::HORN_RADIUS) return;
         eng::Vec3 push =
@@ -150,7 +146,7 @@ void CarSpecials::on_physics(Car& car, double, bool) {
     if (car.car_id == "firetruck") {
         bool on = car.boosting && car.alive;
         if (on && !car.get_meta("cannon_on", false).as_bool())
-            if (Game* g = MatchContext::game_of(car)) g->event("wind", car.global_position(), 0.8);
+            if (Game* g = MatchContext::game_of(car)) g->event(MatchEvent::Wind, car.global_position(), 0.8);
         car.set_meta("cannon_on", on);
         if (auto* e = cannon_emitter(car); e && e->emitting() != on) e->set_emitting(on);
     } else if (car.car_id == "taxi") {

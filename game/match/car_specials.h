@@ -2,6 +2,8 @@
 // cannon that shoves cars ahead; the taxi's boost press blows one horn blast that knocks cars around it away.
 #pragma once
 
+#include "engine/core/math.h"
+
 namespace pf {
 
 class Car;
@@ -11,7 +13,7 @@ class CarSpecials {
     CarSpecials() = delete;
 
     static constexpr double CANNON_RANGE = 6.0;
-    static constexpr double CANNON_ANGLE = 35.0 * 3.14159265358979 / 180.0;
+    static constexpr double CANNON_ANGLE = 35.0 * eng::DEG;
     static constexpr double HORN_RADIUS = 4.0;
     static constexpr int HORN_COOLDOWN_MS = 3000;
     // Node name of the firetruck's water spray, a child of the car.

@@ -22,7 +22,7 @@ namespace pf {
 HitPlan plan_hit(double strength, bool human_involved) {
     HitPlan p;
     p.star = strength > STAR_MIN_STRENGTH;
-    p.sound = strength > HEAVY_MIN_STRENGTH ? "hit_heavy" : "hit";
+    p.sound = strength > HEAVY_MIN_STRENGTH ? MatchEvent::HitHeavy : MatchEvent::Hit;
     if (strength > DENT_MIN_STRENGTH) {
         p.damage = std::clamp(strength / 30.0, 0.05, 0.35);
         p.debris = true;
@@ -56,7 +56,7 @@ double star_size(double strength) {
 
 eng::MeshData star_mesh_data() {
     eng::SurfaceData s;
-    const double two_pi = 6.283185307179586;
+    const double two_pi = eng::TAU;
     auto point = [&](int i) {
         double a = two_pi * i / 18.0;
         float r = (i % 2 == 0) ? 1.0f : 0.42f;
@@ -152,7 +152,7 @@ void Arena::_spawn_debris(Car* car, const eng::Vec3& position, double strength) 
     if (paint.type() == eng::Variant::Type::Color) color = paint.as_color(color);
     eng::MaterialRef coloured = Powerups::material(color, 0.35);
     eng::MaterialRef dark = Powerups::material(eng::Color::hex(0x22252b), 0.35);
-    g->event("debris", position, strength);
+    g->event(MatchEvent::Debris, position, strength);
     // The pieces of one hit share one box mesh, scaled, so a hit makes one mesh rather than one a piece.
     const eng::MeshRef unit_box = eng::make_mesh(eng::box_mesh(eng::Vec3(1.0f)));
     for (int i = 0; i < count; ++i) {

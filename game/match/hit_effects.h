@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/mesh/mesh_data.h"
+#include "game/core/match_event.h"
 
 namespace pf {
 
 struct HitPlan {
-    bool star = false;    // impact star at the midpoint
-    std::string sound;    // "hit" or "hit_heavy"
-    double damage = 0.0;  // dent for the hit car; 0 = none (and no debris)
+    bool star = false;                   // impact star at the midpoint
+    MatchEvent sound = MatchEvent::Hit;  // Hit or HitHeavy
+    double damage = 0.0;                 // dent for the hit car; 0 = none (and no debris)
     bool debris = false;
     bool feedback = false;  // shake and rumble: only when a human's car is involved
     double shake_add = 0.0;

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/container.h"
 #include "engine/ui/label.h"
 #include "game/core/game.h"
+#include "game/core/powerup_kinds.h"
 #include "game/core/ui_kit.h"
 #include "game/match/hud.h"
 #include "game/match/hud_widgets.h"
@@ -18,25 +20,17 @@ namespace ui = eng::ui;
 
 namespace {
 
-// The power-up panel's names; a kind without one shows in capitals. The battery fills the boost at once
-// and has no panel.
-struct HudName {
-    std::string_view kind, name;
-};
-constexpr HudName HUD_NAMES[] = {{"magnet", "MAGNEET"},   {"ice", "IJS"},        {"bubble", "ZEEPBEL"},
-                                 {"honey", "HONING"},     {"fan", "VENTILATOR"}, {"feather", "VEERTJE"},
-                                 {"tires", "SUPERBANDEN"}};
-
 Color lightened(Color c, float by) {
     return c.lerp(Color(1, 1, 1, c.a), by);
 }
 
 }  // namespace
 
+// The panel label of the power-up table; a kind without one shows its id in capitals.
 std::string Hud::hud_name(const std::string& kind) const {
-    for (const HudName& n : HUD_NAMES)
-        if (n.kind == kind) return std::string(n.name);
-    return ui::to_upper_utf8(kind);
+    const PowerupInfo* p = find_powerup(kind);
+    if (p && !p->hud.empty()) return std::string(p->hud);
+    return eng::utf8_upper(kind);
 }
 
 void Hud::set_boost(double v) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "game/core/catalog.h"
 #include "game/core/ui_kit.h"
 
@@ -51,7 +51,7 @@ void draw_horn(ui::Control& c, Vec2 m, float s, Color icon, Color arcs) {
     const Vec2 bell[4] = {o + Vec2(-0.08f * s, -0.09f * s), o + Vec2(0.2f * s, -0.26f * s),
                           o + Vec2(0.2f * s, 0.26f * s), o + Vec2(-0.08f * s, 0.09f * s)};
     c.draw_colored_polygon(bell, icon, true);
-    const float pi = std::numbers::pi_v<float>;
+    const float pi = eng::PI_F;
     c.draw_arc(o + Vec2(0.2f * s, 0), 0.16f * s, -pi / 4, pi / 4, 10, arcs, 0.05f * s, true);
     c.draw_arc(o + Vec2(0.2f * s, 0), 0.28f * s, -pi / 4, pi / 4, 12, arcs, 0.05f * s, true);
 }
@@ -91,9 +91,7 @@ std::unique_ptr<ui::Control> pips(int count, int wins) {
 std::unique_ptr<ui::Control> car_dot(Color color, bool ring) {
     return drawn("CarDot", Vec2(30, 30), [color, ring](ui::Control& c) {
         c.draw_circle(Vec2(15, 15), 14.0f, color);
-        if (ring)
-            c.draw_arc(Vec2(15, 15), 14.0f, 0.0f, 2.0f * std::numbers::pi_v<float>, 32, Color(1, 1, 1), 3.0f,
-                       true);
+        if (ring) c.draw_arc(Vec2(15, 15), 14.0f, 0.0f, eng::TAU_F, 32, Color(1, 1, 1), 3.0f, true);
     });
 }
 

@@ -54,7 +54,7 @@ eng::TextureId MatchRender::wood_texture() {
                 // Long rings along x, bent by noise, with a fine grain on top.
                 float u = float(x) / n, v = float(y) / n;
                 float warp = noise.get_noise_2d_periodic(u * 2, v * 8, 2, 8);
-                float ring = 0.5f + 0.5f * std::sin((v * 18.0f + warp * 1.6f) * 6.2831853f);
+                float ring = 0.5f + 0.5f * std::sin((v * 18.0f + warp * 1.6f) * eng::TAU_F);
                 float grain = noise.get_noise_2d_periodic(u * 32, v * 128, 32, 128);
                 float t = std::clamp(0.55f * ring * ring + 0.25f * (grain * 0.5f + 0.5f), 0.0f, 1.0f);
                 img.set_pixel(x, y,

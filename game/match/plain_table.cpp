@@ -66,7 +66,7 @@ std::unique_ptr<eng::Node3D> build_plain_table(eng::TextureId wood_tex) {
     slab(root.get(), "Floor", {160.0f, 0.5f, 120.0f}, {0, -13.25f, 0}, floor_mat);
 
     auto* sun = root->add<eng::DirectionalLight3D>("Sun");
-    const float deg = 3.14159265f / 180.0f;
+    const float deg = eng::DEG_F;
     sun->set_rotation(eng::Vec3(-55.0f * deg, -30.0f * deg, 0.0f));
     sun->set_shadows(true);
     sun->set_color(eng::Color::hex(0xfff4e0));

@@ -82,8 +82,7 @@ void Arena::_spawn_powerup() {
     std::erase_if(_powerups,
                   [](const LivePickup& p) { return p.life.expired() || p.node->is_queued_for_deletion(); });
     if (_powerups.size() >= 2) return;
-    const std::string kind =
-        Powerups::KINDS[size_t(rng_.randi_range(0, int64_t(Powerups::KINDS.size()) - 1))];
+    const std::string kind = POWERUPS[size_t(rng_.randi_range(0, int64_t(POWERUPS.size()) - 1))].id;
     eng::PhysicsWorld& world = eng::attach_physics(*tree());
     eng::Vec3 pos(0.0f);
     for (int tries = 0; tries <= 10; ++tries) {
@@ -107,13 +106,13 @@ PowerupPickup* Arena::_add_powerup(const std::string& kind, const eng::Vec3& pos
 void Arena::_on_powerup_taken(Car* car, const std::string& kind) {
     Game* g = game();
     if (!g || !car) return;
+    const PowerupInfo* info = find_powerup(kind);
     if (car->is_player) {
-        std::string name = Powerups::name(kind);
-        std::string text = tr(name.empty() ? "POWER-UP!" : name);
+        std::string text = tr(info && !info->name.empty() ? std::string(info->name) : "POWER-UP!");
         if (g->setup().is_multi()) text = g->player_label(car->player_index) + ": " + text;
         show_banner(text, 0.8);
         car->rumble(0.4, 0.1, 0.12);
-    } else if (kind == "ice" && player && player->alive) {
+    } else if (info && info->kind == PowerupKind::Ice && player && player->alive) {
         show_banner(tr("GLAD!"), 0.7);
     }
 }

@@ -17,28 +17,6 @@ namespace pf {
 
 namespace {
 
-struct KindRow {
-    const char* kind;
-    const char* name;
-    const char* hud;
-    double duration;  // 0: instant
-};
-
-constexpr KindRow ROWS[] = {
-    {"battery", "BOOST VOL!", "", 0.0},      {"magnet", "MAGNEET!", "MAGNEET", 4.0},
-    {"ice", "IJSBLOKJE!", "IJS", 3.0},       {"bubble", "ZEEPBEL!", "ZEEPBEL", 8.0},
-    {"honey", "HONING!", "HONING", 0.0},     {"fan", "VENTILATOR!", "VENTILATOR", 0.0},
-    {"feather", "VEERTJE!", "VEERTJE", 2.0}, {"tires", "SUPERBANDEN!", "SUPERBANDEN", 5.0},
-};
-
-const KindRow* row(const std::string& kind) {
-    for (const KindRow& r : ROWS)
-        if (kind == r.kind) return &r;
-    return nullptr;
-}
-
-constexpr float DEG = 3.14159265358979f / 180.0f;
-
 eng::MeshInstance3D* add_mesh(eng::Node& parent, const std::string& name, const eng::MeshData& data,
                               const eng::MaterialRef& mat) {
     auto* m = parent.add<eng::MeshInstance3D>(name, eng::make_mesh(data), mat);
@@ -65,27 +43,27 @@ void rounded_box(eng::Node& parent, const eng::Vec3& size, const eng::MaterialRe
 
 eng::Node3D* pivot(eng::Node& parent, const eng::Vec3& degrees) {
     auto* p = parent.add<eng::Node3D>("Pivot");
-    p->set_rotation(degrees * DEG);
+    p->set_rotation(degrees * eng::DEG_F);
     return p;
 }
 
 }  // namespace
 
 bool Powerups::is_kind(const std::string& kind) {
-    return row(kind) != nullptr;
+    return find_powerup(kind) != nullptr;
 }
 std::string Powerups::name(const std::string& kind) {
-    const KindRow* r = row(kind);
-    return r ? r->name : "";
+    const PowerupInfo* p = find_powerup(kind);
+    return p ? std::string(p->name) : "";
 }
 std::string Powerups::hud_name(const std::string& kind) {
-    const KindRow* r = row(kind);
-    return r ? r->hud : "";
+    const PowerupInfo* p = find_powerup(kind);
+    return p ? std::string(p->hud) : "";
 }
 std::optional<double> Powerups::duration(const std::string& kind) {
-    const KindRow* r = row(kind);
-    if (!r || r->duration <= 0) return std::nullopt;
-    return r->duration;
+    const PowerupInfo* p = find_powerup(kind);
+    if (!p || !is_timed(*p)) return std::nullopt;
+    return p->duration;
 }
 
 eng::MaterialRef Powerups::material(const eng::Color& color, double roughness, bool unshaded,
@@ -109,41 +87,55 @@ eng::MaterialRef Powerups::material(const eng::Color& color, double roughness, b
 std::unique_ptr<eng::Node3D> Powerups::build_icon(const std::string& kind) {
     auto icon = std::make_unique<eng::Node3D>("Icon");
     eng::Node3D& n = *icon;
-    if (kind == "ice") {
-        rounded_box(*pivot(n, {20, 35, 10}), eng::Vec3(0.42f), material(eng::Color::hex(0xbfefff), 0.08));
-    } else if (kind == "bubble") {
-        sphere(n, 0.3f, material(eng::Color::hex(0xffc9f0), 0.05, false, 0.75));
-        sphere(n, 0.07f, material(eng::Color::hex(0xffffff), 0.35, true))
-            ->set_position({-0.12f, 0.13f, 0.22f});
-    } else if (kind == "honey") {
-        cylinder(n, 0.2f, 0.34f, material(eng::Color::hex(0xf2a516), 0.2));
-        cylinder(n, 0.17f, 0.08f, material(eng::Color::hex(0xc0392b), 0.5))->set_position({0, 0.21f, 0});
-        sphere(n, 0.09f, material(eng::Color::hex(0xf7b733), 0.15))->set_position({0.12f, 0.05f, 0.15f});
-    } else if (kind == "fan") {
-        n.set_rotation(eng::Vec3(-70, 0, 0) * DEG);
-        sphere(n, 0.09f, material(eng::Color::hex(0x2b3a55)));
-        for (float a : {0.0f, 120.0f, 240.0f}) {
-            auto* blade = sphere(*pivot(n, {0, 0, a}), 0.16f, material(eng::Color::hex(0x2ee6f0), 0.3));
-            blade->set_position({0.18f, 0, 0});
-            blade->set_scale({1.0f, 0.25f, 0.55f});
+    const PowerupInfo* info = find_powerup(kind);
+    // The battery, the magnet and a kind not in the table show a plain yellow ball.
+    switch (info ? info->kind : PowerupKind::Battery) {
+        case PowerupKind::Ice:
+            rounded_box(*pivot(n, {20, 35, 10}), eng::Vec3(0.42f), material(eng::Color::hex(0xbfefff), 0.08));
+            break;
+        case PowerupKind::Bubble:
+            sphere(n, 0.3f, material(eng::Color::hex(0xffc9f0), 0.05, false, 0.75));
+            sphere(n, 0.07f, material(eng::Color::hex(0xffffff), 0.35, true))
+                ->set_position({-0.12f, 0.13f, 0.22f});
+            break;
+        case PowerupKind::Honey:
+            cylinder(n, 0.2f, 0.34f, material(eng::Color::hex(0xf2a516), 0.2));
+            cylinder(n, 0.17f, 0.08f, material(eng::Color::hex(0xc0392b), 0.5))->set_position({0, 0.21f, 0});
+            sphere(n, 0.09f, material(eng::Color::hex(0xf7b733), 0.15))->set_position({0.12f, 0.05f, 0.15f});
+            break;
+        case PowerupKind::Fan:
+            n.set_rotation(eng::Vec3(-70, 0, 0) * eng::DEG_F);
+            sphere(n, 0.09f, material(eng::Color::hex(0x2b3a55)));
+            for (float a : {0.0f, 120.0f, 240.0f}) {
+                auto* blade = sphere(*pivot(n, {0, 0, a}), 0.16f, material(eng::Color::hex(0x2ee6f0), 0.3));
+                blade->set_position({0.18f, 0, 0});
+                blade->set_scale({1.0f, 0.25f, 0.55f});
+            }
+            break;
+        case PowerupKind::Feather: {
+            eng::Node3D* p = pivot(n, {0, 0, -30});
+            sphere(*p, 0.3f, material(eng::Color::hex(0xfff8ee), 0.6))->set_scale({0.45f, 1.0f, 0.12f});
+            cylinder(*p, 0.02f, 0.7f, material(eng::Color::hex(0xd9c7a6), 0.6), 8);
+            break;
         }
-    } else if (kind == "feather") {
-        eng::Node3D* p = pivot(n, {0, 0, -30});
-        sphere(*p, 0.3f, material(eng::Color::hex(0xfff8ee), 0.6))->set_scale({0.45f, 1.0f, 0.12f});
-        cylinder(*p, 0.02f, 0.7f, material(eng::Color::hex(0xd9c7a6), 0.6), 8);
-    } else if (kind == "tires") {
-        eng::Node3D* p = pivot(n, {90, 0, 0});
-        add_mesh(*p, "Tyre", eng::torus_mesh(0.13f, 0.3f, 24, 12), material(eng::Color::hex(0x1d1f24), 0.7));
-        cylinder(*p, 0.14f, 0.12f, material(eng::Color::hex(0xffd21f), 0.25));
-    } else {
-        sphere(n, 0.25f, material(COLOR_YELLOW));
+        case PowerupKind::Tires: {
+            eng::Node3D* p = pivot(n, {90, 0, 0});
+            add_mesh(*p, "Tyre", eng::torus_mesh(0.13f, 0.3f, 24, 12),
+                     material(eng::Color::hex(0x1d1f24), 0.7));
+            cylinder(*p, 0.14f, 0.12f, material(eng::Color::hex(0xffd21f), 0.25));
+            break;
+        }
+        case PowerupKind::Battery:
+        case PowerupKind::Magnet:
+            sphere(n, 0.25f, material(COLOR_YELLOW));
+            break;
     }
     return icon;
 }
 
 std::unique_ptr<eng::Node3D> Powerups::build_visual(const std::string& kind) {
-    // The table builder draws these two as furnished pickups of their own.
-    if (kind == "battery" || kind == "magnet") return Props::build_powerup(kind);
+    const PowerupInfo* info = find_powerup(kind);
+    if (info && info->look == PowerupLook::Furnished) return Props::build_powerup(kind);
     auto root = std::make_unique<eng::Node3D>("Powerup_" + kind);
     static const eng::MaterialRef bubble_mat = [] {
         auto m = std::make_shared<eng::Material>(*material(COLOR_CYAN, 0.08, false, 0.28));

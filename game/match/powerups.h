@@ -1,5 +1,5 @@
-// Powerups: the catalogue of power-up kinds (names, panel labels, durations), the look of a pickup and the
-// ice and honey patches cars leave on the table. Static operations only; never instanced.
+// Powerups: the power-up table read by id (for callers holding a kind as text), the look of a pickup and
+// the ice and honey patches cars leave on the table. Static operations only; never instanced.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
+#include "game/core/powerup_kinds.h"
 
 namespace eng {
 class Node;
@@ -24,9 +25,12 @@ class Powerups {
   public:
     Powerups() = delete;
 
-    // The kind ids travel in LAN snapshots: host and clients must agree on them and on this order.
-    static constexpr std::array<const char*, 8> KINDS = {"battery", "magnet", "ice",     "bubble",
-                                                         "honey",   "fan",    "feather", "tires"};
+    // The kind ids in the table's order; they travel in LAN snapshots.
+    static constexpr std::array<const char*, POWERUPS.size()> KINDS = [] {
+        std::array<const char*, POWERUPS.size()> ids{};
+        for (size_t i = 0; i < POWERUPS.size(); ++i) ids[i] = POWERUPS[i].id;
+        return ids;
+    }();
     static constexpr int MAX_ZONES = 24;
 
     static bool is_kind(const std::string& kind);

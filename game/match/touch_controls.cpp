@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/core/math.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/game.h"
@@ -142,7 +142,7 @@ void TouchControls::drag(int finger, Vec2 p) {
 
 void TouchControls::_draw() {
     if (!on_ || covered) return;
-    const float pi = std::numbers::pi_v<float>;
+    const float pi = eng::PI_F;
     // Steering strip.
     const bool steering = steer_finger_ >= 0;
     const Vec2 c = steering ? origin_ : steer_rest();

@@ -36,7 +36,7 @@ eng::MeshRef shared_cylinder(float top, float bottom, float height, int sides) {
 }
 
 eng::Vec3 radians(const eng::Vec3& degrees) {
-    return degrees * (3.14159265358979f / 180.0f);
+    return degrees * eng::DEG_F;
 }
 
 }  // namespace

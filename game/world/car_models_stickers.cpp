@@ -62,7 +62,7 @@ eng::Image paint(int width, int height, const std::vector<Shape>& shapes) {
 Polygon circle(P c, float r, int n = 48) {
     Polygon out;
     for (int i = 0; i < n; ++i) {
-        float a = 6.2831853f * float(i) / float(n);
+        float a = eng::TAU_F * float(i) / float(n);
         out.push_back(c + r * P(std::cos(a), std::sin(a)));
     }
     return out;
@@ -71,7 +71,7 @@ Polygon circle(P c, float r, int n = 48) {
 Polygon star(P c, float outer, float inner, float turn = 0.0f) {
     Polygon out;
     for (int i = 0; i < 10; ++i) {
-        float a = turn - 1.5707963f + 3.14159265f * float(i) / 5.0f;
+        float a = turn - eng::PI_F / 2 + eng::PI_F * float(i) / 5.0f;
         out.push_back(c + (i % 2 ? inner : outer) * P(std::cos(a), std::sin(a)));
     }
     return out;

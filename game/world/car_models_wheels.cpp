@@ -4,9 +4,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <numbers>
 #include <tuple>
 
+#include "engine/core/math.h"
 #include "engine/mesh/primitives.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "game/world/car_models.h"
@@ -16,7 +16,6 @@ namespace pf {
 namespace {
 
 using V = eng::Vec3;
-constexpr float PI = std::numbers::pi_v<float>;
 
 // Keeps a model wheel's own mesh while a custom wheel stands in its place (not drawn: not a 3D node).
 class StockMesh : public eng::Node {
@@ -80,7 +79,7 @@ void tyre(eng::Node3D& p, float R, float T, int around, int tube, float length, 
     if (!mesh) mesh = eng::make_mesh(eng::torus_mesh(R - T, R, around, tube));
     auto* node = p.add<eng::MeshInstance3D>("Tyre", mesh, m);
     node->set_position({x, 0, 0});
-    node->set_rotation({0, 0, 0.5f * PI});
+    node->set_rotation({0, 0, 0.5f * eng::PI_F});
     node->set_scale({1, length / T, 1});
 }
 
@@ -115,7 +114,7 @@ WheelMeshes wheel_meshes(const WheelKey& k) {
             disc(s, 0.7f * r, 0.7f * r, 0.04f, 0.82f * face, side, rim, 20);
             disc(s, 0.16f * r, 0.16f * r, 0.08f, 0.9f * face, side, rim, 12);
             for (int i = 0; i < 5; ++i)
-                radial_box(s, {0.05f, 0.5f * r, 0.13f * r}, 0.9f * face, 2.0f * PI * float(i) / 5.0f,
+                radial_box(s, {0.05f, 0.5f * r, 0.13f * r}, 0.9f * face, 2.0f * eng::PI_F * float(i) / 5.0f,
                            0.36f * r, rim);
             break;
         }
@@ -124,10 +123,10 @@ WheelMeshes wheel_meshes(const WheelKey& k) {
             tyre(s, 0.93f * r, 0.42f * r, 22, 8, width, 0, tyre_mat);
             for (int i = 0; i < 12; ++i)
                 radial_box(s, {0.5f * width, 0.12f * r, 0.26f * r}, (i % 2 ? -0.22f : 0.22f) * width,
-                           PI * float(i) / 6.0f, 0.9f * r, dark);
+                           eng::PI_F * float(i) / 6.0f, 0.9f * r, dark);
             disc(s, 0.5f * r, 0.5f * r, 0.8f * width, 0, side, rim, 20);
             for (int i = 0; i < 5; ++i) {
-                const float a = 0.3f + 2.0f * PI * float(i) / 5.0f;
+                const float a = 0.3f + 2.0f * eng::PI_F * float(i) / 5.0f;
                 CarModels::cyl(&s, 0.07f * r, 0.07f * r, 0.03f,
                                {0.82f * face, 0.3f * r * std::cos(a), 0.3f * r * std::sin(a)}, dark,
                                {0, 0, 90}, 8);
@@ -156,7 +155,7 @@ WheelMeshes wheel_meshes(const WheelKey& k) {
             for (int i = 0; i < 10; ++i)
                 for (float kk : {-1.0f, 1.0f})
                     radial_box(s, {0.44f * width, 0.16f * r, 0.24f * r}, kk * 0.24f * width,
-                               2.0f * PI * float(i) / 10.0f + 0.15f * kk, 0.86f * r, dark);
+                               2.0f * eng::PI_F * float(i) / 10.0f + 0.15f * kk, 0.86f * r, dark);
             disc(s, 0.42f * r, 0.42f * r, 0.6f * width, 0, side,
                  CarModels::mat(eng::Color::hex(0x101114), 0.8f), 20);
             disc(dish, 0.42f * r, 0.3f * r, 0.25f * width, 0.6f * face, side, rim, 16);

@@ -18,8 +18,6 @@ namespace pf {
 
 namespace {
 
-constexpr float DEG = 3.14159265358979f / 180.0f;
-
 // The top as one slab: a rectangle with quarter-circle corners (the corner cylinders' 12 segments make
 // three steps a corner), flat on top at y = 0. One mesh instead of two overlapping boxes and four
 // cylinders draws each pixel of the top once.
@@ -33,7 +31,7 @@ eng::MeshData rounded_slab(float length, float depth, float thick, float radius,
     std::vector<eng::Vec3> side;  // outward normal of each outline point
     for (const Corner& c : corners) {
         for (int i = 0; i <= steps_per_corner; ++i) {
-            float a = (c.a0 + 90.0f * float(i) / float(steps_per_corner)) * DEG;
+            float a = (c.a0 + 90.0f * float(i) / float(steps_per_corner)) * eng::DEG_F;
             eng::Vec3 n(std::cos(a), 0.0f, std::sin(a));
             rim.push_back(eng::Vec3(c.x, 0.0f, c.z) + radius * n);
             side.push_back(n);
@@ -161,7 +159,7 @@ eng::StaticBody3D* Props::_static_body(eng::Node& parent, const std::string& nam
                                        const eng::Vec3& rotation) {
     auto* body = parent.add<eng::StaticBody3D>(name);
     body->set_position(position);
-    if (rotation != eng::Vec3(0.0f)) body->set_rotation(rotation * DEG);
+    if (rotation != eng::Vec3(0.0f)) body->set_rotation(rotation * eng::DEG_F);
     body->add_shape(shape, eng::Transform{eng::Mat3(1.0f), shape_offset});
     return body;
 }

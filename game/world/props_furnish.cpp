@@ -18,7 +18,6 @@ namespace pf {
 
 namespace {
 
-constexpr float DEG = 3.14159265358979f / 180.0f;
 constexpr int FALLBACK_SIDES = 16;
 
 // The stand-in of an obstacle without a model: exactly its first collision shape.
@@ -95,7 +94,7 @@ eng::StaticBody3D* add_ramp(eng::Node& parent, const std::string& name, const st
     const eng::Vec3 centre(r.x_high + std::cos(tilt) * r.length / 2, r.rise / 2 - r.sink, r.z);
     const eng::Vec3 size(r.length, r.thick, r.width);
     auto* body = Props::_static_body(parent, name, centre, Props::_box_shape(size), eng::Vec3(0.0f),
-                                     eng::Vec3(0.0f, 0.0f, -tilt / DEG));
+                                     eng::Vec3(0.0f, 0.0f, -tilt / eng::DEG_F));
     body->add_to_group("ramp");
     if (Props::_add_glb(*body, model)) return body;
     if (look)

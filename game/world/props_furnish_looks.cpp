@@ -13,7 +13,6 @@ namespace {
 
 using eng::Color;
 using eng::Vec3;
-constexpr float PI = 3.14159265358979f;
 
 void finish(MergedMesh& m, eng::Node& item) {
     m.build(item, "Look");
@@ -73,7 +72,7 @@ void pencil_cup(eng::Node& item) {
     const eng::MeshData stick = eng::cylinder_mesh(0.13f, 0.13f, 2.2f, 6);
     const eng::MeshData tip = eng::cylinder_mesh(0.0f, 0.13f, 0.4f, 6);
     for (int i = 0; i < 4; ++i) {
-        const float a = 2.0f * PI * float(i) / 4.0f + 0.4f;
+        const float a = 2.0f * eng::PI_F * float(i) / 4.0f + 0.4f;
         const eng::Transform pencil = MergedMesh::placed({0.35f * std::cos(a), 2.3f, 0.35f * std::sin(a)},
                                                          {12.0f * std::sin(a), 0.0f, 12.0f * std::cos(a)});
         m.add(stick, pencil, Color::hex(colours[i]), 0.5f);

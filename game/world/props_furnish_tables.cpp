@@ -54,7 +54,7 @@ void desk(eng::Node3D& o) {
                 furnish_look::eraser);
     auto* paper = o.add<eng::Node3D>("Paper");
     paper->set_position({5.5f, 0, -3.2f});
-    paper->set_rotation({0, 12.0f * 3.14159265358979f / 180.0f, 0});
+    paper->set_rotation({0, 12.0f * eng::PI_F / 180.0f, 0});
     if (!Props::_add_glb(*paper, "paper")) furnish_look::paper(*paper);
 }
 

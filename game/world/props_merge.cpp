@@ -56,7 +56,7 @@ eng::MeshData box_data(const eng::Vec3& size) {
 }  // namespace
 
 eng::Transform MergedMesh::placed(const eng::Vec3& centre, const eng::Vec3& degrees) {
-    return eng::Transform{eng::Node3D::basis_from_euler(degrees * (3.14159265358979f / 180.0f)), centre};
+    return eng::Transform{eng::Node3D::basis_from_euler(degrees * eng::DEG_F), centre};
 }
 
 eng::Mat3 MergedMesh::facing(const eng::Vec3& facing) {

@@ -6,6 +6,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "game/core/catalog.h"
+#include "game/core/powerup_kinds.h"
 #include "game/world/car_models.h"
 #include "game/world/props.h"
 
@@ -56,7 +57,8 @@ std::unique_ptr<eng::Node3D> Props::build_powerup(const std::string& kind) {
     auto* icon = root->add<eng::Node3D>("Icon");
     icon->set_position({0.0f, BUBBLE_Y, 0.0f});
     if (!_add_glb(*icon, "powerup_" + kind)) {
-        if (kind == "magnet")
+        const PowerupInfo* info = find_powerup(kind);
+        if (info && info->kind == PowerupKind::Magnet)
             horseshoe(*icon);
         else
             bolt(*icon);

@@ -134,7 +134,7 @@ eng::Image PropTextures::make_wood_image() {
     // The noise of frequency 0.02 at (0.15 x, 2.2 y) spans about 1 by 11 lattice cells over the picture;
     // whole cells and a whole number of rings make the tile repeat without a seam.
     const int cells_x = 1, cells_y = 11;
-    const float ring_step = 2.0f * 3.14159265f * 11.0f / n;
+    const float ring_step = eng::TAU_F * 11.0f / n;
     const eng::Color dark = eng::Color::hex(0xa95c27), light = eng::Color::hex(0xdc9550),
                      mid = eng::Color::hex(0xc9773a);
     eng::Image img(n, n);

@@ -55,7 +55,7 @@ void BombMode::give_bomb(Car* chosen) {
     bomb_->set_position(carrier->global_position() + eng::Vec3(0, float(BombModel::HOVER), 0));
     bomb_->pop_in();
     hud("show_banner", {format_text(tr("%s HEEFT DE BOM!"), {label_of(carrier)}), 1.2});
-    if (g) g->event("bomb_pass", carrier->global_position());
+    if (g) g->event(MatchEvent::BombPass, carrier->global_position());
 }
 
 void BombMode::on_touched(Car* c, eng::Node* b) {
@@ -74,8 +74,8 @@ void BombMode::on_touched(Car* c, eng::Node* b) {
     }
     pass_cooldown = PASS_COOLDOWN;
     if (Game* g = game()) {
-        g->event("bomb_pass", holder->global_position());
-        g->progress_event("bomb_pass", eng::Dictionary{{"human", giver->is_player}});
+        g->event(MatchEvent::BombPass, holder->global_position());
+        g->progress_event(MatchEvent::BombPass, eng::Dictionary{{"human", giver->is_player}});
     }
     if (holder->is_player) holder->rumble(0.5, 0.3, 0.2, 40);
     bomb_->jump();
@@ -99,7 +99,7 @@ void BombMode::step(double dt) {
         const double interval = bomb::tick_interval(u);
         tick_timer = interval;
         ++ticks_;
-        if (Game* g = game()) g->event("bomb_tick", bomb_->global_position(), 0.5 + 0.5 * u);
+        if (Game* g = game()) g->event(MatchEvent::BombTick, bomb_->global_position(), 0.5 + 0.5 * u);
         bomb_->tick(u, interval);
     }
     if (fuse_left <= 0) {

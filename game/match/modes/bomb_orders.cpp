@@ -10,12 +10,6 @@
 
 namespace pf::bomb {
 
-namespace {
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
-}  // namespace
-
 double urgency(double fuse_left) {
     return std::clamp(1.0 - fuse_left / URGENT_LEFT, 0.0, 1.0);
 }
@@ -35,20 +29,20 @@ eng::Color label_color(double urgency) {
 }
 
 eng::Vec3 shove(const eng::Vec3& from_victim) {
-    const float d = glm::length(flat(from_victim));
+    const float d = glm::length(eng::flat(from_victim));
     if (d >= SHOVE_RADIUS) return eng::Vec3(0.0f);
     return flat_unit(from_victim) * float((SHOVE_RADIUS - d) * 2.0) + eng::Vec3(0, 1.5f, 0);
 }
 
 eng::Vec3 flee_point(const eng::Vec3& pos, const eng::Vec3& hp, double hx, double hz) {
-    const eng::Vec3 p = flat(pos), h = flat(hp);
+    const eng::Vec3 p = eng::flat(pos), h = eng::flat(hp);
     const float carrier_d = glm::length(h - p);
     // On the carrier's own spot there is no direction toward it, so no point is in its way.
     const eng::Vec3 to_carrier = flat_unit(h - p);
     eng::Vec3 best(0.0f);
     double best_score = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < 12; ++i) {
-        const double a = i * 30.0 * 3.14159265358979323846 / 180.0;
+        const double a = i * 30.0 * eng::PI / 180.0;
         const eng::Vec3 pt(float(0.62 * hx * std::cos(a)), 0.0f, float(0.6 * hz * std::sin(a)));
         double score = glm::length(pt - h) - 0.45 * glm::length(pt - p);
         if (carrier_d < 6.0f && glm::dot(flat_unit(pt - p), to_carrier) > 0.5f) score -= 6.0;
@@ -63,20 +57,20 @@ eng::Vec3 flee_point(const eng::Vec3& pos, const eng::Vec3& hp, double hx, doubl
 void give_orders(const std::vector<Car*>& cars, Car* holder, double hx, double hz, bool renew,
                  std::vector<FleeSlot>& flee) {
     if (!holder) return;
-    const eng::Vec3 hp = flat(holder->global_position());
+    const eng::Vec3 hp = eng::flat(holder->global_position());
     if (!holder->is_player) {
         Car* nearest = nullptr;
         float best = std::numeric_limits<float>::infinity();
         for (Car* c : cars) {
             if (c == holder || !c->alive) continue;
-            float d = glm::length(flat(c->global_position()) - hp);
+            float d = glm::length(eng::flat(c->global_position()) - hp);
             if (d < best) {
                 best = d;
                 nearest = c;
             }
         }
         if (nearest) {
-            const eng::Vec3 aim = flat(nearest->global_position() + nearest->linear_velocity() * 0.3f);
+            const eng::Vec3 aim = eng::flat(nearest->global_position() + nearest->linear_velocity() * 0.3f);
             const eng::Vec3 fwd = flat_unit(-holder->global_transform().basis[2]);
             const bool lined = glm::dot(fwd, flat_unit(aim - hp)) > 0.9f;
             holder->set_meta("mode_goal", aim);
@@ -87,7 +81,7 @@ void give_orders(const std::vector<Car*>& cars, Car* holder, double hx, double h
     for (Car* c : cars) {
         if (c == holder || !c->alive || c->is_player) continue;
         auto slot = std::find_if(flee.begin(), flee.end(), [c](const FleeSlot& s) { return s.car == c; });
-        const eng::Vec3 pos = flat(c->global_position());
+        const eng::Vec3 pos = eng::flat(c->global_position());
         if (slot == flee.end()) {
             flee.push_back({c, flee_point(pos, hp, hx, hz)});
             slot = flee.end() - 1;

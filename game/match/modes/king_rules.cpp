@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* TITLE = "KONING VAN DE TAFEL";
 
-eng::Mat3 basis_facing(const eng::Vec3& facing) {
-    eng::Vec3 z = -eng::safe_normalize(eng::Vec3(facing.x, 0, facing.z));
-    if (glm::length(z) < 0.5f) z = eng::Vec3(0, 0, 1);
-    eng::Vec3 x = glm::cross(eng::Vec3(0, 1, 0), z);
-    return eng::Mat3(x, eng::Vec3(0, 1, 0), z);
-}
-
 }  // namespace
 
 std::string KingRules::intro_text(Arena&) const {
@@ -71,7 +64,7 @@ void KingRules::move_hill(Arena& arena, bool first) {
     move_timer_ = Arena::HILL_MOVE_EVERY;
     if (first) return;
     arena.show_banner("DE CIRKEL VERPLAATST!", 1.2);
-    g->event("powerup", spot, 0.6);
+    g->event(MatchEvent::Powerup, spot, 0.6);
 }
 
 void KingRules::process(Arena& arena, double dt) {
@@ -143,8 +136,8 @@ void KingRules::respawn(Arena& arena, Car* car) {
     pos.y = std::max(pos.y, 0.6f);
     eng::Vec3 facing(g->match().hill_pos.x - pos.x, 0, g->match().hill_pos.z - pos.z);
     if (glm::length(facing) < 0.1f) facing = eng::Vec3(0, 0, -1);
-    car->respawn(eng::Transform{basis_facing(facing), pos});
-    g->event("powerup", pos, 0.5);
+    car->respawn(eng::Transform{eng::basis_facing(facing), pos});
+    g->event(MatchEvent::Powerup, pos, 0.5);
 }
 
 void KingRules::end_king(Arena& arena, Car* king) {
@@ -156,7 +149,7 @@ void KingRules::end_king(Arena& arena, Car* king) {
     g->match().last_round_winner = king->car_id;
     arena._hud_call("set_king_points", {king_points_of(*g)});
     arena.show_banner(format_text(arena.tr("%s IS KONING!"), {g->car_title(king->car_id)}), 2.0);
-    g->event("match_win", king->global_position());
+    g->event(MatchEvent::MatchWin, king->global_position());
     g->record_match(king->is_player, arena.table_id());
     arena._after_match_or_next_round();
 }

@@ -121,7 +121,7 @@ eng::Vec3 ModeBase::free_spot_near(const eng::Vec3& p, double radius, double max
     for (int ring = 1; 0.6 * ring <= max_r + 1e-9; ++ring) {
         const double r = 0.6 * ring;
         for (int k = 0; k < 10; ++k) {
-            const double a = k * 36.0 * 3.14159265358979323846 / 180.0;
+            const double a = k * 36.0 * eng::PI / 180.0;
             eng::Vec3 c(float(p.x + r * std::cos(a)), p.y, float(p.z + r * std::sin(a)));
             if (std::fabs(c.x) >= hx - 1.0 || std::fabs(c.z) >= hz - 1.0) continue;
             if (spot_free(c, radius, true, itself)) return c;

@@ -5,12 +5,7 @@
 
 namespace pf::race {
 
-namespace {
-constexpr double DEG = 3.14159265358979323846 / 180.0;
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
-}  // namespace
+namespace {}  // namespace
 
 double gate_half(double ts) {
     return 2.0 * std::sqrt(ts);
@@ -22,7 +17,7 @@ std::vector<eng::Vec3> place_gates(double hx, double hz, double,
     static constexpr double OFFSETS[] = {0.0, 0.12, -0.12, 0.24, -0.24};
     std::vector<eng::Vec3> gates;
     for (int i = 0; i < 6; ++i) {
-        const double base = (-90.0 + 60.0 * i) * DEG;
+        const double base = (-90.0 + 60.0 * i) * eng::DEG;
         bool found = false;
         for (double f : FACTORS) {
             for (double off : OFFSETS) {
@@ -40,7 +35,7 @@ std::vector<eng::Vec3> place_gates(double hx, double hz, double,
     if (gates.size() >= 4) return gates;
     gates.clear();
     for (int i = 0; i < 6; ++i) {
-        const double a = (-90.0 + 60.0 * i) * DEG;
+        const double a = (-90.0 + 60.0 * i) * eng::DEG;
         gates.emplace_back(float(std::cos(a) * hx * 0.6), 0.0f, float(-std::sin(a) * hz * 0.6));
     }
     return gates;
@@ -50,7 +45,7 @@ std::vector<eng::Vec3> gate_dirs(const std::vector<eng::Vec3>& gates) {
     const size_t n = gates.size();
     std::vector<eng::Vec3> dirs(n, eng::Vec3(1, 0, 0));
     for (size_t i = 0; i < n && n > 1; ++i) {
-        eng::Vec3 d = flat(gates[(i + 1) % n] - gates[(i + n - 1) % n]);
+        eng::Vec3 d = eng::flat(gates[(i + 1) % n] - gates[(i + n - 1) % n]);
         if (glm::length(d) > 1e-6f) dirs[i] = glm::normalize(d);
     }
     return dirs;
@@ -60,7 +55,7 @@ std::vector<double> segment_lengths(const std::vector<eng::Vec3>& gates) {
     const size_t n = gates.size();
     std::vector<double> out(n, 1.0);
     for (size_t i = 0; i < n; ++i)
-        out[i] = std::max(1.0, double(glm::length(flat(gates[i] - gates[(i + n - 1) % n]))));
+        out[i] = std::max(1.0, double(glm::length(eng::flat(gates[i] - gates[(i + n - 1) % n]))));
     return out;
 }
 
@@ -72,7 +67,7 @@ double progress(const CarState& s, int gates, double dist_to_next, double segmen
 }
 
 bool passes(const eng::Vec3& pos, const eng::Vec3& gate, double gate_half) {
-    return glm::length(flat(pos - gate)) < 1.05 * gate_half && pos.y > -0.5f;
+    return glm::length(eng::flat(pos - gate)) < 1.05 * gate_half && pos.y > -0.5f;
 }
 
 }  // namespace pf::race

@@ -19,9 +19,6 @@
 namespace pf {
 
 namespace {
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
 eng::Mat3 basis_along(const eng::Vec3& dir) {
     eng::Vec3 z = -flat_unit(dir);
     if (glm::length(z) < 0.5f) z = eng::Vec3(0, 0, 1);
@@ -133,7 +130,7 @@ race::CarState* RaceMode::state_of(const Car* car) {
 double RaceMode::progress_of(const Car* car) {
     race::CarState* s = state_of(car);
     if (!s || gates.empty()) return 0.0;
-    const double d = glm::length(flat(car->global_position() - gates[size_t(s->next)].pos));
+    const double d = glm::length(eng::flat(car->global_position() - gates[size_t(s->next)].pos));
     return race::progress(*s, int(gates.size()), d, segments[size_t(s->next)]);
 }
 
@@ -191,8 +188,8 @@ void RaceMode::pass_gate(Car* car, int idx) {
             return;
         }
         if (g) {
-            g->event("lap", car->global_position());
-            g->progress_event("lap", eng::Dictionary{{"human", car->is_player}});
+            g->event(MatchEvent::Lap, car->global_position());
+            g->progress_event(MatchEvent::Lap, eng::Dictionary{{"human", car->is_player}});
         }
         if (car->is_player) {
             std::string text = s->lap == RACE_LAPS - 1 ? tr("LAATSTE RONDE!")
@@ -201,7 +198,7 @@ void RaceMode::pass_gate(Car* car, int idx) {
             hud("show_banner", {text, 1.0});
         }
     } else if (g) {
-        g->event("checkpoint", car->global_position(), car->is_player ? 1.0 : 0.4);
+        g->event(MatchEvent::Checkpoint, car->global_position(), car->is_player ? 1.0 : 0.4);
     }
     if (car->is_player) car->rumble(0.2, 0.0, 0.08);
 }
@@ -213,12 +210,12 @@ void RaceMode::finish(Car* car) {
     finish_order.push_back(car);
     s->place = int(finish_order.size());
     if (g) {
-        g->event("lap", car->global_position());
-        g->progress_event("lap", eng::Dictionary{{"human", car->is_player}});
+        g->event(MatchEvent::Lap, car->global_position());
+        g->progress_event(MatchEvent::Lap, eng::Dictionary{{"human", car->is_player}});
     }
     car->honk();
     if (finish_order.size() == 1) {
-        if (g) g->event("round_win", car->global_position());
+        if (g) g->event(MatchEvent::RoundWin, car->global_position());
         hud("show_banner", {format_text(tr("%s WINT DE RACE!"), {label_of(car)}), 2.0});
         finish_timer = race::FINISH_WAIT;
     } else {
@@ -258,8 +255,8 @@ void RaceMode::end_race() {
     g->match().match_winner = winner->car_id;
     g->match().last_round_winner = winner->car_id;
     g->match().scores[winner->car_id] += 1;
-    g->event("match_win", winner->global_position());
-    const std::string table_id(TABLES[std::clamp(g->setup().selected_table, 0, int(TABLES.size()) - 1)].id);
+    g->event(MatchEvent::MatchWin, winner->global_position());
+    const std::string table_id(table_at(g->setup().selected_table).id);
     g->record_match(winner->is_player, table_id);
     arena->_after_match_or_next_round();
 }
@@ -276,7 +273,7 @@ void RaceMode::on_car_eliminated(Car* car) {
         car->respawn(
             eng::Transform{eng::Mat3(glm::cross(eng::Vec3(0, 1, 0), z), eng::Vec3(0, 1, 0), z), spot});
         car->controls_enabled = !(car->is_player && s->done);
-        if (Game* g = game()) g->event("powerup", spot, 0.5);
+        if (Game* g = game()) g->event(MatchEvent::Powerup, spot, 0.5);
     });
 }
 
@@ -285,7 +282,7 @@ void RaceMode::give_orders() {
     for (Car* c : cars()) {
         race::CarState* s = state_of(c);
         if (c->is_player || !s || s->done) continue;
-        const eng::Vec3 pos = flat(c->global_position());
+        const eng::Vec3 pos = eng::flat(c->global_position());
         const eng::Vec3 g = gates[size_t(s->next)].pos;
         const eng::Vec3 g2 = gates[(size_t(s->next) + 1) % n].pos;
         const float d = glm::length(g - pos);

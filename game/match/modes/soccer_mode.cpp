@@ -15,9 +15,6 @@
 namespace pf {
 
 namespace {
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
 eng::Transform facing(const eng::Vec3& pos, const eng::Vec3& dir) {
     const eng::Vec3 z = -flat_unit(dir);
     return eng::Transform{eng::Mat3(glm::cross(eng::Vec3(0, 1, 0), z), eng::Vec3(0, 1, 0), z), pos};
@@ -86,7 +83,7 @@ void SoccerMode::kickoff_positions() {
 void SoccerMode::on_go() {
     ModeBase::on_go();
     live = true;
-    if (Game* g = game()) g->event("whistle");
+    if (Game* g = game()) g->event(MatchEvent::Whistle);
 }
 
 void SoccerMode::on_ball_touch(Car* car) {
@@ -94,7 +91,7 @@ void SoccerMode::on_ball_touch(Car* car) {
     last_touch_time = now();
     const double rel = glm::length(car->linear_velocity() - ball->linear_velocity());
     if (rel > 1.2)
-        if (Game* g = game()) g->event("ball_hit", ball->global_position(), rel);
+        if (Game* g = game()) g->event(MatchEvent::BallHit, ball->global_position(), rel);
 }
 
 std::string SoccerMode::round_text() const {
@@ -139,7 +136,7 @@ void SoccerMode::step(double dt) {
             }
             golden = true;
             hud("show_banner", {"GOUDEN GOAL!", 1.6});
-            if (g) g->event("whistle");
+            if (g) g->event(MatchEvent::Whistle);
         }
     }
     if (glm::length(bp - still_spot) > 0.6f) {
@@ -175,7 +172,7 @@ void SoccerMode::on_goal(int side) {
     if (g) g->match().team_scores[size_t(team)] += 1;
     const eng::Color col = TEAM_COLORS[size_t(team)];
     const eng::Vec3 at = ball->global_position() + eng::Vec3(0, 0.5f, 0);
-    if (g) g->event("goal", ball->global_position());
+    if (g) g->event(MatchEvent::Goal, ball->global_position());
     burst(at, col, 60, 9.0, 0.25);
     burst(at, COLOR_YELLOW, 30, 7.0, 0.18);
 
@@ -185,7 +182,8 @@ void SoccerMode::on_goal(int side) {
     if (who.has) {
         scorer_text = (who.own_goal ? tr("EIGEN GOAL") + " " : std::string()) + label_of(last_toucher);
         if (g)
-            g->progress_event("goal", eng::Dictionary{{"human", last_toucher->is_player && !who.own_goal}});
+            g->progress_event(MatchEvent::Goal,
+                              eng::Dictionary{{"human", last_toucher->is_player && !who.own_goal}});
         if (!who.own_goal) last_toucher->honk();
     }
     for (Car* c : cars())
@@ -207,7 +205,7 @@ void SoccerMode::on_goal(int side) {
         wait(1.0, [this] {
             if (finished) return;
             live = true;
-            if (Game* gg = game()) gg->event("whistle");
+            if (Game* gg = game()) gg->event(MatchEvent::Whistle);
             for (Car* c : cars())
                 if (c->alive) c->controls_enabled = true;
         });
@@ -225,7 +223,7 @@ void SoccerMode::on_car_eliminated(Car* car) {
         spot.y = 0.6f;
         car->respawn(facing(spot, eng::Vec3(-s, 0, 0)));
         car->controls_enabled = live;
-        if (Game* g = game()) g->event("powerup", spot, 0.5);
+        if (Game* g = game()) g->event(MatchEvent::Powerup, spot, 0.5);
     });
 }
 
@@ -238,7 +236,7 @@ void SoccerMode::end_match(int team, const std::string& reason) {
         Game* g = game();
         for (Car* c : cars()) c->controls_enabled = false;
         if (!g) return;
-        g->event("whistle");
+        g->event(MatchEvent::Whistle);
         g->match().match_winner_team = team;
         std::vector<std::string> ids = g->team_cars(team);
         std::string pick = ids.empty() ? "" : ids.front();
@@ -261,9 +259,8 @@ void SoccerMode::end_match(int team, const std::string& reason) {
                                                         int64_t(g->match().team_scores[size_t(1 - team)])});
         }
         hud("show_banner", {text, reason.empty() ? 2.2 : 2.4});
-        g->event("match_win");
-        const std::string table_id(
-            TABLES[std::clamp(g->setup().selected_table, 0, int(TABLES.size()) - 1)].id);
+        g->event(MatchEvent::MatchWin);
+        const std::string table_id(table_at(g->setup().selected_table).id);
         g->record_match(won, table_id);
         arena->_after_match_or_next_round();
     });
@@ -285,7 +282,7 @@ void SoccerMode::assign_roles() {
 }
 
 void SoccerMode::give_orders() {
-    const eng::Vec3 b = flat(ball->global_position()), v = flat(ball->linear_velocity());
+    const eng::Vec3 b = eng::flat(ball->global_position()), v = eng::flat(ball->linear_velocity());
     for (Car* c : alive_cars()) {
         if (c->is_player) continue;
         auto it = defends.find(c);

@@ -18,10 +18,8 @@ namespace pf {
 
 namespace {
 
-constexpr double DEG = 3.14159265358979323846 / 180.0;
-
 eng::Mat3 turn_y(double deg) {
-    const float c = float(std::cos(deg * DEG)), s = float(std::sin(deg * DEG));
+    const float c = float(std::cos(deg * eng::DEG)), s = float(std::sin(deg * eng::DEG));
     return eng::Mat3(eng::Vec3(c, 0, -s), eng::Vec3(0, 1, 0), eng::Vec3(s, 0, c));
 }
 

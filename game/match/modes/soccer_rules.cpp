@@ -8,11 +8,8 @@
 namespace pf::soccer {
 
 namespace {
-eng::Vec3 flat(const eng::Vec3& v) {
-    return {v.x, 0.0f, v.z};
-}
 eng::Vec3 unit(const eng::Vec3& v) {
-    return eng::safe_normalize(flat(v));
+    return eng::safe_normalize(eng::flat(v));
 }
 }  // namespace
 
@@ -81,7 +78,7 @@ Order order_for(const eng::Vec3& car_pos, const eng::Vec3& car_fwd, int team, bo
                 const eng::Vec3& ball, const eng::Vec3& ball_vel, double hx, double hz, double ts,
                 double gh) {
     Order o;
-    const eng::Vec3 b = flat(ball), v = flat(ball_vel), pos = flat(car_pos);
+    const eng::Vec3 b = eng::flat(ball), v = eng::flat(ball_vel), pos = eng::flat(car_pos);
     const eng::Vec3 p = b + v * 0.35f;
     const float xa = float(team == 0 ? hx : -hx);
     const float xo = -xa;

@@ -76,7 +76,7 @@ LooseBody* AcornDrop::drop(const eng::Vec3& spot) {
         static const eng::MeshRef mesh = eng::make_mesh(eng::sphere_mesh(s));
         acorn->visual()->add<eng::MeshInstance3D>("Fallback", mesh, mat(eng::Color::hex(0xc07a3a), 0.4f));
     }
-    const double tau = 6.283185307179586;
+    const double tau = eng::TAU;
     acorn->set_rotation(
         eng::Vec3(float(rng().randf_range(0.0, tau)), float(rng().randf_range(0.0, tau)), 0.0f));
     acorn->set_global_position(spot + eng::Vec3(0.0f, DROP_HEIGHT, 0.0f));

@@ -52,7 +52,7 @@ void Bubbles::_setup() {
     const auto foam_mat = mat(eng::Color(1.0f, 1.0f, 1.0f, 0.9f), 0.5f);
     const int n = low_quality() ? 10 : 16;
     for (int i = 0; i < n; ++i) {
-        const float a = 6.2831853f * float(i) / float(n);
+        const float a = eng::TAU_F * float(i) / float(n);
         auto* f = spot_->add<eng::MeshInstance3D>("Foam", foam, foam_mat);
         f->set_position({RADIUS * std::cos(a), 0.05f, RADIUS * std::sin(a)});
         f->set_cast_shadows(false);
@@ -128,7 +128,7 @@ void Bubbles::release_bubble() {
     auto* b = add<eng::MeshInstance3D>("Bubble", bubble_mesh(), bubble_material());
     b->set_cast_shadows(false);
     b->set_scale(eng::Vec3(float(rng().randf_range(0.35, 0.9))));
-    const float a = float(rng().randf_range(0.0, 6.283185307179586));
+    const float a = float(rng().randf_range(0.0, eng::TAU));
     const float rr = float(rng().randf_range(0.0, 0.8 * RADIUS));
     b->set_position(spot_->position() + eng::Vec3(rr * std::cos(a), 0.3f, rr * std::sin(a)));
     const float vx = float(rng().randf_range(-0.6, 0.6));

@@ -13,18 +13,6 @@
 
 namespace pf {
 
-namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-double wrap(double a) {
-    a = std::fmod(a + PI, 2.0 * PI);
-    if (a < 0.0) a += 2.0 * PI;
-    return a - PI;
-}
-
-}  // namespace
-
 void Carousel::_setup() {
     _timer = rng().randf_range(7.0, 10.0);
     surface_ = add<eng::StaticBody3D>("SusanSurface");
@@ -76,7 +64,7 @@ void Carousel::_always_tick(double dt) {
     const double step = RAMP * dt;
     omega += std::clamp(_target - omega, -step, step);
     const double a = omega * dt;
-    _angle = wrap(_angle + a);
+    _angle = eng::wrap_angle(_angle + a);
     rig_->set_rotation({0.0f, float(-_angle), 0.0f});
     if (std::abs(a) >= 1e-6) carry_cars(a);
 }

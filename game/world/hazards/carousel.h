@@ -33,7 +33,7 @@ class Carousel : public HazardBase {
         float distance, angle, radius, height;
     };
     static constexpr std::array<Dish, 3> DISHES = {Dish{"tureen", 2.95f, 0.0f, 1.0f, 1.4f},
-                                                   Dish{"salad_bowl", 2.95f, 3.14159265f, 1.05f, 0.9f},
+                                                   Dish{"salad_bowl", 2.95f, eng::PI_F, 1.05f, 0.9f},
                                                    Dish{"flower_vase", 0.0f, 0.0f, 0.6f, 2.0f}};
 
     Carousel() : HazardBase("LazySusan") {}

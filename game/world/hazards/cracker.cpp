@@ -59,7 +59,7 @@ eng::Vec3 Cracker::choose_point() {
 
 void Cracker::place(const eng::Vec3& table_point) {
     item_->set_position(table_point);
-    item_->set_rotation({0.0f, float(rng().randf_range(0.0, 6.283185307179586)), 0.0f});
+    item_->set_rotation({0.0f, float(rng().randf_range(0.0, eng::TAU)), 0.0f});
     item_->set_scale(eng::Vec3(0.01f));
     item_->show();
     ring_->show();

@@ -12,18 +12,6 @@
 
 namespace pf {
 
-namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-double shortest(double from, double to) {
-    double d = std::fmod(to - from + PI, 2.0 * PI);
-    if (d < 0.0) d += 2.0 * PI;
-    return d - PI;
-}
-
-}  // namespace
-
 eng::Vec3 Duck::path(double u) {
     return {float(SIZE_X * std::sin(u)), 0.0f, float(OFFSET_Z + SIZE_Z * std::sin(2.0 * u))};
 }
@@ -66,7 +54,7 @@ void Duck::_hazard_tick(double dt) {
     _phase += SPEED * dt / std::max(L, 0.5);
     body_->set_position(path(_phase));
     const double yaw = body_->rotation().y;
-    const double turned = yaw + shortest(yaw, heading(_phase)) * std::min(1.0, 4.0 * dt);
+    const double turned = yaw + eng::wrap_angle(heading(_phase) - yaw) * std::min(1.0, 4.0 * dt);
     body_->set_rotation({0.0f, float(turned), 0.0f});
 
     _squeak_cool -= dt;

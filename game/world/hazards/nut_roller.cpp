@@ -57,7 +57,7 @@ LooseBody* NutRoller::spawn_nut(int side, float lane_z) {
     nut->set_linear_damping(0.05f);
     nut->set_angular_damping(0.1f);
     eng::Transform along_z;
-    along_z.basis = eng::Node3D::basis_from_euler(eng::Vec3(1.5707964f, 0.0f, 0.0f));
+    along_z.basis = eng::Node3D::basis_from_euler(eng::Vec3(eng::PI_F / 2, 0.0f, 0.0f));
     nut->add_shape(eng::Shape::cylinder(0.52f, 0.42f), along_z);
     if (auto model = load_model("nut"))
         nut->visual()->add_child(std::move(model));

@@ -11,18 +11,6 @@
 
 namespace pf {
 
-namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-double shortest(double from, double to) {
-    double d = std::fmod(to - from + PI, 2.0 * PI);
-    if (d < 0.0) d += 2.0 * PI;
-    return d - PI;
-}
-
-}  // namespace
-
 void Wasp::_setup() {
     _home = position();
     _goal = _home;
@@ -38,7 +26,7 @@ void Wasp::_setup() {
         s.height = 0.9f;
         static const eng::MeshRef mesh = eng::make_mesh(eng::sphere_mesh(s));
         visual_->add<eng::MeshInstance3D>("Fallback", mesh, mat(eng::Color::hex(0xffd21f), 0.35f))
-            ->set_rotation({1.5707964f, 0.0f, 0.0f});
+            ->set_rotation({eng::PI_F / 2, 0.0f, 0.0f});
     }
     visual_->set_scale(eng::Vec3(1.15f));
 }
@@ -79,7 +67,7 @@ void Wasp::fly_to(const eng::Vec3& point, float speed, double dt) {
     if (glm::length(eng::Vec3(off.x, 0.0f, off.z)) > 0.05f) {
         const double yaw = rotation().y;
         const double want = std::atan2(-off.x, -off.z);
-        set_rotation({0.0f, float(yaw + shortest(yaw, want) * std::min(1.0, 8.0 * dt)), 0.0f});
+        set_rotation({0.0f, float(yaw + eng::wrap_angle(want - yaw) * std::min(1.0, 8.0 * dt)), 0.0f});
     }
 }
 

@@ -204,6 +204,24 @@ TEST(ConfigFile, UnreadableFileIsKeptAsBackup) {
     EXPECT_EQ(read_raw(bad), "garbage 2");
 }
 
+TEST(ConfigFile, KeepCopyLeavesTheFileAndKeepsEachVersionOnce) {
+    eng::test::TempDir dir;
+    auto path = dir / "progress.cfg";
+    write_raw(path, "[p]\nflag=1\n");
+    ASSERT_TRUE(ConfigFile::keep_copy(path));
+    EXPECT_EQ(read_raw(path), "[p]\nflag=1\n");
+    EXPECT_EQ(read_raw(ConfigFile::backup_path(path, 0)), "[p]\nflag=1\n");
+    ASSERT_TRUE(ConfigFile::keep_copy(path));  // already kept: no second copy
+    EXPECT_FALSE(std::filesystem::exists(ConfigFile::backup_path(path, 1)));
+    write_raw(path, "[p]\nflag=2\n");
+    ASSERT_TRUE(ConfigFile::keep_copy(path));  // the newer version takes "<name>.bad", the older moves up
+    EXPECT_EQ(read_raw(ConfigFile::backup_path(path, 0)), "[p]\nflag=2\n");
+    EXPECT_EQ(read_raw(ConfigFile::backup_path(path, 1)), "[p]\nflag=1\n");
+    std::string why;
+    EXPECT_FALSE(ConfigFile::keep_copy(dir / "none.cfg", &why));
+    EXPECT_FALSE(why.empty());
+}
+
 TEST(ConfigFile, MissingFileMakesNoBackup) {
     eng::test::TempDir dir;
     ConfigFile c;

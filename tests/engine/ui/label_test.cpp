@@ -1,5 +1,6 @@
 #include "engine/ui/label.h"
 
+#include "engine/core/utf8.h"
 #include "engine/ui/font.h"
 #include "ui_fixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(LabelText, ShowsTheTranslationAtDrawTimeAndUppercases) {
     ui.translate = [](const std::string& t) { return t == "TERUG" ? std::string("back") : t; };
     label->uppercase = true;
     EXPECT_EQ(label->displayed_text(), "BACK");
-    EXPECT_EQ(to_upper_utf8("caf\xC3\xA9 \xC3\xBF"), "CAF\xC3\x89 \xC5\xB8");
+    EXPECT_EQ(utf8_upper("caf\xC3\xA9 \xC3\xBF"), "CAF\xC3\x89 \xC5\xB8");
 }
 
 TEST_F(LabelText, MinimumSizeFitsTheTextUnlessWrappedOrClipped) {

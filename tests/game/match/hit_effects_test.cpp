@@ -30,7 +30,7 @@ TEST(HitPlan, ThresholdsAreStrictlyAbove) {
     for (const Row& r : rows) {
         HitPlan p = pf::plan_hit(r.strength, false);
         EXPECT_EQ(p.star, r.star) << r.strength;
-        EXPECT_EQ(p.sound, r.sound) << r.strength;
+        EXPECT_EQ(pf::event_name(p.sound), r.sound) << r.strength;
         EXPECT_EQ(p.debris, r.debris) << r.strength;
         EXPECT_EQ(p.damage > 0, r.debris) << r.strength;
     }

@@ -1,8 +1,9 @@
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
-namespace eng::ui {
+namespace eng {
 namespace {
 
 struct DecodeCase {
@@ -47,5 +48,18 @@ TEST(Utf8, EncodeRoundTripsAndPrefixCutsOnCharacters) {
     EXPECT_EQ(utf8_prefix(text, 0), "");
 }
 
+// The rule labels and player names share: every script with a case table, and ÿ to Ÿ outside Latin-1.
+TEST(Utf8, UpperCaseCoversEveryScriptAndKeepsBrokenBytesReplaced) {
+    EXPECT_EQ(utf8_upper("abc xyz 09"), "ABC XYZ 09");
+    EXPECT_EQ(utf8_upper("caf\xC3\xA9 \xC3\xBF"), "CAF\xC3\x89 \xC5\xB8");
+    if (locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0))) {  // the full table is there
+        freelocale(l);
+        EXPECT_EQ(utf8_upper("\xCE\xB1\xD0\xB1"), "\xCE\x91\xD0\x91");  // Greek alpha, Cyrillic be
+    }
+    EXPECT_EQ(utf8_upper("\xC3\xB7"), "\xC3\xB7");  // the division sign has no capital
+    EXPECT_EQ(utf8_upper("a\xFF"), "A\xEF\xBF\xBD");
+    EXPECT_EQ(upper_case(U'\u00E0'), U'\u00C0');
+}
+
 }  // namespace
-}  // namespace eng::ui
+}  // namespace eng

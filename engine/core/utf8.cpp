@@ -1,6 +1,9 @@
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 
-namespace eng::ui {
+#include <locale.h>
+#include <wctype.h>
+
+namespace eng {
 
 namespace {
 
@@ -96,4 +99,26 @@ std::string utf8_prefix(std::string_view text, size_t count) {
     return std::string(text.substr(0, i));
 }
 
-}  // namespace eng::ui
+char32_t upper_case(char32_t cp) {
+    if (cp < 0x80) return (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
+    // The process locale may be plain "C"; this one is only read, never installed.
+    static const locale_t utf8 = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+        if (!l) l = newlocale(LC_CTYPE_MASK, "en_US.UTF-8", locale_t(0));
+        return l;
+    }();
+    if (utf8) return char32_t(towupper_l(wint_t(cp), utf8));
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 32;
+    if (cp == 0xFF) return 0x178;
+    return cp;
+}
+
+std::string utf8_upper(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) utf8_append(out, upper_case(decode_one(text, i)));
+    return out;
+}
+
+}  // namespace eng
