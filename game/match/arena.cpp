@@ -40,6 +40,14 @@ Game* Arena::game() const {
     return MatchContext::game_of(*this);
 }
 
+MatchState& Arena::state() const {
+    return game()->match();
+}
+
+const MatchSetup& Arena::setup() const {
+    return game()->setup();
+}
+
 std::string Arena::tr(const std::string& text) const {
     Game* g = game();
     return g ? g->platform().translate(text) : text;
@@ -78,7 +86,7 @@ void Arena::_enter_tree() {
     rng_.set_seed(options_.seed ? *options_.seed + uint64_t(g->match().round_number) * 0x9E3779B97F4A7C15ULL
                                 : eng::Random::from_entropy().randi64());
     g->match().round_out_order.clear();
-    rules_ = make_round_rules(*g);
+    rules_ = make_round_rules(g->setup());
     _ts = g->setup().mode == "challenge" ? 1.0 : g->table_scale();
     _cam_base = MatchCamera::rest() * float(_ts);
     build_table();

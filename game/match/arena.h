@@ -17,8 +17,8 @@
 #include "engine/core/variant.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
-#include "game/match/round_phase.h"
 #include "game/match/hit_reports.h"
+#include "game/match/round_phase.h"
 
 namespace eng {
 class Camera3D;
@@ -30,6 +30,8 @@ namespace pf {
 
 class Car;
 class Game;
+struct MatchSetup;
+struct MatchState;
 class PowerupPickup;
 class RoundRules;
 
@@ -118,6 +120,9 @@ class Arena : public eng::Node3D {
     std::string table_id() const;
 
     Game* game() const;
+    // The game's parts a mode's rules read and score into; the scene plays only inside a game.
+    MatchState& state() const;
+    const MatchSetup& setup() const;
     std::string tr(const std::string& text) const;
     void show_banner(const std::string& text, double seconds);
 

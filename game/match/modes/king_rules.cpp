@@ -28,7 +28,7 @@ std::string KingRules::intro_text(Arena&) const {
 
 void KingRules::refresh_scores(Arena& arena) const {
     arena._hud_call("set_title", {TITLE});
-    arena._hud_call("set_king_points", {king_points_of(*arena.game())});
+    arena._hud_call("set_king_points", {king_points_of(arena.state())});
 }
 
 void KingRules::set_up(Arena& arena) {
@@ -102,7 +102,7 @@ void KingRules::run_circle(Arena& arena, double dt) {
     display_timer_ -= dt;
     if (display_timer_ <= 0) {
         display_timer_ = KING_POINTS_REFRESH;
-        arena._hud_call("set_king_points", {king_points_of(*g)});
+        arena._hud_call("set_king_points", {king_points_of(g->match())});
     }
 }
 
@@ -147,7 +147,7 @@ void KingRules::end_king(Arena& arena, Car* king) {
     for (Car* c : arena.cars) c->controls_enabled = false;
     g->match().match_winner = king->car_id;
     g->match().last_round_winner = king->car_id;
-    arena._hud_call("set_king_points", {king_points_of(*g)});
+    arena._hud_call("set_king_points", {king_points_of(g->match())});
     arena.show_banner(format_text(arena.tr("%s IS KONING!"), {g->car_title(king->car_id)}), 2.0);
     g->event(MatchEvent::MatchWin, king->global_position());
     g->record_match(king->is_player, arena.table_id());

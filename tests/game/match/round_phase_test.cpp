@@ -221,7 +221,7 @@ TEST(RoundRules, EachModePicksItsRulesOnce) {
         pf::Game g;
         g.setup().mode = c.mode;
         g.setup().multi_mode = c.multi_mode;
-        auto rules = pf::make_round_rules(g);
+        auto rules = pf::make_round_rules(g.setup());
         const std::string name = std::string(c.mode) + "/" + c.multi_mode;
         EXPECT_EQ(rules->id(), c.rules) << name;
         EXPECT_EQ(rules->has_sudden_death(), c.sudden_death) << name;
