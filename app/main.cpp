@@ -1,5 +1,5 @@
 // Plofrand: opens the window, starts the game's services in their fixed order and opens on the splash;
-// until the menus exist, the main menu's place starts quick matches one after another.
+// the menus lead from there into a match and back.
 #include <cstdio>
 #include <memory>
 
@@ -17,8 +17,8 @@
 #include "game/match/quick_match.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
+#include "game/screens/game_screens.h"
 #include "game/screens/splash.h"
-#include "game/screens/start_screens.h"
 #include "game/world/world_builders.h"
 
 int main() {
@@ -53,10 +53,10 @@ int main() {
     game->platform().bind_main_loop(loop, *window);
     pf::install_pad_setup(*game);
     tree.add_service(std::make_unique<pf::SoundPlayer>());
-    tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game)));
+    auto* progress = static_cast<pf::Progress*>(
+        tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
 
-    pf::register_start_screens(tree, *game);
-    pf::register_match_screens(tree);
+    pf::register_game_screens(tree, *game, *progress);
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;

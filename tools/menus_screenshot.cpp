@@ -1,0 +1,126 @@
+// Renders the menus headless and writes PNGs to docs/screenshots/: the main menu, its settings panel in
+// Dutch and in English, the mode choice, the car choice on a free and on a locked car, and the six
+// tutorial pages, each at 1280x720 and at a phone-shaped 844x390.   menus_screenshot [out_dir]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/gl_context.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/ui_root.h"
+#include "game/core/game.h"
+#include "game/core/scratch_platform.h"
+#include "game/core/ui_kit.h"
+#include "game/match/match_render.h"
+#include "game/progress/progress.h"
+#include "game/progress/progress_for_game.h"
+#include "game/screens/car_select.h"
+#include "game/screens/menu_screens.h"
+#include "game/screens/tutorial.h"
+#include "game/world/world_builders.h"
+
+namespace {
+
+// The scratch platform, but with the game's own translation, so the English shots show English.
+struct ShotPlatform : pf::ScratchPlatform {
+    ShotPlatform() : pf::ScratchPlatform("menus_screenshot") {}
+    void set_locale(const std::string& language) override { pf::GamePlatform::set_locale(language); }
+};
+
+const char* const NAMES[] = {"main_menu",  "settings",   "settings_en", "mode_select",
+                             "car_free",   "car_locked", "tutorial_1",  "tutorial_2",
+                             "tutorial_3", "tutorial_4", "tutorial_5",  "tutorial_6"};
+constexpr int SHOTS = int(std::size(NAMES));
+
+bool render(const std::string& out, int width, int height, int shot) {
+    std::string error;
+    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
+    if (!gl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    auto& renderer = gl->renderer;
+
+    eng::SceneTree tree;
+    pf::MatchRender::of(tree).renderer = renderer.get();
+    pf::install_world_builders(renderer.get());
+    eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
+    ui.bind(&tree);
+    auto* game = static_cast<pf::Game*>(
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
+    auto* progress = static_cast<pf::Progress*>(
+        tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
+    pf::register_menu_screens(tree, *game);
+    tree.advance(1.0 / 60);
+    ui.fit_to_window(eng::Vec2(float(width), float(height)));
+
+    auto frame = [&] {
+        tree.advance(1.0 / 60);
+        renderer->begin_frame({width, height});
+        renderer->render_world(tree.ext<eng::RenderWorld>());
+        renderer->draw_canvas(ui.build_batches(renderer.get()));
+        renderer->end_frame();
+    };
+    game->settings().language = shot == 2 ? "en" : "nl";
+    game->apply_language();
+    game->record().player_name = "ANNA";
+    // The frame counter reads 0 in a run that draws off-screen; it would only show that.
+    game->settings().show_fps = false;
+    game->apply_settings();
+    game->record().stats["wins"] = 1;
+    int frames = 40;
+    if (shot == 0) {
+        game->goto_screen("main_menu");
+    } else if (shot <= 2) {
+        game->settings().reopen_settings = true;
+        game->goto_screen("main_menu");
+    } else if (shot == 3) {
+        game->goto_screen("mode_select");
+    } else if (shot <= 5) {
+        game->setup().selected_car = shot == 4 ? 2 : 0;
+        game->goto_screen("car_select");
+    } else {
+        (void)progress;
+        game->goto_screen("tutorial");
+    }
+    frame();
+    if (shot == 5)
+        if (auto* cars = dynamic_cast<pf::CarSelect*>(tree.current_screen())) cars->show_car(4);
+    if (shot >= 6)
+        if (auto* tut = dynamic_cast<pf::Tutorial*>(tree.current_screen())) tut->show_page(shot - 6);
+    for (int i = 0; i < frames; ++i) frame();
+    if (!eng::save_frame_png(*renderer, width, height, out)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", out.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    std::filesystem::create_directories(dir);
+    if (argc == 5) {
+        // One picture per process: the fonts' glyph pages belong to the first GL context of a run.
+        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), shot = std::atoi(argv[4]);
+        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot >= SHOTS) return 2;
+        const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
+        return render(dir + "/menu_" + NAMES[shot] + "_" + tag + ".png", w, h, shot) ? 0 : 1;
+    }
+    bool ok = true;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
+        for (int shot = 0; shot < SHOTS; ++shot) {
+            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) +
+                                    " " + std::to_string(h) + " " + std::to_string(shot);
+            ok = std::system(cmd.c_str()) == 0 && ok;
+        }
+    return ok ? 0 : 1;
+}
