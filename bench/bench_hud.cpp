@@ -8,6 +8,7 @@
 #include "engine/scene/node3d.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/sound_player.h"
 #include "game/match/hud.h"
 #include "game/match/skid_marks.h"
@@ -59,6 +60,9 @@ struct BenchCar : eng::Node3D, pf::SoundCar {
     }
     pf::SoundCarState state;
     pf::SoundCarState sound_state() const override { return state; }
+    // Like a real car, it joins the match's car list while it is in the scene.
+    void _enter_tree() override { pf::MatchContext::of(*this)->car_entered(this); }
+    void _exit_tree() override { pf::MatchContext::of(*this)->car_left(this); }
 };
 
 void BM_SoundFrame(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
 
 namespace pf {
 
@@ -14,6 +15,16 @@ MatchContext* MatchContext::of(const eng::Node& node) {
 Game* MatchContext::game_of(const eng::Node& node) {
     MatchContext* c = of(node);
     return c ? c->game() : nullptr;
+}
+
+const Settings* MatchContext::settings_of(const eng::Node& node) {
+    const Game* g = game_of(node);
+    return g ? &g->settings() : nullptr;
+}
+
+MatchState* MatchContext::state_of(const eng::Node& node) {
+    Game* g = game_of(node);
+    return g ? &g->match() : nullptr;
 }
 
 void MatchContext::game_left(const Game* game) {

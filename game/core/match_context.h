@@ -13,12 +13,17 @@ class Node;
 namespace pf {
 
 class Game;
+struct Settings;
+struct MatchState;
 
 class MatchContext {
   public:
     // The context of the tree the node is in; nullptr outside a tree.
     static MatchContext* of(const eng::Node& node);
     static Game* game_of(const eng::Node& node);
+    // The game's parts an entity reads without needing the rest of Game; nullptr without a game.
+    static const Settings* settings_of(const eng::Node& node);
+    static MatchState* state_of(const eng::Node& node);
 
     Game* game() const { return game_; }
     // Copied out, so a car that leaves while a caller walks the list cannot pull it from under the walk.

@@ -171,7 +171,7 @@ void Hud::build() {
         root_->add_child(std::move(banner));
         banner_->hide();
     }
-    touch_ = root_->add<TouchControls>(game());
+    touch_ = root_->add<TouchControls>(game() ? &game()->touch() : nullptr);
     pause_menu_ = root_->add<PauseMenu>(game());
     pause_menu_->on_resume = [this] { set_paused(false); };
     pause_menu_->on_team_swap = [this](const std::string& id) {
