@@ -107,8 +107,6 @@ class Game : public eng::Node {
     void apply_pending_teams();
     void start_tournament();
     void next_tournament_table();
-    void award_tournament_points();
-    std::vector<std::string> tournament_standings() const;
     void start_challenge(const std::string& id, const std::string& car_id = "");
     const eng::Dictionary& challenge();
     eng::Variant challenge_mod(const std::string& key, const eng::Variant& fallback = {});

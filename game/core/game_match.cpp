@@ -226,40 +226,6 @@ void Game::next_tournament_table() {
     reset_team_and_king_state();
 }
 
-void Game::award_tournament_points() {
-    tournament_.tour_gain.clear();
-    std::vector<std::string> places = match_.match_placement();
-    for (size_t i = 0; i < places.size(); ++i) {
-        int pts = TOURNEY_POINTS[std::min<size_t>(i, 3)];
-        tournament_.tour_gain[places[i]] = pts;
-        tournament_.tour_points[places[i]] += pts;
-    }
-    if (tournament_.tour_index >= TOURNEY_TABLES - 1) tournament_.tour_finished = true;
-}
-
-std::vector<std::string> Game::tournament_standings() const {
-    std::vector<std::string> out;
-    for (const auto& [car, pts] : tournament_.tour_points) out.push_back(car);
-    // Keep the line-up order for full ties, so the standings never shuffle between frames.
-    std::stable_sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
-        auto idx = [&](const std::string& c) {
-            auto it = std::find(match_.match_cars.begin(), match_.match_cars.end(), c);
-            return int(it - match_.match_cars.begin());
-        };
-        return idx(a) < idx(b);
-    });
-    auto gain = [&](const std::string& c) {
-        auto it = tournament_.tour_gain.find(c);
-        return it == tournament_.tour_gain.end() ? 0 : it->second;
-    };
-    std::stable_sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
-        int pa = tournament_.tour_points.at(a), pb = tournament_.tour_points.at(b);
-        if (pa != pb) return pa > pb;
-        return gain(a) > gain(b);
-    });
-    return out;
-}
-
 void Game::start_challenge(const std::string& id, const std::string& car_id) {
     setup_.mode = "challenge";
     setup_.players.clear();

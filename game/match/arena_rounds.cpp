@@ -176,7 +176,7 @@ void Arena::leave_round() {
     Game* g = game();
     enter_phase(RoundPhase::Ended);
     if (!g->match().match_winner.empty() && g->setup().mode == "tournament") {
-        g->award_tournament_points();
+        g->tournament().award_tournament_points(g->match());
         g->goto_screen("standings");
     } else if (!g->match().match_winner.empty()) {
         g->goto_screen("victory");

@@ -129,7 +129,7 @@ std::string unlock_accent_of(const Game& g) {
 std::string victory_winner(const Game& g) {
     if (g.setup().mode == "tournament" && g.tournament().tour_finished &&
         !g.tournament().tour_points.empty()) {
-        const std::vector<std::string> standings = g.tournament_standings();
+        const std::vector<std::string> standings = g.tournament().tournament_standings(g.match().match_cars);
         if (!standings.empty() && is_car_id(standings.front())) return standings.front();
     }
     if (is_car_id(g.match().match_winner)) return g.match().match_winner;

@@ -197,14 +197,14 @@ TEST(Tournament, PlacementAndPoints) {
     g->match().round_out_order = {"b", "d", "c"};
     EXPECT_EQ(g->match().match_placement(), (Ids{"a", "c", "b", "d"}));
     g->tournament().tour_points = {};
-    g->award_tournament_points();
+    g->tournament().award_tournament_points(g->match());
     EXPECT_EQ(g->tournament().tour_gain["a"], 5);
     EXPECT_EQ(g->tournament().tour_gain["c"], 3);
     EXPECT_EQ(g->tournament().tour_gain["b"], 2);
     EXPECT_EQ(g->tournament().tour_gain["d"], 1);
     EXPECT_FALSE(g->tournament().tour_finished);
     g->tournament().tour_index = 3;
-    g->award_tournament_points();
+    g->tournament().award_tournament_points(g->match());
     EXPECT_TRUE(g->tournament().tour_finished);
     EXPECT_EQ(g->tournament().tour_points["a"], 10);
 }
@@ -222,7 +222,7 @@ TEST(Tournament, StandingsTieBrokenByLastGain) {
     g->match().match_cars = {"a", "b", "c"};
     g->tournament().tour_points = {{"a", 8}, {"b", 8}, {"c", 9}};
     g->tournament().tour_gain = {{"a", 1}, {"b", 5}, {"c", 2}};
-    EXPECT_EQ(g->tournament_standings(), (Ids{"c", "b", "a"}));
+    EXPECT_EQ(g->tournament().tournament_standings(g->match().match_cars), (Ids{"c", "b", "a"}));
 }
 
 struct ChallengeFixture : ::testing::Test {
