@@ -1,7 +1,7 @@
-# Fails when a room includes a room above it. The floors, from the bottom: engine/, then game/core (with
-# game/remote beside the others, standing on core alone), game/world, game/match, and on the match
-# game/net and game/progress, with game/screens on the progress room. A file may include its own floor and
-# those below.
+# Fails when a room includes a room above it. The floors, from the bottom: engine/, then game/core,
+# game/world, game/match; on the match stand game/progress (with game/screens on it) and game/net (with
+# game/remote, the phones, on it). A file may include its own floor and those below; the two towers on
+# the match never include each other.
 #   cmake -DROOT=<source dir> -P CheckLayering.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayering: pass -DROOT=<source dir>")
@@ -12,9 +12,11 @@ set(rules
   "engine|game/"
   "game/core|game/world/,game/match/,game/screens/,game/progress/,game/net/,game/remote/"
   "game/world|game/match/,game/screens/,game/progress/,game/net/,game/remote/"
-  "game/remote|game/world/,game/match/,game/screens/,game/progress/,game/net/"
   "game/match|game/screens/,game/progress/,game/net/,game/remote/"
-  "game/progress|game/screens/")
+  "game/progress|game/screens/,game/net/,game/remote/"
+  "game/screens|game/net/,game/remote/"
+  "game/net|game/screens/,game/progress/,game/remote/"
+  "game/remote|game/screens/,game/progress/")
 
 set(faults "")
 foreach(rule IN LISTS rules)

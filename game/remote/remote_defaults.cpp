@@ -16,11 +16,11 @@ namespace pf {
 
 std::string default_screen_name(eng::SceneTree* tree) {
     Game* game = tree ? tree->service_as<Game>(Game::NODE_NAME) : nullptr;
-    if (game && !game->player_name.empty() && game->player_name != "SPELER") {
+    if (game && !game->record().player_name.empty() && game->record().player_name != "SPELER") {
         std::string format = game->platform().translate("%s'S SCHERM");
         size_t at = format.find("%s");
         if (at == std::string::npos) return format;
-        return format.substr(0, at) + game->player_name + format.substr(at + 2);
+        return format.substr(0, at) + game->record().player_name + format.substr(at + 2);
     }
     std::string model = eng::Os::model_name();
     if (model.empty() || model == "GenericDevice") model = eng::Os::os_name();

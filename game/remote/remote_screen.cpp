@@ -143,11 +143,11 @@ void RemoteScreen::build_big_screen() {
     status_->set_text(UiKit::t(BIG_STATUS));
     status_->modulate = COLOR_CREAM;
     add_button("NAAR MULTIPLAYER")->pressed.connect(this, [this] {
-        game_.mode = "multi";
+        game_.setup().mode = "multi";
         game_.goto_screen("lobby");
     });
     add_button("TOERNOOI")->pressed.connect(this, [this] {
-        game_.mode = "tournament";
+        game_.setup().mode = "tournament";
         game_.goto_screen("lobby");
     });
     add_button("SNEL SPEL")->pressed.connect(this, [this] {
