@@ -232,11 +232,11 @@ bool MenuGame::is_unlocked(const std::string& car_id) const {
 }
 
 std::pair<int, int> MenuGame::unlock_progress(const CarInfo& car) const {
-    return UiKit::unlock_progress(car, game_);
+    return UiKit::unlock_progress(car, game_.record());
 }
 
 std::unique_ptr<eng::Node3D> MenuGame::car_model_custom(const std::string& car_id) const {
-    return UiKit::car_model_custom(car_id, game_);
+    return UiKit::car_model_custom(car_id, game_.record());
 }
 
 }  // namespace pf
