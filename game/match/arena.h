@@ -32,6 +32,7 @@ class Car;
 class Game;
 struct MatchSetup;
 struct MatchState;
+class NetHostApi;
 class PowerupPickup;
 class RoundRules;
 
@@ -83,7 +84,15 @@ class Arena : public eng::Node3D {
     double _powerup_timer = 4.0;
     int _debris = 0;
 
-    // The HUD call: the display's operation of that name with the arguments, skipped when it has none.
+    // The longest the countdown waits for the clients of a LAN game to build their view of the round.
+    static constexpr double CLIENTS_WAIT = 8.0;
+    // The host of the LAN game this device runs, nullptr in any other match.
+    NetHostApi* net_host() const;
+    // Whether the countdown still waits for the clients of a LAN game.
+    bool waiting_for_clients() const { return waiting_for_clients_; }
+
+    // The HUD call: the display's operation of that name with the arguments, skipped when it has none; a LAN
+    // host also passes it to its clients.
     void _hud_call(const std::string& method, const eng::Array& args = {});
     void _refresh_scores();
     void _setup_graphics();
@@ -172,6 +181,8 @@ class Arena : public eng::Node3D {
     eng::Node3D* table_ = nullptr;
     std::vector<std::string> banners_;
     bool set_up_ = false;
+    bool waiting_for_clients_ = false;
+    double clients_waited_ = 0.0;
     std::unique_ptr<RoundRules> rules_;
     RoundTimeline round_;
     std::optional<RoundOutcome> outcome_;
