@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 
 namespace pf {
 
@@ -12,7 +13,7 @@ Net::Net() : eng::Node(NODE_NAME) {
 Net::~Net() = default;
 
 Game* Net::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 void Net::_exit_tree() {

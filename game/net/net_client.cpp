@@ -5,6 +5,7 @@
 
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car_input.h"
 #include "game/net/lan_checks.h"
 #include "game/net/lan_messages.h"
@@ -38,7 +39,7 @@ double NetClient::now() const {
 }
 
 Game* NetClient::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 // ---------------------------------------------------------------- joining and leaving
