@@ -6,6 +6,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/device_ids.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/net/lan_messages.h"
 
 namespace pf {
@@ -44,7 +45,7 @@ Net::Net() : eng::Node(NODE_NAME) {
 Net::~Net() = default;
 
 Game* Net::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 void Net::_exit_tree() {
@@ -66,9 +67,9 @@ void Net::free_later(eng::Node* n) {
 eng::Dictionary Net::me() const {
     eng::Dictionary own{{"name", "P1"}, {"car", "rally"}, {"custom", eng::Dictionary{}}};
     if (Game* g = game()) {
-        const std::string car = g->player_car_id();
-        const std::string name = g->player_name == "SPELER" ? "P1" : g->player_name;
-        own = {{"name", name}, {"car", car}, {"custom", g->car_custom(car)}};
+        const std::string car = g->setup().player_car_id();
+        const std::string name = g->record().player_name == "SPELER" ? "P1" : g->record().player_name;
+        own = {{"name", name}, {"car", car}, {"custom", g->record().car_custom(car)}};
     }
     return own;
 }
@@ -104,7 +105,7 @@ std::error_code Net::host_game(const std::string& name, const std::string& mode,
     role = Role::HOST;
     my_pid = 0;
     room = h->room;
-    if (Game* g = game()) g->net_online = true;
+    if (Game* g = game()) g->setup().net_online = true;
     return {};
 }
 
@@ -118,7 +119,7 @@ NetClient* Net::join(const std::string& address, uint16_t port, NetClientOptions
     role = Role::CLIENT;
     c->connected.connect(this, [this](int pid) {
         my_pid = pid;
-        if (Game* g = game()) g->net_online = true;
+        if (Game* g = game()) g->setup().net_online = true;
         joined.emit(pid);
     });
     c->failed.connect(this, [this](const std::string& r) { drop_client(r, true); });
@@ -157,7 +158,7 @@ void Net::drop_client(const std::string& reason, bool failed) {
     Game* g = game();
     if (g) {
         if (was_active) saved_.restore(*g);
-        g->net_online = false;
+        g->setup().net_online = false;
     }
     if (failed) {
         join_failed.emit(reason);
@@ -191,13 +192,13 @@ void Net::leave() {
     victory_left_ = -1.0;
     if (Game* g = game()) {
         if (was_active) saved_.restore(*g);
-        g->net_online = false;
+        g->setup().net_online = false;
     }
 }
 
 void Net::set_car(const std::string& car) {
     Game* g = game();
-    const eng::Dictionary custom = g ? g->car_custom(car) : eng::Dictionary{};
+    const eng::Dictionary custom = g ? g->record().car_custom(car) : eng::Dictionary{};
     if (host_)
         host_->set_car(0, car, custom);
     else if (client_)
@@ -226,23 +227,23 @@ eng::Dictionary Net::get_input(int pid) const {
 void Net::on_round(const eng::Dictionary& cfg) {
     Game* g = game();
     if (!g) return;
-    g->mode = "multi";
-    g->multi_mode = cfg.get_string("mode", "ffa");
-    g->selected_table = NetProto::table_index(cfg.get_string("table"));
-    g->round_number = int(cfg.get_int("round", 1));
-    g->match_cars = text_list(cfg.get_array("match_cars"));
-    g->car_teams = int_map(cfg.get_dict("teams"));
-    g->net_customs = cfg.get_dict("customs");
-    g->scores = int_map(cfg.get_dict("scores"));
-    g->team_scores = two_scores(cfg.get_array("team_scores"));
-    g->match_winner = "";
-    g->match_winner_team = -1;
-    g->players.clear();
+    g->setup().mode = "multi";
+    g->setup().multi_mode = cfg.get_string("mode", "ffa");
+    g->setup().selected_table = NetProto::table_index(cfg.get_string("table"));
+    g->match().round_number = int(cfg.get_int("round", 1));
+    g->match().match_cars = text_list(cfg.get_array("match_cars"));
+    g->match().car_teams = int_map(cfg.get_dict("teams"));
+    g->setup().net_customs = cfg.get_dict("customs");
+    g->match().scores = int_map(cfg.get_dict("scores"));
+    g->match().team_scores = two_scores(cfg.get_array("team_scores"));
+    g->match().match_winner = "";
+    g->match().match_winner_team = -1;
+    g->setup().players.clear();
     for (const eng::Variant& v : cfg.get_array("players")) {
         PlayerEntry p = PlayerEntry::from_dict(v.as_dict());
         // Every other car is shown only from the host's snapshots; this device drives its own.
         p.device = p.index == my_pid ? DEVICE_TOUCH : DEVICE_PUPPET;
-        g->players.push_back(std::move(p));
+        g->setup().players.push_back(std::move(p));
     }
     victory_left_ = -1.0;
     g->goto_screen("net_arena");
@@ -251,13 +252,13 @@ void Net::on_round(const eng::Dictionary& cfg) {
 void Net::on_end(const eng::Dictionary& end) {
     Game* g = game();
     if (!g) return;
-    g->match_winner = end.get_string("winner");
-    g->match_winner_team = int(end.get_int("winner_team", -1));
-    g->scores = int_map(end.get_dict("scores"));
-    g->team_scores = two_scores(end.get_array("team_scores"));
-    g->match_cars = text_list(end.get_array("match_cars"));
-    g->car_teams = int_map(end.get_dict("teams"));
-    g->new_unlocks.clear();
+    g->match().match_winner = end.get_string("winner");
+    g->match().match_winner_team = int(end.get_int("winner_team", -1));
+    g->match().scores = int_map(end.get_dict("scores"));
+    g->match().team_scores = two_scores(end.get_array("team_scores"));
+    g->match().match_cars = text_list(end.get_array("match_cars"));
+    g->match().car_teams = int_map(end.get_dict("teams"));
+    g->match().new_unlocks.clear();
     victory_left_ = VICTORY_DELAY;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/catalog.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/net/lan_checks.h"
@@ -58,7 +59,7 @@ double NetHost::now() const {
 }
 
 Game* NetHost::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 std::string NetHost::locale() const {

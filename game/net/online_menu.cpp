@@ -308,7 +308,7 @@ void OnlineMenu::show_create() {
     set_status(t("Jij bent de host: de anderen doen mee via hun eigen telefoon."));
     content_->add_child(UiKit::label(t("NAAM VAN HET SPEL"), 24, COLOR_YELLOW, 4));
     auto field = std::make_unique<ui::LineEdit>();
-    const std::string player = game_.player_name == "SPELER" ? "P1" : game_.player_name;
+    const std::string player = game_.record().player_name == "SPELER" ? "P1" : game_.record().player_name;
     field->set_text(fill(t("%s'S TAFEL"), player));
     field->custom_minimum_size = Vec2(420.0f, 56.0f);
     field_ = put<ui::LineEdit>(*content_, std::move(field));
@@ -387,7 +387,7 @@ void OnlineMenu::show_room() {
     if (net_.is_host()) add_button("START")->pressed.connect(this, [this] { net_.start_match(); });
     add_button("AUTO")->pressed.connect(this, [this] {
         std::vector<std::string> unlocked, taken;
-        for (const CarInfo& c : game_.unlocked_cars()) unlocked.emplace_back(c.id);
+        for (const CarInfo& c : game_.record().unlocked_cars()) unlocked.emplace_back(c.id);
         std::string mine = "rally";
         for (const eng::Variant& p : net_.room.get_array("players")) {
             const eng::Dictionary& d = p.as_dict();

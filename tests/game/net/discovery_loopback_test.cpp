@@ -21,7 +21,7 @@ struct Discovery {
 
     Discovery() {
         net = static_cast<Net*>(world.run.tree.add_service(std::make_unique<Net>()));
-        world.game->player_name = "KEES";
+        world.game->record().player_name = "KEES";
     }
     std::error_code host() {
         EXPECT_FALSE(announce_sink.bind(0));

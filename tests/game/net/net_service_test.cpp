@@ -18,7 +18,7 @@ struct Device {
     Net* net = nullptr;
     explicit Device(const std::string& name) {
         net = static_cast<Net*>(world.run.tree.add_service(std::make_unique<Net>()));
-        world.game->player_name = name;
+        world.game->record().player_name = name;
         // Plain stand-ins, so the test sees where Net sends the player.
         for (const char* screen : {"online", "net_arena", "victory"})
             world.run.tree.register_screen(screen, [screen] { return std::make_unique<eng::Node>(screen); });
@@ -52,17 +52,17 @@ struct Pair {
 };
 
 void local_setup(pf::Game& g) {
-    g.mode = "multi";
-    g.multi_mode = "teams";
-    g.selected_table = 3;
-    g.table_size_idx = 2;
-    g.players.clear();
+    g.setup().mode = "multi";
+    g.setup().multi_mode = "teams";
+    g.setup().selected_table = 3;
+    g.settings().table_size_idx = 2;
+    g.setup().players.clear();
     for (int i = 0; i < 3; ++i) {
         pf::PlayerEntry p;
         p.index = i;
         p.device = i;
         p.car = i == 0 ? "rally" : "taxi";
-        g.players.push_back(p);
+        g.setup().players.push_back(p);
     }
 }
 
@@ -97,22 +97,22 @@ TEST(NetService, HostingSavesTheLocalSetUpAndLeavingPutsItBackOnce) {
     EXPECT_EQ(p.host.net->my_pid, 0);
     EXPECT_EQ(p.host.net->room.get_string("name"), "KEES ZIJN SPEL");
     // A LAN game overwrites the set-up...
-    p.host.game().multi_mode = "ffa";
-    p.host.game().players.resize(1);
-    p.host.game().table_size_idx = 0;
+    p.host.game().setup().multi_mode = "ffa";
+    p.host.game().setup().players.resize(1);
+    p.host.game().settings().table_size_idx = 0;
     p.host.net->leave();
     // ...and leaving gives it back, once.
     EXPECT_EQ(p.host.net->role, Net::Role::NONE);
     EXPECT_EQ(p.host.net->my_pid, -1);
     EXPECT_TRUE(p.host.net->room.empty());
-    EXPECT_FALSE(p.host.game().net_online);
-    EXPECT_EQ(p.host.game().multi_mode, "teams");
-    EXPECT_EQ(p.host.game().players.size(), 3u);
-    EXPECT_EQ(p.host.game().selected_table, 3);
-    EXPECT_EQ(p.host.game().table_size_idx, 2);
-    p.host.game().multi_mode = "duel";
+    EXPECT_FALSE(p.host.game().setup().net_online);
+    EXPECT_EQ(p.host.game().setup().multi_mode, "teams");
+    EXPECT_EQ(p.host.game().setup().players.size(), 3u);
+    EXPECT_EQ(p.host.game().setup().selected_table, 3);
+    EXPECT_EQ(p.host.game().settings().table_size_idx, 2);
+    p.host.game().setup().multi_mode = "duel";
     p.host.net->leave();
-    EXPECT_EQ(p.host.game().multi_mode, "duel");
+    EXPECT_EQ(p.host.game().setup().multi_mode, "duel");
 }
 
 TEST(NetService, ATakenPortRestoresTheSetUpAndLeavesNoRole) {
@@ -123,14 +123,14 @@ TEST(NetService, ATakenPortRestoresTheSetUpAndLeavesNoRole) {
     o.port = p.port;
     EXPECT_TRUE(p.client.net->host_game("TWEEDE", "ffa", "kitchen", 0, o));
     EXPECT_EQ(p.client.net->role, Net::Role::NONE);
-    EXPECT_EQ(p.client.game().multi_mode, "teams");
-    EXPECT_EQ(p.client.game().players.size(), 3u);
+    EXPECT_EQ(p.client.game().setup().multi_mode, "teams");
+    EXPECT_EQ(p.client.game().setup().players.size(), 3u);
 }
 
 TEST(NetService, MeNamesTheUnnamedPlayerP1) {
     Device d("SPELER");
     EXPECT_EQ(d.net->me().get_string("name"), "P1");
-    d.game().player_name = "ANOUK";
+    d.game().record().player_name = "ANOUK";
     EXPECT_EQ(d.net->me().get_string("name"), "ANOUK");
     EXPECT_FALSE(d.net->me().get_string("car").empty());
 }
@@ -145,19 +145,19 @@ TEST(NetService, AClientsRoundDrivesItsOwnCarAndShowsTheOthersFromSnapshots) {
     EXPECT_EQ(p.client.net->role, Net::Role::CLIENT);
     ASSERT_TRUE(p.step_until([&] { return joined == 1; }, 600));
     EXPECT_EQ(p.client.net->my_pid, 1);
-    EXPECT_TRUE(p.client.game().net_online);
+    EXPECT_TRUE(p.client.game().setup().net_online);
     ASSERT_TRUE(p.step_until([&] { return p.client.net->room.get_array("players").size() == 2; }, 600));
 
     p.host.net->start_match();
-    ASSERT_TRUE(p.step_until([&] { return p.client.game().mode == "multi" && !p.client.game().players.empty() &&
-                                          p.client.game().players.size() >= 2 &&
+    ASSERT_TRUE(p.step_until([&] { return p.client.game().setup().mode == "multi" && !p.client.game().setup().players.empty() &&
+                                          p.client.game().setup().players.size() >= 2 &&
                                           p.client.world.run.tree.current_screen_name() == "net_arena"; },
                              600));
     pf::Game& g = p.client.game();
-    EXPECT_EQ(g.multi_mode, "ffa");
-    EXPECT_EQ(g.selected_table, pf::NetProto::table_index("kitchen"));
-    EXPECT_EQ(g.round_number, 1);
-    for (const pf::PlayerEntry& e : g.players)
+    EXPECT_EQ(g.setup().multi_mode, "ffa");
+    EXPECT_EQ(g.setup().selected_table, pf::NetProto::table_index("kitchen"));
+    EXPECT_EQ(g.match().round_number, 1);
+    for (const pf::PlayerEntry& e : g.setup().players)
         EXPECT_EQ(e.device, e.index == 1 ? pf::DEVICE_TOUCH : pf::DEVICE_PUPPET) << e.index;
 
     // The host stops: the client lands on the online screen with the reason, its set-up back.
@@ -168,9 +168,9 @@ TEST(NetService, AClientsRoundDrivesItsOwnCarAndShowsTheOthersFromSnapshots) {
     EXPECT_EQ(ended, "host_left");
     EXPECT_EQ(g.net_message, "host_left");
     EXPECT_EQ(p.client.net->role, Net::Role::NONE);
-    EXPECT_FALSE(g.net_online);
-    EXPECT_EQ(g.multi_mode, "teams");
-    EXPECT_EQ(g.players.size(), 3u);
+    EXPECT_FALSE(g.setup().net_online);
+    EXPECT_EQ(g.setup().multi_mode, "teams");
+    EXPECT_EQ(g.setup().players.size(), 3u);
     p.step(2);
     EXPECT_EQ(p.client.world.run.tree.current_screen_name(), "online");
     EXPECT_EQ(p.client.net->client(), nullptr);
@@ -186,8 +186,8 @@ TEST(NetService, TheEndOfTheMatchShowsVictoryUnlessTheHostStopsFirst) {
         NetClient* c = p.client.net->client();
         c->dispatch(pf::LanMessages::end("rally", -1, Dictionary{{"rally", 5}}, eng::Array{0, 0},
                                          eng::Array{"rally", "taxi"}, Dictionary{}, 5));
-        EXPECT_EQ(p.client.game().match_winner, "rally");
-        EXPECT_EQ(p.client.game().scores.at("rally"), 5);
+        EXPECT_EQ(p.client.game().match().match_winner, "rally");
+        EXPECT_EQ(p.client.game().match().scores.at("rally"), 5);
         if (host_stops) p.host.net->leave();
         // 2.4 s of frames (60 a second) and a few more.
         p.step(150);

@@ -21,7 +21,7 @@ struct Device {
 
     explicit Device(const std::string& name, uint16_t host_probe_port = 0) {
         net = static_cast<Net*>(world.run.tree.add_service(std::make_unique<Net>()));
-        world.game->player_name = name;
+        world.game->record().player_name = name;
         world.run.tree.register_screen("mode_select", [] { return std::make_unique<eng::Node>("ModeSelect"); });
         pf::register_online_screen(world.run.tree);
         net->host_options.port = 0;
