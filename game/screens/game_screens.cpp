@@ -1,7 +1,9 @@
 #include "game/screens/game_screens.h"
 
+#include "engine/scene/scene_tree.h"
 #include "game/match/quick_match.h"
 #include "game/progress/progress_screens.h"
+#include "game/screens/garage.h"
 #include "game/screens/menu_screens.h"
 #include "game/screens/play_screens.h"
 #include "game/screens/start_screens.h"
@@ -13,6 +15,9 @@ void register_game_screens(eng::SceneTree& tree, Game& game, Progress& progress)
     register_start_screens(tree, game);
     register_play_screens(tree, game);
     register_progress_screens(tree, game, progress);
+    Game* g = &game;
+    Progress* p = &progress;
+    tree.register_screen(Garage::SCREEN, [g, p] { return std::make_unique<Garage>(*g, p); });
     register_menu_screens(tree, game);
     register_match_screens(tree);
 }
