@@ -19,6 +19,7 @@
 #include "game/progress/progress_for_game.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/splash.h"
+#include "game/screens/update_check.h"
 #include "game/world/world_builders.h"
 
 int main() {
@@ -56,6 +57,8 @@ int main() {
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
 
+    // Before the first screen: the check runs once, in the background of the whole run.
+    tree.add_service(std::make_unique<pf::UpdateCheck>(pf::UpdateCheck::Deps::system(*game)));
     pf::register_game_screens(tree, *game, *progress);
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
