@@ -3,6 +3,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/match/quick_match.h"
 #include "game/progress/progress_screens.h"
+#include "game/screens/controller_test.h"
 #include "game/screens/garage.h"
 #include "game/screens/menu_screens.h"
 #include "game/screens/play_screens.h"
@@ -18,6 +19,7 @@ void register_game_screens(eng::SceneTree& tree, Game& game, Progress& progress)
     Game* g = &game;
     Progress* p = &progress;
     tree.register_screen(Garage::SCREEN, [g, p] { return std::make_unique<Garage>(*g, p); });
+    tree.register_screen(ControllerTest::SCREEN, [g] { return std::make_unique<ControllerTest>(*g); });
     register_menu_screens(tree, game);
     register_match_screens(tree);
 }
