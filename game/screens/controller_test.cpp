@@ -27,7 +27,7 @@ using eng::Vec2;
 
 namespace {
 constexpr float MARGIN = 28.0f;
-constexpr float CARD_WIDTH = 640.0f;
+constexpr float CARD_WIDTH = 740.0f;
 constexpr float LOG_WIDTH = 420.0f;
 constexpr int TEXT_SIZE = 18;
 constexpr int BUTTON_SIZE = 24;
@@ -243,7 +243,7 @@ void ControllerTest::add_card(int device) {
     card.title->clip_text = true;
     card.title->custom_minimum_size = Vec2(CARD_WIDTH - 40.0f, 0.0f);
     card.info = add_label(*column, "", TEXT_SIZE - 2, COLOR_CREAM, "Info");
-    card.info->clip_text = true;
+    card.info->autowrap = true;
     card.info->custom_minimum_size = Vec2(CARD_WIDTH - 40.0f, 0.0f);
     card.last = add_label(*column, UiKit::t("LAATSTE KNOP") + ": -", TEXT_SIZE, COLOR_CYAN, "Last");
     card.axes = add_label(*column, "", TEXT_SIZE - 2, COLOR_CREAM, "Axes");

@@ -40,12 +40,12 @@ namespace {
 constexpr float CAMERA_FOV = 38.0f;
 constexpr float MARGIN = 28.0f;
 constexpr int BANNER_SIZE = 46;
-constexpr int LIST_SIZE = 19;
+constexpr int LIST_SIZE = 16;
 constexpr float LIST_WIDTH = 250.0f;
 constexpr float SIDE_WIDTH = 470.0f;
 constexpr int NAME_SIZE = 44;
 constexpr int TYPE_SIZE = 24;
-constexpr int TAB_SIZE = 17;
+constexpr int TAB_SIZE = 15;
 constexpr int CELL_SIZE = 17;
 constexpr float SWATCH = 62.0f;
 constexpr int CARD_SIZE = 17;
@@ -67,7 +67,7 @@ std::shared_ptr<ui::StyleBoxFlat> flat(Color bg, Color edge, float edge_width, f
     b->set_corner_radius_all(radius);
     b->set_border_width_all(edge_width);
     b->border_color = edge;
-    b->content_margin = {10, 6, 10, 6};
+    b->content_margin = {8, 6, 8, 6};
     return b;
 }
 
@@ -88,10 +88,13 @@ std::shared_ptr<ui::UiTexture> sticker_picture(int n) {
 }
 
 // A look for every state of a cell: the selected one keeps its yellow edge whatever has the focus.
-void style_cell(ui::Button& b, Color bg, Color text, bool selected, bool swatch) {
+void style_cell(ui::Button& b, Color bg, Color text, bool selected, bool swatch, float right_room = 0.0f) {
     const float edge = selected ? (swatch ? 6.0f : 4.0f) : 0.0f;
-    b.style_normal = flat(bg, COLOR_YELLOW, edge);
-    b.style_hover = flat(bg, COLOR_CYAN, std::max(edge, 4.0f));
+    auto normal = flat(bg, COLOR_YELLOW, edge);
+    auto hover = flat(bg, COLOR_CYAN, std::max(edge, 4.0f));
+    if (right_room > 0.0f) normal->content_margin[ui::SIDE_RIGHT] = hover->content_margin[ui::SIDE_RIGHT] = right_room;
+    b.style_normal = normal;
+    b.style_hover = hover;
     b.style_pressed = b.style_hover;
     b.style_focus = flat(Color(0, 0, 0, 0), COLOR_CYAN, 4.0f);
     const Color shown = selected && !swatch ? COLOR_YELLOW : text;
@@ -183,23 +186,23 @@ void Garage::build() {
 
 void Garage::build_list(ui::Control& root) {
     auto* list = root.add<ui::VBoxContainer>("CarList");
-    list->separation = 5.0f;
+    list->separation = 2.0f;
     list->mouse_filter = ui::MouseFilter::Ignore;
     list->anchor = {0.0f, 0.0f, 0.0f, 0.0f};
-    list->offset = {MARGIN, 112.0f, MARGIN + LIST_WIDTH, 112.0f};
+    list->offset = {MARGIN, 100.0f, MARGIN + LIST_WIDTH, 100.0f};
     MenuGame menu(game_);
     for (size_t i = 0; i < CARS.size(); ++i) {
         const std::string id(CARS[i].id);
         const bool locked = !menu.is_unlocked(id);
         auto b = UiKit::button(std::string(CARS[i].name), LIST_SIZE, LIST_WIDTH);
         b->set_name("Car_" + id);
-        b->custom_minimum_size.y = 1.75f * float(LIST_SIZE);
+        b->custom_minimum_size.y = 1.6f * float(LIST_SIZE);
         auto* raw = static_cast<ui::Button*>(list->add_child(std::move(b)));
         if (locked) {
             UiKit::set_button_rest(*raw, LOCKED_CAR, COLOR_NAVY);
             raw->set_text("      " + std::string(CARS[i].name));
             auto icon = UiKit::lock_icon(1.2f * float(LIST_SIZE), COLOR_YELLOW);
-            icon->set_position(Vec2(14.0f, 0.25f * float(LIST_SIZE)));
+            icon->set_position(Vec2(14.0f, 0.8f * float(LIST_SIZE)));
             raw->add_child(std::move(icon));
         }
         const int at = int(i);
@@ -207,6 +210,8 @@ void Garage::build_list(ui::Control& root) {
             if (at != index_) select_car(at);
         });
         raw->pressed.connect(this, [this, at] { select_car(at); });
+        // After the kit's own restyle, which gives every resting button cream text.
+        raw->focus_exited.connect(this, [this] { mark_list(); });
         car_buttons_.push_back(raw);
     }
 }
@@ -236,7 +241,7 @@ void Garage::build_side(ui::Control& root) {
         b->font = UiKit::font_italic();
         b->font_size = TAB_SIZE;
         b->focus_mode = ui::FocusMode::None;
-        b->custom_minimum_size = Vec2(82.0f, 34.0f);
+        b->custom_minimum_size = Vec2(0.0f, 32.0f);
         auto* raw = static_cast<ui::Button*>(tabs->add_child(std::move(b)));
         raw->pressed.connect(this, [this, t] {
             game_.play_ui_click();
@@ -390,11 +395,19 @@ void Garage::select_car(int i) {
         lock_lines_[2]->set_text(
             format_text(UiKit::t("VOORTGANG: %d / %d"), {int64_t(std::min(current, needed)), int64_t(needed)}));
     }
-    for (size_t c = 0; c < car_buttons_.size(); ++c)
-        car_buttons_[c]->font_color = int(c) == index_ ? COLOR_YELLOW : COLOR_CREAM;
+    mark_list();
     rebuild_preview(POP_FROM, POP_TIME);
     if (unlocked) game_.selected_car = index_;
     set_tab(tab_);
+}
+
+void Garage::mark_list() {
+    for (size_t c = 0; c < car_buttons_.size(); ++c) {
+        ui::Button& b = *car_buttons_[c];
+        if (b.has_focus()) continue;  // the focus look has its own dark text on yellow
+        b.font_color = int(c) == index_ ? COLOR_YELLOW : COLOR_CREAM;
+        b.queue_redraw();
+    }
 }
 
 // ---------------- tabs ----------------
@@ -440,7 +453,8 @@ void Garage::build_cell(const GarageCell& cell, int columns) {
     const bool locked = cell.lock != GarageCell::Lock::None;
     auto b = std::make_unique<ui::Button>(cell_text(cell), "Cell_" + std::to_string(at));
     b->font = UiKit::font_italic();
-    b->font_size = swatch ? CELL_SIZE - 2 : CELL_SIZE;
+    // Three to a row leaves less room for a picture, a name and a lock.
+    b->font_size = swatch || columns >= 3 ? CELL_SIZE - 2 : CELL_SIZE;
     b->focus_mode = ui::FocusMode::All;
     b->focus_on_hover = true;
     const float width = swatch ? SWATCH : (SIDE_WIDTH - 60.0f) / float(columns) - 8.0f;
@@ -450,9 +464,10 @@ void Garage::build_cell(const GarageCell& cell, int columns) {
         const Color text = locked ? COLOR_CREAM : COLOR_NAVY_DARK;
         style_cell(*b, fill, text, cell.selected, true);
     } else {
-        style_cell(*b, TAB_DARK, COLOR_CREAM, cell.selected, false);
+        // Room at the right end for the padlock.
+        style_cell(*b, TAB_DARK, COLOR_CREAM, cell.selected, false, locked ? 34.0f : 0.0f);
         b->alignment = ui::HAlign::Left;
-        if (cell.dot || cell.sticker > 0) b->set_text("       " + b->text());
+        if (cell.dot || cell.sticker > 0) b->set_text("      " + b->text());
     }
     auto* raw = static_cast<ui::Button*>(grid_->add_child(std::move(b)));
     if (cell.dot) {
@@ -467,7 +482,8 @@ void Garage::build_cell(const GarageCell& cell, int columns) {
             auto pic = std::make_unique<ui::TextureRect>("Sticker");
             pic->texture = tex;
             pic->stretch_mode = ui::TextureRect::StretchMode::KeepAspectCentered;
-            pic->offset = {6.0f, 4.0f, 38.0f, 36.0f};
+            pic->ignore_texture_size = true;
+            pic->offset = {6.0f, 6.0f, 34.0f, 34.0f};
             pic->mouse_filter = ui::MouseFilter::Ignore;
             raw->add_child(std::move(pic));
         }

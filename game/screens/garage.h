@@ -84,6 +84,7 @@ class Garage : public eng::ui::CanvasLayer {
     void build_cards(eng::ui::Control& root);
     void build_cell(const GarageCell& cell, int columns);
     void rebuild_preview(float from_scale, double time);
+    void mark_list();
     void locked_feedback(const std::string& text);
     void store(const std::string& key, const std::optional<eng::Variant>& value);
     bool on_input(const eng::InputEvent& ev);

@@ -172,9 +172,9 @@ TEST(GarageLockTest, FiveStarsOpenGoldButNotChrome) {
 TEST(GarageLockTest, StarLockedOptionsShowNameAndStars) {
     GarageRun g(0);
     g.garage()->set_tab(1);
-    EXPECT_EQ(g.cell_text(g.cell_named("NEON")), "       NEON  36*");
+    EXPECT_EQ(g.cell_text(g.cell_named("NEON")), "      NEON  36*");
     g.garage()->set_tab(3);
-    EXPECT_EQ(g.cell_text(g.cell_named("KROON")), "       KROON  10*");
+    EXPECT_EQ(g.cell_text(g.cell_named("KROON")), "      KROON  10*");
     g.garage()->set_tab(4);
     const int rocket = g.cell_named("RAKET");
     EXPECT_EQ(g.cell_text(rocket), "RAKET  18*");
@@ -273,6 +273,16 @@ TEST(GarageCarTest, EntersOnALockedSelectedCarWithItsButtonFocused) {
     EXPECT_TRUE(g.garage()->lock_panel()->visible);
     EXPECT_EQ(g.focus(), g.garage()->car_buttons()[MONSTER]);
     EXPECT_EQ(g.game->selected_car, MONSTER);
+}
+
+TEST(GarageCarTest, TheShownCarStaysMarkedWhereverTheFocusGoes) {
+    GarageRun g(0, 2);
+    g.garage()->set_tab(1);
+    g.garage()->cell_buttons()[0]->grab_focus();
+    g.run.step(1);
+    EXPECT_EQ(g.garage()->index(), 2);
+    EXPECT_EQ(g.garage()->car_buttons()[2]->font_color, COLOR_YELLOW);
+    EXPECT_EQ(g.garage()->car_buttons()[1]->font_color, COLOR_CREAM);
 }
 
 TEST(GarageCarTest, BackActionLeavesForTheMainMenu) {
