@@ -17,6 +17,8 @@
 #include "game/match/quick_match.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
+#include "game/remote/remote.h"
+#include "game/remote/remote_screen.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/splash.h"
 #include "game/screens/update_check.h"
@@ -56,10 +58,19 @@ int main() {
     tree.add_service(std::make_unique<pf::SoundPlayer>());
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
+    // Idle until the big-screen role starts it; phones then drive as controllers 100-107.
+    auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
+    // Phones hear the screen go at once instead of after their own time-out.
+    loop.on_close_request = [remote, before = loop.on_close_request] {
+        if (before && !before()) return false;
+        remote->stop();
+        return true;
+    };
 
     // Before the first screen: the check runs once, in the background of the whole run.
     tree.add_service(std::make_unique<pf::UpdateCheck>(pf::UpdateCheck::Deps::system(*game)));
     pf::register_game_screens(tree, *game, *progress);
+    pf::register_remote_screen(tree);
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;

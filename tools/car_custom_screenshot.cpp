@@ -24,6 +24,7 @@
 #include "game/core/catalog.h"
 #include "game/world/car_models.h"
 #include "game/world/props_textures.h"
+#include "shot_support.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int only = argc > 4 ? std::atoi(argv[4]) : 0;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    shot::headless_env();
     std::string error;
     auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
     if (!gl) {
@@ -156,12 +157,6 @@ int main(int argc, char** argv) {
     renderer->render_world(tree.ext<eng::RenderWorld>());
     renderer->end_frame();
     std::printf("draw calls: %d for 50 bodies\n", renderer->draw_calls_last_frame());
-    if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty())
-        std::filesystem::create_directories(dir);
-    if (!eng::save_frame_png(*renderer, width, height, out)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return 1;
-    }
-    std::printf("wrote %s (%dx%d)\n", out.c_str(), width, height);
+    if (!shot::save(*renderer, width, height, out)) return 1;
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/catalog.h"
 #include "game/world/car_models.h"
+#include "shot_support.h"
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots/cars.png";
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) ids.emplace_back(argv[i]);
     if (ids.empty())
         for (const pf::CarInfo& c : pf::CARS) ids.emplace_back(c.id);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    shot::headless_env();
     std::string error;
     auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
     if (!gl) {
@@ -99,12 +100,6 @@ int main(int argc, char** argv) {
     renderer->render_world(tree.ext<eng::RenderWorld>());
     renderer->end_frame();
     std::printf("draw calls: %d for %zu bodies\n", renderer->draw_calls_last_frame(), 3 * ids.size());
-    if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty())
-        std::filesystem::create_directories(dir);
-    if (!eng::save_frame_png(*renderer, width, height, out)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return 1;
-    }
-    std::printf("wrote %s (%dx%d)\n", out.c_str(), width, height);
+    if (!shot::save(*renderer, width, height, out)) return 1;
     return 0;
 }

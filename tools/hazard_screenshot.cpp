@@ -40,6 +40,7 @@
 #include "game/world/hazards/wind_gusts.h"
 #include "game/world/hazards/xmas_ornaments.h"
 #include "game/world/stage_3d.h"
+#include "shot_support.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     const int width = args.size() > 1 ? std::atoi(args[1].c_str()) : 1280;
     const int height = args.size() > 2 ? std::atoi(args[2].c_str()) : 720;
     if (width < 16 || height < 16 || width > 8192 || height > 8192) return 2;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    shot::headless_env();
 
     std::string error;
     auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
@@ -204,12 +205,6 @@ int main(int argc, char** argv) {
             draw(nullptr);
         }
     }
-    if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty())
-        std::filesystem::create_directories(dir);
-    if (!eng::save_frame_png(*renderer, width, height, out)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return 1;
-    }
-    std::printf("wrote %s (%dx%d)\n", out.c_str(), width, height);
+    if (!shot::save(*renderer, width, height, out)) return 1;
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "game/match/pause_menu.h"
 #include "game/match/quick_match.h"
 #include "game/match/touch_controls.h"
+#include "shot_support.h"
 
 namespace {
 
@@ -112,40 +113,26 @@ bool render(const std::string& out, int width, int height, Shot shot) {
     }
     for (int i = 0; i < 2; ++i) frame();
 
-    if (!eng::save_frame_png(*renderer, width, height, out)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", out.c_str());
-    return true;
+    return shot::save(*renderer, width, height, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots";
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    // Settings and progress of this run stay out of the user's own files.
-    const auto data = std::filesystem::temp_directory_path() / "pf_hud_screenshot";
-    std::filesystem::create_directories(data);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    shot::headless_env();
+    shot::private_data_dir("hud_screenshot");
     std::filesystem::create_directories(dir);
     const char* names[] = {"match", "pause", "touch", "players", "banner"};
     if (argc == 5) {
-        // One picture: out_dir width height shot. The fonts live for a whole run, and their glyph pages
-        // belong to the first GL context, so each picture gets a process of its own.
-        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), shot = std::atoi(argv[4]);
-        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot > 4) return 2;
-        const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
-        return render(dir + "/hud_" + names[shot] + "_" + tag + ".png", w, h, Shot(shot)) ? 0 : 1;
+        // One picture: out_dir width height shot.
+        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), n = std::atoi(argv[4]);
+        if (!shot::valid_size(w, h) || n < 0 || n > 4) return 2;
+        return render(dir + "/hud_" + names[n] + "_" + shot::size_tag(w, h) + ".png", w, h, Shot(n)) ? 0 : 1;
     }
     bool ok = true;
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
-        for (int shot = 0; shot < 5; ++shot) {
-            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) +
-                                    " " + std::to_string(h) + " " + std::to_string(shot);
-            ok = std::system(cmd.c_str()) == 0 && ok;
-        }
+    for (auto [w, h] : shot::SIZES)
+        for (int n = 0; n < 5; ++n)
+            ok = shot::run_self({dir, std::to_string(w), std::to_string(h), std::to_string(n)}) && ok;
     return ok ? 0 : 1;
 }

@@ -31,6 +31,7 @@
 #include "game/match/powerup_pickup.h"
 #include "game/match/quick_match.h"
 #include "game/world/car_models.h"
+#include "shot_support.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
                      "[seconds 0.5..600]\n");
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    shot::headless_env();
 
     std::string error;
     auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
@@ -153,12 +154,6 @@ int main(int argc, char** argv) {
             renderer->end_frame();
         }
     }
-    if (auto dir = std::filesystem::path(out).parent_path(); !dir.empty())
-        std::filesystem::create_directories(dir);
-    if (!eng::save_frame_png(*renderer, width, height, out)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return 1;
-    }
-    std::printf("wrote %s (%dx%d)\n", out.c_str(), width, height);
+    if (!shot::save(*renderer, width, height, out)) return 1;
     return 0;
 }

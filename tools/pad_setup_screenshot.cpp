@@ -17,6 +17,7 @@
 #include "game/core/game.h"
 #include "game/core/pad_setup_overlay.h"
 #include "game/core/ui_kit.h"
+#include "shot_support.h"
 
 namespace {
 
@@ -105,32 +106,22 @@ bool render(const std::string& out, int step) {
         std::fprintf(stderr, "the overlay is not at step %d\n", step);
         return false;
     }
-    if (!eng::save_frame_png(*renderer, width, height, out)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", out.c_str());
-    return true;
+    return shot::save(*renderer, width, height, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots";
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    shot::headless_env();
     std::filesystem::create_directories(dir);
     const char* names[] = {"pad_setup", "pad_setup_back", "pad_setup_done"};
     if (argc == 3) {
-        // One picture per process: the fonts' glyph pages belong to the first GL context.
         const int step = std::atoi(argv[2]);
         if (step < 0 || step > 2) return 2;
         return render(dir + "/" + names[step] + ".png", step) ? 0 : 1;
     }
     bool ok = true;
-    for (int step = 0; step < 3; ++step) {
-        const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(step);
-        ok = std::system(cmd.c_str()) == 0 && ok;
-    }
+    for (int step = 0; step < 3; ++step) ok = shot::run_self({dir, std::to_string(step)}) && ok;
     return ok ? 0 : 1;
 }

@@ -29,6 +29,7 @@
 #include "game/screens/splash.h"
 #include "game/screens/start_screens.h"
 #include "game/world/world_builders.h"
+#include "shot_support.h"
 
 namespace {
 
@@ -210,42 +211,27 @@ bool render(const std::string& out, int width, int height, Shot shot, const std:
         }
         for (int i = 0; i < 30; ++i) frame();
     }
-    if (!eng::save_frame_png(*renderer, width, height, out)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", out.c_str());
-    return true;
+    return shot::save(*renderer, width, height, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots";
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    // Settings and progress of this run stay out of the user's own files.
-    const auto data = std::filesystem::temp_directory_path() / "pf_start_screens_screenshot";
-    std::filesystem::create_directories(data);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    shot::headless_env();
+    shot::private_data_dir("start_screens_screenshot");
     std::filesystem::create_directories(dir);
     const std::string language = argc > 2 && std::string(argv[2]) == "en" ? "en" : "nl";
     const std::string suffix = language == "nl" ? "" : "_" + language;
     if (argc == 6) {
-        // One picture per process: the fonts' glyph pages belong to the first GL context of a run.
-        const int w = std::atoi(argv[3]), h = std::atoi(argv[4]), shot = std::atoi(argv[5]);
-        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot >= SHOTS) return 2;
-        const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
-        return render(dir + "/start_" + NAMES[shot] + "_" + tag + suffix + ".png", w, h, Shot(shot), language)
-                   ? 0
-                   : 1;
+        const int w = std::atoi(argv[3]), h = std::atoi(argv[4]), n = std::atoi(argv[5]);
+        if (!shot::valid_size(w, h) || n < 0 || n >= SHOTS) return 2;
+        const std::string out = dir + "/start_" + NAMES[n] + "_" + shot::size_tag(w, h) + suffix + ".png";
+        return render(out, w, h, Shot(n), language) ? 0 : 1;
     }
     bool ok = true;
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
-        for (int shot = 0; shot < SHOTS; ++shot) {
-            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + language + " " +
-                                    std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(shot);
-            ok = std::system(cmd.c_str()) == 0 && ok;
-        }
+    for (auto [w, h] : shot::SIZES)
+        for (int n = 0; n < SHOTS; ++n)
+            ok = shot::run_self({dir, language, std::to_string(w), std::to_string(h), std::to_string(n)}) && ok;
     return ok ? 0 : 1;
 }
