@@ -45,16 +45,19 @@ struct Rewards : pf::ChallengeCatalog {
     eng::Dictionary get_data(const std::string&) const override { return {}; }
     int table_index(const eng::Dictionary&) const override { return 0; }
     eng::Dictionary reward(const std::string& id) const override {
-        const std::pair<const char*, int> all[] = {{"paint_gold", 5},    {"sticker_crown", 10}, {"spoiler_rocket", 18},
-                                                   {"paint_chrome", 26}, {"rims_neon", 36}};
+        const std::pair<const char*, int> all[] = {{"paint_gold", 5},
+                                                   {"sticker_crown", 10},
+                                                   {"spoiler_rocket", 18},
+                                                   {"paint_chrome", 26},
+                                                   {"rims_neon", 36}};
         for (const auto& [rid, stars] : all)
             if (id == rid) return {{"id", rid}, {"stars", stars}, {"name", rid}};
         return {};
     }
 };
 
-const char* const NAMES[] = {"garage_kleur",   "garage_velgen",    "garage_wielen", "garage_stickers",
-                             "garage_spoiler", "garage_locked",    "update_notice", "update_required",
+const char* const NAMES[] = {"garage_kleur",    "garage_velgen",    "garage_wielen", "garage_stickers",
+                             "garage_spoiler",  "garage_locked",    "update_notice", "update_required",
                              "controller_test", "controller_wizard"};
 constexpr int SHOTS = int(std::size(NAMES));
 
@@ -77,8 +80,10 @@ bool render(const std::string& out, int width, int height, int shot) {
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
     pf::register_menu_screens(tree, *game);
-    tree.register_screen(pf::Garage::SCREEN, [game, progress] { return std::make_unique<pf::Garage>(*game, progress); });
-    tree.register_screen(pf::ControllerTest::SCREEN, [game] { return std::make_unique<pf::ControllerTest>(*game); });
+    tree.register_screen(pf::Garage::SCREEN,
+                         [game, progress] { return std::make_unique<pf::Garage>(*game, progress); });
+    tree.register_screen(pf::ControllerTest::SCREEN,
+                         [game] { return std::make_unique<pf::ControllerTest>(*game); });
     tree.advance(1.0 / 60);
     ui.fit_to_window(eng::Vec2(float(width), float(height)));
 
@@ -100,8 +105,11 @@ bool render(const std::string& out, int width, int height, int shot) {
     game->stats["matches"] = 9;
     game->stats["knockouts"] = 23;
     game->tables_won = {"kitchen", "pool"};
-    game->custom.set("rally", eng::Dictionary{{"paint", eng::Color::hex(0xe9b526)}, {"finish", "gold"}, {"rims", 2},
-                                              {"wheel_type", 1}, {"sticker", 2}});
+    game->custom.set("rally", eng::Dictionary{{"paint", eng::Color::hex(0xe9b526)},
+                                              {"finish", "gold"},
+                                              {"rims", 2},
+                                              {"wheel_type", 1},
+                                              {"sticker", 2}});
     eng::InputServer& input = eng::InputServer::of(tree);
     if (shot <= 5) {
         game->selected_car = shot == 5 ? 4 : 0;
@@ -111,10 +119,11 @@ bool render(const std::string& out, int width, int height, int shot) {
     } else if (shot <= 7) {
         game->goto_screen("main_menu");
         frame();
-        pf::UpdateNotice::Content content{"0.1", "0.2",
-                                          "Nieuw: de garage, de controllertest en een melding als er een nieuwe "
-                                          "versie is.",
-                                          "https://plofrand.nl/download", shot == 7};
+        pf::UpdateNotice::Content content{
+            "0.1", "0.2",
+            "Nieuw: de garage, de controllertest en een melding als er een nieuwe "
+            "versie is.",
+            "https://plofrand.nl/download", shot == 7};
         tree.root()->add_child(std::make_unique<pf::UpdateNotice>(content, pf::UpdateNotice::Links{}));
     } else {
         game->goto_screen(pf::ControllerTest::SCREEN);

@@ -7,8 +7,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 
 #include "engine/net/detail/asio_context.h"
 
@@ -139,12 +139,13 @@ struct HttpGet::Impl : std::enable_shared_from_this<HttpGet::Impl> {
         } else {
             plain.emplace(io);
         }
-        resolver.async_resolve(url.host, url.port,
-                               [self](const boost::system::error_code& ec, tcp::resolver::results_type found) {
-                                   if (self->cancelled || self->finished) return;
-                                   if (ec) return self->fail("look-up", ec);
-                                   self->connect(found);
-                               });
+        resolver.async_resolve(
+            url.host, url.port,
+            [self](const boost::system::error_code& ec, tcp::resolver::results_type found) {
+                if (self->cancelled || self->finished) return;
+                if (ec) return self->fail("look-up", ec);
+                self->connect(found);
+            });
     }
     void connect(const tcp::resolver::results_type& found) {
         auto self = shared_from_this();
@@ -168,21 +169,23 @@ struct HttpGet::Impl : std::enable_shared_from_this<HttpGet::Impl> {
             if (ec) return self->fail("send", ec);
             // The header first: this Beast lets a declared length past the parser's body limit, so the
             // cap is held against the length before any of the body is taken.
-            http::async_read_header(
-                stream, self->buffer, *self->parser, [self, &stream](const boost::system::error_code& hec, size_t) {
-                    if (self->cancelled || self->finished) return;
-                    if (hec) return self->fail("answer", hec);
-                    const auto length = self->parser->content_length();
-                    if (length && *length > self->body_cap) return self->finish(false, "answer: body too large");
-                    http::async_read(stream, self->buffer, *self->parser,
-                                     [self](const boost::system::error_code& rec, size_t) {
-                                         if (self->cancelled || self->finished) return;
-                                         if (rec) return self->fail("answer", rec);
-                                         if (self->parser->get().body().size() > self->body_cap)
-                                             return self->finish(false, "answer: body too large");
-                                         self->finish(true);
-                                     });
-                });
+            http::async_read_header(stream, self->buffer, *self->parser,
+                                    [self, &stream](const boost::system::error_code& hec, size_t) {
+                                        if (self->cancelled || self->finished) return;
+                                        if (hec) return self->fail("answer", hec);
+                                        const auto length = self->parser->content_length();
+                                        if (length && *length > self->body_cap)
+                                            return self->finish(false, "answer: body too large");
+                                        http::async_read(
+                                            stream, self->buffer, *self->parser,
+                                            [self](const boost::system::error_code& rec, size_t) {
+                                                if (self->cancelled || self->finished) return;
+                                                if (rec) return self->fail("answer", rec);
+                                                if (self->parser->get().body().size() > self->body_cap)
+                                                    return self->finish(false, "answer: body too large");
+                                                self->finish(true);
+                                            });
+                                    });
         });
     }
     void send() {

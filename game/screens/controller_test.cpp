@@ -36,9 +36,9 @@ constexpr Color DIM{0.02f, 0.04f, 0.09f, 0.78f};
 // The system's back key as a key code, stored when the back gesture answers a step.
 constexpr int SYSTEM_BACK_KEY = SDLK_AC_BACK;
 
-constexpr const char* RAW_NAMES[] = {"A",       "B",       "X",       "Y",       "SELECT",  "PS/HOME", "START",
-                                     "L3",      "R3",      "L1",      "R1",      "D-PAD ↑", "D-PAD ↓", "D-PAD ←",
-                                     "D-PAD →", "L2-KNOP", "R2-KNOP", "C",       "Z",       "19",      "20"};
+constexpr const char* RAW_NAMES[] = {"A",       "B",       "X",       "Y",  "SELECT",  "PS/HOME", "START",
+                                     "L3",      "R3",      "L1",      "R1", "D-PAD ↑", "D-PAD ↓", "D-PAD ←",
+                                     "D-PAD →", "L2-KNOP", "R2-KNOP", "C",  "Z",       "19",      "20"};
 
 std::shared_ptr<ui::StyleBoxFlat> panel_style(Color bg, Color edge) {
     auto s = std::make_shared<ui::StyleBoxFlat>();
@@ -110,8 +110,8 @@ void ControllerTest::build() {
     auto banner = UiKit::banner("CONTROLLER TEST", 44);
     banner->size_flags_horizontal = ui::SIZE_SHRINK_BEGIN;
     top->add_child(std::move(banner));
-    add_label(*top, "Druk op knoppen van je controller: hieronder zie je wat het spel ontvangt.", TEXT_SIZE + 2,
-              COLOR_CREAM, "Hint");
+    add_label(*top, "Druk op knoppen van je controller: hieronder zie je wat het spel ontvangt.",
+              TEXT_SIZE + 2, COLOR_CREAM, "Hint");
 
     auto* column = root->add<ui::VBoxContainer>("Cards");
     column->anchor = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -216,10 +216,10 @@ void ControllerTest::_process(double) {
     for (auto& [device, card] : cards_) {
         const auto& values = axes_[device];
         auto a = [&](int axis) { return one_decimal(values[size_t(axis)]); };
-        card.axes->set_text(format_text(UiKit::t("STICK L %s/%s  R %s/%s  L2 %s  R2 %s"),
-                                        {a(eng::JOY_AXIS_LEFT_X), a(eng::JOY_AXIS_LEFT_Y), a(eng::JOY_AXIS_RIGHT_X),
-                                         a(eng::JOY_AXIS_RIGHT_Y), a(eng::JOY_AXIS_TRIGGER_LEFT),
-                                         a(eng::JOY_AXIS_TRIGGER_RIGHT)}));
+        card.axes->set_text(format_text(
+            UiKit::t("STICK L %s/%s  R %s/%s  L2 %s  R2 %s"),
+            {a(eng::JOY_AXIS_LEFT_X), a(eng::JOY_AXIS_LEFT_Y), a(eng::JOY_AXIS_RIGHT_X),
+             a(eng::JOY_AXIS_RIGHT_Y), a(eng::JOY_AXIS_TRIGGER_LEFT), a(eng::JOY_AXIS_TRIGGER_RIGHT)}));
     }
 }
 
@@ -238,8 +238,8 @@ void ControllerTest::add_card(int device) {
     column->mouse_filter = ui::MouseFilter::Ignore;
     Card card;
     card.panel = panel;
-    card.title = add_label(*column, format_text("CONTROLLER %d: %s", {int64_t(device + 1), info.name}), TEXT_SIZE + 4,
-                           COLOR_YELLOW, "Title");
+    card.title = add_label(*column, format_text("CONTROLLER %d: %s", {int64_t(device + 1), info.name}),
+                           TEXT_SIZE + 4, COLOR_YELLOW, "Title");
     card.title->clip_text = true;
     card.title->custom_minimum_size = Vec2(CARD_WIDTH - 40.0f, 0.0f);
     card.info = add_label(*column, "", TEXT_SIZE - 2, COLOR_CREAM, "Info");
@@ -266,8 +266,9 @@ void ControllerTest::write_info(int device) {
     if (it == cards_.end()) return;
     const ControllerInfo info = game_.platform().controller_info(device);
     const bool own = !info.guid.empty() && game_.pad_maps.has(info.guid);
-    it->second.info->set_text(format_text(UiKit::t("device %d   guid %s   indeling: %s"),
-                                          {int64_t(device), info.guid, UiKit::t(own ? "AANGEPAST" : "STANDAARD")}));
+    it->second.info->set_text(
+        format_text(UiKit::t("device %d   guid %s   indeling: %s"),
+                    {int64_t(device), info.guid, UiKit::t(own ? "AANGEPAST" : "STANDAARD")}));
 }
 
 // ---------------- log and notice ----------------
@@ -311,10 +312,11 @@ void ControllerTest::open_wizard() {
 void ControllerTest::show_step() {
     const Step& s = STEPS[step_];
     wizard_title_->set_text(UiKit::t("DRUK OP") + " " + UiKit::t(s.shown));
-    const std::string where = UiKit::t(chosen_ < 0 ? "op de controller die je wilt instellen" : "op dezelfde controller");
-    wizard_text_->set_text(format_text(
-        UiKit::t("Stap %d van %d - druk %s.\n(vierkant en driehoek mag je overslaan)"),
-        {int64_t(step_ + 1), int64_t(STEP_COUNT), where}));
+    const std::string where =
+        UiKit::t(chosen_ < 0 ? "op de controller die je wilt instellen" : "op dezelfde controller");
+    wizard_text_->set_text(
+        format_text(UiKit::t("Stap %d van %d - druk %s.\n(vierkant en driehoek mag je overslaan)"),
+                    {int64_t(step_ + 1), int64_t(STEP_COUNT), where}));
 }
 
 void ControllerTest::capture_button(int device, int raw) {
@@ -401,11 +403,12 @@ void ControllerTest::finish_wizard() {
     saved_showing_ = true;
     const int generation = notice_generation_;
     if (tree())
-        tree()->create_timer(this, SAVED_NOTICE_TIME, eng::SceneTree::TimerKind::Pausable, [this, generation] {
-            if (generation != notice_generation_) return;
-            saved_showing_ = false;
-            show_idle_notice();
-        });
+        tree()->create_timer(this, SAVED_NOTICE_TIME, eng::SceneTree::TimerKind::Pausable,
+                             [this, generation] {
+                                 if (generation != notice_generation_) return;
+                                 saved_showing_ = false;
+                                 show_idle_notice();
+                             });
 }
 
 // ---------------- reset and leaving ----------------

@@ -92,7 +92,8 @@ void style_cell(ui::Button& b, Color bg, Color text, bool selected, bool swatch,
     const float edge = selected ? (swatch ? 6.0f : 4.0f) : 0.0f;
     auto normal = flat(bg, COLOR_YELLOW, edge);
     auto hover = flat(bg, COLOR_CYAN, std::max(edge, 4.0f));
-    if (right_room > 0.0f) normal->content_margin[ui::SIDE_RIGHT] = hover->content_margin[ui::SIDE_RIGHT] = right_room;
+    if (right_room > 0.0f)
+        normal->content_margin[ui::SIDE_RIGHT] = hover->content_margin[ui::SIDE_RIGHT] = right_room;
     b.style_normal = normal;
     b.style_hover = hover;
     b.style_pressed = b.style_hover;
@@ -319,10 +320,9 @@ void Garage::build_cards(ui::Control& root) {
 
     ui::VBoxContainer* badges = card("Badges");
     const int unlocked = progress_ ? progress_->unlocked_count() : 0;
-    badges_title_ = add_label(*badges,
-                              format_text(UiKit::t("PRESTATIES %d/%d"),
-                                          {int64_t(unlocked), int64_t(ACHIEVEMENTS.size())}),
-                              CARD_SIZE + 3, COLOR_YELLOW, "Heading", 3);
+    badges_title_ = add_label(
+        *badges, format_text(UiKit::t("PRESTATIES %d/%d"), {int64_t(unlocked), int64_t(ACHIEVEMENTS.size())}),
+        CARD_SIZE + 3, COLOR_YELLOW, "Heading", 3);
     // Newest first; within one second the catalogue's order decides.
     std::vector<std::pair<int64_t, size_t>> got;
     if (progress_)
@@ -392,8 +392,8 @@ void Garage::select_car(int i) {
     if (!unlocked && car.unlock) {
         lock_lines_[1]->set_text(eng::utf8_upper(UiKit::t(std::string(car.unlock->text))));
         const auto [current, needed] = UiKit::unlock_progress(car, game_);
-        lock_lines_[2]->set_text(
-            format_text(UiKit::t("VOORTGANG: %d / %d"), {int64_t(std::min(current, needed)), int64_t(needed)}));
+        lock_lines_[2]->set_text(format_text(UiKit::t("VOORTGANG: %d / %d"),
+                                             {int64_t(std::min(current, needed)), int64_t(needed)}));
     }
     mark_list();
     rebuild_preview(POP_FROM, POP_TIME);

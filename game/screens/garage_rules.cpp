@@ -46,7 +46,8 @@ void add_options(std::vector<GarageCell>& out, const Names& names, const char* k
     }
 }
 
-void colour_tab(std::vector<GarageCell>& out, const CarCustom& rec, eng::Color own, const GarageLocks& locks) {
+void colour_tab(std::vector<GarageCell>& out, const CarCustom& rec, eng::Color own,
+                const GarageLocks& locks) {
     const std::optional<eng::Color> paint = rec.paint();
     const std::string finish = rec.finish();
     const bool plain_paint = paint && finish.empty();

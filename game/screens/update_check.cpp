@@ -41,8 +41,8 @@ std::string UpdateCheck::built_in_address() {
 
 UpdateCheck::Deps UpdateCheck::Deps::system(Game& game) {
     Deps d;
-    d.enabled = !eng::Os::has_feature("web") && !eng::Os::has_feature("editor") &&
-                !eng::Os::has_feature("headless");
+    d.enabled =
+        !eng::Os::has_feature("web") && !eng::Os::has_feature("editor") && !eng::Os::has_feature("headless");
     d.address = update_address(eng::Os::env_or(ENV, ""), built_in_address());
     d.current_version = UpdateCheck::current_version();
     d.platform_key = update_platform_key();

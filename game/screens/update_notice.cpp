@@ -25,6 +25,8 @@ constexpr int BUTTON_SIZE = 34;
 
 UpdateNotice::UpdateNotice(Content content, Links links)
     : ui::CanvasLayer(NODE_NAME, LAYER), content_(std::move(content)), links_(std::move(links)) {
+    // Like the checker, it works while the game is paused.
+    process_mode = eng::ProcessMode::Always;
     build();
 }
 
@@ -55,8 +57,8 @@ void UpdateNotice::build() {
     auto banner = UiKit::banner("UPDATE BESCHIKBAAR", 48);
     banner->size_flags_horizontal = ui::SIZE_SHRINK_CENTER;
     column->add_child(std::move(banner));
-    auto versions = UiKit::label(
-        format_text(UiKit::t("v%s  >  v%s"), {content_.current, content_.latest}), 34, COLOR_YELLOW, 6);
+    auto versions = UiKit::label(format_text(UiKit::t("v%s  >  v%s"), {content_.current, content_.latest}),
+                                 34, COLOR_YELLOW, 6);
     versions->set_name("Versions");
     versions->horizontal_alignment = ui::HAlign::Center;
     versions_ = static_cast<ui::Label*>(column->add_child(std::move(versions)));

@@ -108,7 +108,8 @@ TEST_P(HttpUrlTest, Splits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, HttpUrlTest,
-    ::testing::Values(UrlCase{"http://example.test/a/b.json?x=1", true, false, "example.test", "80", "/a/b.json?x=1"},
+    ::testing::Values(UrlCase{"http://example.test/a/b.json?x=1", true, false, "example.test", "80",
+                              "/a/b.json?x=1"},
                       UrlCase{"HTTPS://example.test", true, true, "example.test", "443", "/"},
                       UrlCase{"http://127.0.0.1:8099?t=1", true, false, "127.0.0.1", "8099", "/?t=1"},
                       UrlCase{"http://[::1]:81/x#part", true, false, "::1", "81", "/x"},

@@ -19,7 +19,8 @@ struct PadRun : test::MenuRun {
     explicit PadRun(int pads_before = 1) {
         for (int d = 0; d < pads_before; ++d) fake->pads.push_back(pad(d));
         Game* g = game;
-        run.tree.register_screen(ControllerTest::SCREEN, [g] { return std::make_unique<ControllerTest>(*g); });
+        run.tree.register_screen(ControllerTest::SCREEN,
+                                 [g] { return std::make_unique<ControllerTest>(*g); });
         open(ControllerTest::SCREEN);
     }
     static ControllerInfo pad(int d) { return {d, "GUID" + std::to_string(d), "Pad " + std::to_string(d)}; }
@@ -102,7 +103,8 @@ TEST(ControllerTestTest, TheWizardIgnoresARepeatedButtonAndASecondController) {
     r.click(r.test()->wizard_button());
     EXPECT_EQ(r.test()->wizard_title()->text(), "DRUK OP KRUISJE (VERDER)");
     EXPECT_EQ(r.test()->wizard_text()->text(),
-              "Stap 1 van 4 - druk op de controller die je wilt instellen.\n(vierkant en driehoek mag je overslaan)");
+              "Stap 1 van 4 - druk op de controller die je wilt instellen.\n(vierkant en driehoek mag je "
+              "overslaan)");
     r.button(0, 1);
     EXPECT_EQ(r.test()->step(), 1);
     EXPECT_EQ(r.test()->wizard_text()->text(),
@@ -184,7 +186,8 @@ TEST(ControllerTestTest, NeitherBackNorEscapeLeavesOnlyTerugDoes) {
 
 TEST(ControllerTestTest, AStoredTableAndAStoredKeyArriveRaw) {
     PadRun r(0);
-    r.game->pad_maps.set("GUID0", eng::Dictionary{{"name", "Pad 0"}, {"raw", eng::Dictionary{{"a", 1}, {"b", 0}}}});
+    r.game->pad_maps.set("GUID0",
+                         eng::Dictionary{{"name", "Pad 0"}, {"raw", eng::Dictionary{{"a", 1}, {"b", 0}}}});
     r.game->pad_keys.set("a", KEY_K);
     r.game->apply_pad_maps();
     r.plug(0);

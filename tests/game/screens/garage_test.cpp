@@ -114,7 +114,8 @@ TEST(GarageStoreTest, FirstOptionsOfRimsStickersAndSpoilersStoreZero) {
         const char* option;
         const char* key;
     };
-    for (const Case& c : {Case{1, "ZILVER", "rims"}, Case{3, "GEEN", "sticker"}, Case{4, "STANDAARD", "spoiler"}}) {
+    for (const Case& c :
+         {Case{1, "ZILVER", "rims"}, Case{3, "GEEN", "sticker"}, Case{4, "STANDAARD", "spoiler"}}) {
         SCOPED_TRACE(c.option);
         GarageRun g;
         g.choose(c.tab, c.option);

@@ -83,20 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"newer", 200, R"({"version":"1.10","url":"https://x/d"})", "1.9", true, "https://x/d"},
         AnswerCase{"equal", 200, R"({"version":"1.2","url":"https://x/d"})", "1.2.0", false, ""},
-        AnswerCase{"no build version", 200, R"({"version":"0.0.1","url":"https://x/d"})", "0", true, "https://x/d"},
+        AnswerCase{"no build version", 200, R"({"version":"0.0.1","url":"https://x/d"})", "0", true,
+                   "https://x/d"},
         AnswerCase{"not modified", 304, R"({"version":"9","url":"https://x/d"})", "1", false, ""},
         AnswerCase{"not found", 404, R"({"version":"9","url":"https://x/d"})", "1", false, ""},
         AnswerCase{"array", 200, R"([{"version":"9","url":"https://x/d"}])", "1", false, ""},
         AnswerCase{"no version", 200, R"({"url":"https://x/d"})", "1", false, ""},
         AnswerCase{"broken json", 200, R"({"version":)", "1", false, ""},
-        AnswerCase{"platform entry wins", 200, R"({"version":"9","linux":"https://l/d","url":"https://x/d"})", "1",
-                   true, "https://l/d"},
-        AnswerCase{"empty platform entry", 200, R"({"version":"9","linux":"","url":"https://x/d"})", "1", false, ""},
+        AnswerCase{"platform entry wins", 200, R"({"version":"9","linux":"https://l/d","url":"https://x/d"})",
+                   "1", true, "https://l/d"},
+        AnswerCase{"empty platform entry", 200, R"({"version":"9","linux":"","url":"https://x/d"})", "1",
+                   false, ""},
         AnswerCase{"no address", 200, R"({"version":"9"})", "1", false, ""},
         AnswerCase{"plain address not required", 200, R"({"version":"9","url":"market://x"})", "1", true,
                    "market://x"},
-        AnswerCase{"required without web address", 200, R"({"version":"9","url":"market://x","required":true})",
-                   "1", false, ""},
+        AnswerCase{"required without web address", 200,
+                   R"({"version":"9","url":"market://x","required":true})", "1", false, ""},
         AnswerCase{"required web address", 200, R"({"version":"9","url":"http://x/d","required":true})", "1",
                    true, "http://x/d"}),
     [](const auto& info) { return test_util::case_name(info.param.name); });
@@ -200,7 +202,8 @@ TEST(UpdateCheckTest, AnswersThatShowNothing) {
         {"not modified", TinyHttpServer::reply(304, "")},
         {"not found", TinyHttpServer::reply(404, R"({"version":"9","url":"https://x/d"})")},
         {"array", TinyHttpServer::reply(200, R"([{"version":"9"}])")},
-        {"empty platform entry", TinyHttpServer::reply(200, R"({"version":"9","linux":"","url":"https://x/d"})")},
+        {"empty platform entry",
+         TinyHttpServer::reply(200, R"({"version":"9","linux":"","url":"https://x/d"})")},
         {"body over 64 KiB", TinyHttpServer::reply(200, R"({"version":"9","url":"https://x/d","pad":")" +
                                                             std::string(70 * 1024, 'x') + "\"}")},
         {"required app-store address",
@@ -251,7 +254,8 @@ TEST(UpdateCheckTest, AnAnswerDuringAMatchWaitsForTheMainMenuAndShowsOnce) {
 TEST(UpdateCheckTest, NotesOnlyInAThirdLanguageLeaveNoLine) {
     UpdateRun r;
     r.open("main_menu");
-    r.server.answer = TinyHttpServer::reply(200, R"({"version":"2","url":"https://x/d","notes":{"fr":"Neuf"}})");
+    r.server.answer =
+        TinyHttpServer::reply(200, R"({"version":"2","url":"https://x/d","notes":{"fr":"Neuf"}})");
     r.start(r.deps("/u.json"));
     ASSERT_TRUE(r.settle());
     ASSERT_NE(r.notice(), nullptr);
