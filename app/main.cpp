@@ -18,6 +18,7 @@
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
 #include "game/remote/remote.h"
+#include "game/remote/remote_pad.h"
 #include "game/remote/remote_screen.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/splash.h"
@@ -71,6 +72,7 @@ int main() {
     tree.add_service(std::make_unique<pf::UpdateCheck>(pf::UpdateCheck::Deps::system(*game)));
     pf::register_game_screens(tree, *game, *progress);
     pf::register_remote_screen(tree);
+    pf::register_remote_pad(tree);
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;
