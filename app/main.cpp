@@ -24,6 +24,7 @@
 #include "game/remote/remote_screen.h"
 #include "game/screens/game_screens.h"
 #include "game/screens/splash.h"
+#include "game/screens/update_check.h"
 #include "game/world/world_builders.h"
 
 int main() {
@@ -72,6 +73,8 @@ int main() {
         return true;
     };
 
+    // Before the first screen: the check runs once, in the background of the whole run.
+    tree.add_service(std::make_unique<pf::UpdateCheck>(pf::UpdateCheck::Deps::system(*game)));
     pf::register_game_screens(tree, *game, *progress);
     pf::register_remote_screen(tree);
     pf::register_online_screen(tree);

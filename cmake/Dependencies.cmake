@@ -47,6 +47,10 @@ target_link_libraries(pf_dep_enet INTERFACE PkgConfig::ENET)
 find_package(Boost 1.74 REQUIRED)
 add_library(pf_dep_boost INTERFACE)
 target_link_libraries(pf_dep_boost INTERFACE Boost::headers)
+# TLS for the engine's HTTP client (the update check asks an https address).
+find_package(OpenSSL REQUIRED)
+add_library(pf_dep_tls INTERFACE)
+target_link_libraries(pf_dep_tls INTERFACE OpenSSL::SSL OpenSSL::Crypto)
 
 if(PF_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libepoxy-dev
-  libstb-dev libbullet-dev libenet-dev libboost-dev libopenal-dev libsndfile1-dev
+  libstb-dev libbullet-dev libenet-dev libboost-dev libssl-dev libopenal-dev libsndfile1-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libtinygltf-dev nlohmann-json3-dev libglm-dev
   xvfb xauth zbar-tools
 )

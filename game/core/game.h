@@ -168,6 +168,9 @@ class Game : public eng::Node {
 
     // ================= Controller layer =================
     void apply_pad_maps();
+    // Takes a stored key off its action for the rest of the run ("a" confirm, "b" back); a key that is
+    // one of the action's own defaults stays.
+    void detach_pad_key(const std::string& name, int code);
     void set_pad_map(const std::string& guid, const std::string& name, const eng::Dictionary& raw);
     void begin_raw_capture(int device);
     void end_raw_capture(int device);

@@ -8,6 +8,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/game.h"
+#include "game/core/input_actions.h"
 #include "game/core/pad_map.h"
 
 namespace pf {
@@ -40,6 +41,17 @@ void Game::apply_pad_maps() {
         if (!action || code.as_int() <= 0) continue;
         map->action_add_event(action, eng::ActionInput::keycode(int(code.as_int())));
     }
+}
+
+void Game::detach_pad_key(const std::string& name, int code) {
+    eng::InputMap* map = platform_->action_map();
+    const char* action = name == "a" ? "ui_accept" : name == "b" ? "ui_cancel" : nullptr;
+    if (!map || !action || code <= 0) return;
+    eng::InputMap defaults;
+    register_input_actions(defaults);
+    const eng::ActionInput key = eng::ActionInput::keycode(code);
+    if (defaults.has_action(action) && defaults.action_has_event(action, key)) return;
+    map->action_erase_event(action, key);
 }
 
 void Game::set_pad_map(const std::string& guid, const std::string& name, const eng::Dictionary& raw) {

@@ -1,8 +1,11 @@
 #include "game/screens/game_screens.h"
 
+#include "engine/scene/scene_tree.h"
 #include "game/match/quick_match.h"
 #include "game/progress/challenge_screens.h"
 #include "game/progress/progress_screens.h"
+#include "game/screens/controller_test.h"
+#include "game/screens/garage.h"
 #include "game/screens/lobby_screens.h"
 #include "game/screens/menu_screens.h"
 #include "game/screens/play_screens.h"
@@ -17,6 +20,10 @@ void register_game_screens(eng::SceneTree& tree, Game& game, Progress& progress)
     register_lobby_screens(tree, game);
     register_progress_screens(tree, game, progress);
     register_challenge_screens(tree, game);
+    Game* g = &game;
+    Progress* p = &progress;
+    tree.register_screen(Garage::SCREEN, [g, p] { return std::make_unique<Garage>(*g, p); });
+    tree.register_screen(ControllerTest::SCREEN, [g] { return std::make_unique<ControllerTest>(*g); });
     register_menu_screens(tree, game);
     register_match_screens(tree);
 }

@@ -49,6 +49,7 @@ struct MenuRun {
     MenuPlatform* fake = nullptr;
     Game* game = nullptr;
     Progress* progress = nullptr;
+    std::string today = pocket_day();  // the progress record's date; a test may move it on
 
     explicit MenuRun(bool web = false) {
         eng::ui::install_ui(run.tree);
@@ -57,8 +58,7 @@ struct MenuRun {
         fake = p.get();
         game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::move(p))));
         ProgressDeps deps = progress_deps(*game);
-        const std::string day = pocket_day();
-        deps.clock.today = [day] { return day; };
+        deps.clock.today = [this] { return today; };
         progress = static_cast<Progress*>(run.tree.add_service(std::make_unique<Progress>(std::move(deps))));
         for (const char* name : TARGETS)
             run.tree.register_screen(name, [name] { return std::make_unique<eng::Node>(name); });

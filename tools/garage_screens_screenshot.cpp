@@ -1,0 +1,177 @@
+// Renders the garage (each tab, and a locked car), the update notice (normal and required) and the
+// controller test (a card with its log, and the wizard) headless and writes PNGs to docs/screenshots/,
+// each at 1280x720 and at a phone-shaped 844x390.   garage_screens_screenshot [out_dir]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/input/input_server.h"
+#include "engine/platform/gl_context.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/ui_root.h"
+#include "game/core/game.h"
+#include "game/core/scratch_platform.h"
+#include "game/core/ui_kit.h"
+#include "game/match/match_render.h"
+#include "game/progress/progress.h"
+#include "game/progress/progress_for_game.h"
+#include "game/screens/controller_test.h"
+#include "game/screens/garage.h"
+#include "game/screens/menu_screens.h"
+#include "game/screens/update_notice.h"
+#include "game/world/world_builders.h"
+
+namespace {
+
+// Two controllers, and the game's own translation.
+struct ShotPlatform : pf::ScratchPlatform {
+    ShotPlatform() : pf::ScratchPlatform("garage_screens_screenshot") {}
+    void set_locale(const std::string& language) override { pf::GamePlatform::set_locale(language); }
+    std::vector<pf::ControllerInfo> controllers() const override {
+        return {{0, "030000004c050000cc09000011810000", "Wireless Controller"}};
+    }
+    bool controller_connected(int device) const override { return device == 0; }
+    pf::ControllerInfo controller_info(int device) const override {
+        return device == 0 ? controllers()[0] : pf::ControllerInfo{device, {}, {}};
+    }
+};
+
+// The garage rewards at the stars the challenges give them.
+struct Rewards : pf::ChallengeCatalog {
+    eng::Dictionary get_data(const std::string&) const override { return {}; }
+    int table_index(const eng::Dictionary&) const override { return 0; }
+    eng::Dictionary reward(const std::string& id) const override {
+        const std::pair<const char*, int> all[] = {{"paint_gold", 5},
+                                                   {"sticker_crown", 10},
+                                                   {"spoiler_rocket", 18},
+                                                   {"paint_chrome", 26},
+                                                   {"rims_neon", 36}};
+        for (const auto& [rid, stars] : all)
+            if (id == rid) return {{"id", rid}, {"stars", stars}, {"name", rid}};
+        return {};
+    }
+};
+
+const char* const NAMES[] = {"garage_kleur",    "garage_velgen",    "garage_wielen", "garage_stickers",
+                             "garage_spoiler",  "garage_locked",    "update_notice", "update_required",
+                             "controller_test", "controller_wizard"};
+constexpr int SHOTS = int(std::size(NAMES));
+
+bool render(const std::string& out, int width, int height, int shot) {
+    std::string error;
+    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
+    if (!gl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    auto& renderer = gl->renderer;
+
+    eng::SceneTree tree;
+    pf::MatchRender::of(tree).renderer = renderer.get();
+    pf::install_world_builders(renderer.get());
+    eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
+    ui.bind(&tree);
+    auto* game = static_cast<pf::Game*>(
+        tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
+    auto* progress = static_cast<pf::Progress*>(
+        tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
+    pf::register_menu_screens(tree, *game);
+    tree.register_screen(pf::Garage::SCREEN,
+                         [game, progress] { return std::make_unique<pf::Garage>(*game, progress); });
+    tree.register_screen(pf::ControllerTest::SCREEN,
+                         [game] { return std::make_unique<pf::ControllerTest>(*game); });
+    tree.advance(1.0 / 60);
+    ui.fit_to_window(eng::Vec2(float(width), float(height)));
+
+    auto frame = [&] {
+        tree.advance(1.0 / 60);
+        renderer->begin_frame({width, height});
+        renderer->render_world(tree.ext<eng::RenderWorld>());
+        renderer->draw_canvas(ui.build_batches(renderer.get()));
+        renderer->end_frame();
+    };
+    game->language = "nl";
+    game->apply_language();
+    game->player_name = "ANNA";
+    game->show_fps = false;
+    game->apply_settings();
+    game->set_challenge_catalog(std::make_unique<Rewards>());
+    game->challenge_stars["c1"] = shot == 4 ? 12 : 7;
+    game->stats["wins"] = 2;
+    game->stats["matches"] = 9;
+    game->stats["knockouts"] = 23;
+    game->tables_won = {"kitchen", "pool"};
+    game->custom.set("rally", eng::Dictionary{{"paint", eng::Color::hex(0xe9b526)},
+                                              {"finish", "gold"},
+                                              {"rims", 2},
+                                              {"wheel_type", 1},
+                                              {"sticker", 2}});
+    eng::InputServer& input = eng::InputServer::of(tree);
+    if (shot <= 5) {
+        game->selected_car = shot == 5 ? 4 : 0;
+        game->goto_screen(pf::Garage::SCREEN);
+        frame();
+        if (auto* g = dynamic_cast<pf::Garage*>(tree.current_screen()); g && shot < 5) g->set_tab(shot);
+    } else if (shot <= 7) {
+        game->goto_screen("main_menu");
+        frame();
+        pf::UpdateNotice::Content content{
+            "0.1", "0.2",
+            "Nieuw: de garage, de controllertest en een melding als er een nieuwe "
+            "versie is.",
+            "https://plofrand.nl/download", shot == 7};
+        tree.root()->add_child(std::make_unique<pf::UpdateNotice>(content, pf::UpdateNotice::Links{}));
+    } else {
+        game->goto_screen(pf::ControllerTest::SCREEN);
+        frame();
+        for (int b : {0, 1, 21, 9, 11}) {
+            input.parse_input_event(eng::InputEvent::joy_button(0, b, true));
+            input.parse_input_event(eng::InputEvent::joy_button(0, b, false));
+            frame();
+        }
+        input.parse_input_event(eng::InputEvent::key(SDL_SCANCODE_K, true, 'k'));
+        input.parse_input_event(eng::InputEvent::joy_axis(0, eng::JOY_AXIS_LEFT_X, 0.62f));
+        input.parse_input_event(eng::InputEvent::joy_axis(0, eng::JOY_AXIS_TRIGGER_RIGHT, 1.0f));
+        frame();
+        if (shot == 9)
+            if (auto* c = dynamic_cast<pf::ControllerTest*>(tree.current_screen())) {
+                c->open_wizard();
+                input.parse_input_event(eng::InputEvent::joy_button(0, 1, true));
+            }
+    }
+    for (int i = 0; i < 40; ++i) frame();
+    if (!eng::save_frame_png(*renderer, width, height, out)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", out.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    std::filesystem::create_directories(dir);
+    if (argc == 5) {
+        // One picture per process: the fonts' glyph pages belong to the first GL context of a run.
+        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), shot = std::atoi(argv[4]);
+        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot >= SHOTS) return 2;
+        const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
+        return render(dir + "/" + NAMES[shot] + "_" + tag + ".png", w, h, shot) ? 0 : 1;
+    }
+    bool ok = true;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
+        for (int shot = 0; shot < SHOTS; ++shot) {
+            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) +
+                                    " " + std::to_string(h) + " " + std::to_string(shot);
+            ok = std::system(cmd.c_str()) == 0 && ok;
+        }
+    return ok ? 0 : 1;
+}
