@@ -94,25 +94,25 @@ bool render(const std::string& out, int width, int height, int shot) {
         renderer->draw_canvas(ui.build_batches(renderer.get()));
         renderer->end_frame();
     };
-    game->language = "nl";
+    game->settings().language = "nl";
     game->apply_language();
-    game->player_name = "ANNA";
-    game->show_fps = false;
+    game->record().player_name = "ANNA";
+    game->settings().show_fps = false;
     game->apply_settings();
     game->set_challenge_catalog(std::make_unique<Rewards>());
-    game->challenge_stars["c1"] = shot == 4 ? 12 : 7;
-    game->stats["wins"] = 2;
-    game->stats["matches"] = 9;
-    game->stats["knockouts"] = 23;
-    game->tables_won = {"kitchen", "pool"};
-    game->custom.set("rally", eng::Dictionary{{"paint", eng::Color::hex(0xe9b526)},
+    game->record().challenge_stars["c1"] = shot == 4 ? 12 : 7;
+    game->record().stats["wins"] = 2;
+    game->record().stats["matches"] = 9;
+    game->record().stats["knockouts"] = 23;
+    game->record().tables_won = {"kitchen", "pool"};
+    game->record().custom.set("rally", eng::Dictionary{{"paint", eng::Color::hex(0xe9b526)},
                                               {"finish", "gold"},
                                               {"rims", 2},
                                               {"wheel_type", 1},
                                               {"sticker", 2}});
     eng::InputServer& input = eng::InputServer::of(tree);
     if (shot <= 5) {
-        game->selected_car = shot == 5 ? 4 : 0;
+        game->setup().selected_car = shot == 5 ? 4 : 0;
         game->goto_screen(pf::Garage::SCREEN);
         frame();
         if (auto* g = dynamic_cast<pf::Garage*>(tree.current_screen()); g && shot < 5) g->set_tab(shot);

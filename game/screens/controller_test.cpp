@@ -265,7 +265,7 @@ void ControllerTest::write_info(int device) {
     auto it = cards_.find(device);
     if (it == cards_.end()) return;
     const ControllerInfo info = game_.platform().controller_info(device);
-    const bool own = !info.guid.empty() && game_.pad_maps.has(info.guid);
+    const bool own = !info.guid.empty() && game_.pads().pad_maps.has(info.guid);
     it->second.info->set_text(
         format_text(UiKit::t("device %d   guid %s   indeling: %s"),
                     {int64_t(device), info.guid, UiKit::t(own ? "AANGEPAST" : "STANDAARD")}));
@@ -378,12 +378,12 @@ void ControllerTest::finish_wizard() {
         for (const auto& [name, code] : keys_) {
             // The other name keeps its key unless it is this very key: confirm and back never share one.
             const std::string other = name == "a" ? "b" : "a";
-            if (game_.pad_keys.has(other) && game_.pad_keys.get_int(other) == code) {
-                game_.pad_keys.erase(other);
+            if (game_.pads().pad_keys.has(other) && game_.pads().pad_keys.get_int(other) == code) {
+                game_.pads().pad_keys.erase(other);
                 game_.detach_pad_key(other, code);
             }
-            if (game_.pad_keys.has(name)) game_.detach_pad_key(name, int(game_.pad_keys.get_int(name)));
-            game_.pad_keys.set(name, code);
+            if (game_.pads().pad_keys.has(name)) game_.detach_pad_key(name, int(game_.pads().pad_keys.get_int(name)));
+            game_.pads().pad_keys.set(name, code);
         }
         game_.apply_pad_maps();
         game_.save_settings();
@@ -416,12 +416,12 @@ void ControllerTest::finish_wizard() {
 void ControllerTest::reset_defaults() {
     for (const auto& [device, card] : cards_) {
         const ControllerInfo info = game_.platform().controller_info(device);
-        if (!info.guid.empty()) game_.pad_maps.erase(info.guid);
+        if (!info.guid.empty()) game_.pads().pad_maps.erase(info.guid);
         write_info(device);
     }
     // The removed keys stop now, not only at the next start.
-    for (const auto& [name, code] : game_.pad_keys) game_.detach_pad_key(name, int(code.as_int()));
-    game_.pad_keys.clear();
+    for (const auto& [name, code] : game_.pads().pad_keys) game_.detach_pad_key(name, int(code.as_int()));
+    game_.pads().pad_keys.clear();
     game_.save_settings();
     add_log(UiKit::t("Standaard indeling hersteld"));
     game_.play_ui_click();

@@ -107,7 +107,7 @@ void style_cell(ui::Button& b, Color bg, Color text, bool selected, bool swatch,
 
 Garage::Garage(Game& game, Progress* progress)
     : ui::CanvasLayer(NODE_NAME, 1), game_(game), progress_(progress) {
-    index_ = std::clamp(game_.selected_car, 0, int(CARS.size()) - 1);
+    index_ = std::clamp(game_.setup().selected_car, 0, int(CARS.size()) - 1);
     build();
 }
 
@@ -118,7 +118,7 @@ std::string Garage::car_id() const {
 }
 
 bool Garage::shown_unlocked() const {
-    return game_.is_unlocked(car_id());
+    return game_.record().is_unlocked(car_id());
 }
 
 GarageLocks Garage::locks() const {
@@ -299,15 +299,15 @@ void Garage::build_cards(ui::Control& root) {
     ui::VBoxContainer* stats = card("Stats");
     add_label(*stats, "STATISTIEKEN", CARD_SIZE + 3, COLOR_YELLOW, "Heading", 3);
     auto stat = [this](const char* key) {
-        auto it = game_.stats.find(key);
-        return it == game_.stats.end() ? int64_t(0) : it->second;
+        auto it = game_.record().stats.find(key);
+        return it == game_.record().stats.end() ? int64_t(0) : it->second;
     };
     const std::pair<const char*, std::string> rows[] = {
         {"OVERWINNINGEN", std::to_string(stat("wins"))},
         {"WEDSTRIJDEN", std::to_string(stat("matches"))},
         {"AUTO'S PLOFRAND", std::to_string(stat("knockouts"))},
         {"TAFELS GEWONNEN",
-         format_text("%d / %d", {int64_t(game_.tables_won.size()), int64_t(TABLES.size())})}};
+         format_text("%d / %d", {int64_t(game_.record().tables_won.size()), int64_t(TABLES.size())})}};
     for (const auto& [label, value] : rows) {
         auto* line = stats->add<ui::HBoxContainer>(std::string("Row_") + label);
         line->separation = 14.0f;
@@ -369,7 +369,7 @@ void Garage::_process(double dt) {
 
 void Garage::rebuild_preview(float from_scale, double time) {
     for (const auto& child : holder_->children()) child->queue_free();
-    holder_->add_child(UiKit::car_model_custom(car_id(), game_));
+    holder_->add_child(UiKit::car_model_custom(car_id(), game_.record()));
     if (!tree()) return;
     eng::Node3D* holder = holder_;
     holder->set_scale(Vec3(from_scale));
@@ -391,13 +391,13 @@ void Garage::select_car(int i) {
     lock_panel_->visible = !unlocked;
     if (!unlocked && car.unlock) {
         lock_lines_[1]->set_text(eng::utf8_upper(UiKit::t(std::string(car.unlock->text))));
-        const auto [current, needed] = UiKit::unlock_progress(car, game_);
+        const auto [current, needed] = UiKit::unlock_progress(car, game_.record());
         lock_lines_[2]->set_text(format_text(UiKit::t("VOORTGANG: %d / %d"),
                                              {int64_t(std::min(current, needed)), int64_t(needed)}));
     }
     mark_list();
     rebuild_preview(POP_FROM, POP_TIME);
-    if (unlocked) game_.selected_car = index_;
+    if (unlocked) game_.setup().selected_car = index_;
     set_tab(tab_);
 }
 
@@ -435,7 +435,7 @@ void Garage::set_tab(int t) {
     cell_buttons_.clear();
     grid_->columns = GARAGE_TABS[tab_].columns;
     const eng::Color own = CARS[size_t(index_)].color;
-    cells_ = garage_cells(tab_, game_.car_custom(car_id()), own, locks());
+    cells_ = garage_cells(tab_, game_.record().car_custom(car_id()), own, locks());
     for (const GarageCell& cell : cells_) build_cell(cell, grid_->columns);
 }
 
@@ -521,7 +521,7 @@ void Garage::press_cell(int i) {
             if (cell_buttons_[c] && cell_buttons_[c] == owner) focused = int(c);
     }
     if (!cell.finish.empty()) {
-        garage_set_finish(game_.custom, car_id(), cell.finish);
+        garage_set_finish(game_.record().custom, car_id(), cell.finish);
         store("finish", eng::Variant(cell.finish));
     } else {
         store(cell.key, cell.value);
@@ -530,7 +530,7 @@ void Garage::press_cell(int i) {
 }
 
 void Garage::store(const std::string& key, const std::optional<eng::Variant>& value) {
-    garage_set_option(game_.custom, car_id(), key, value);
+    garage_set_option(game_.record().custom, car_id(), key, value);
     game_.save_progress();
     if (key == "paint" || key == "finish") game_.event("garage_paint");
     rebuild_preview(BUMP_FROM, BUMP_TIME);

@@ -52,7 +52,7 @@ UpdateCheck::Deps UpdateCheck::Deps::system(Game& game) {
     };
     Game* g = &game;
     d.current_screen = [g] { return g->tree() ? g->tree()->current_screen_name() : std::string(); };
-    d.locale = [g] { return g->language; };
+    d.locale = [g] { return g->settings().language; };
     d.open_url = [](const std::string& url) { return eng::Os::open_url(url); };
     d.ensure_focus = [g] { g->ensure_focus(); };
     return d;

@@ -116,7 +116,7 @@ TEST(ControllerTestTest, TheWizardIgnoresARepeatedButtonAndASecondController) {
     r.click(r.test()->skip_button());
     r.button(0, 2);
     EXPECT_EQ(r.test()->step(), -1);
-    EXPECT_EQ(r.game->pad_maps.get_dict("GUID0"),
+    EXPECT_EQ(r.game->pads().pad_maps.get_dict("GUID0"),
               (eng::Dictionary{{"name", "Pad 0"}, {"raw", eng::Dictionary{{"a", 1}, {"b", 17}, {"y", 2}}}}));
     EXPECT_EQ(r.test()->log().front(), "OPGESLAGEN: A=1, B=17, Y=2");
     EXPECT_EQ(r.test()->cards().at(0).info->text(), "device 0   guid GUID0   indeling: AANGEPAST");
@@ -136,10 +136,10 @@ TEST(ControllerTestTest, KeysAnswerOnlyTheFirstTwoSteps) {
     EXPECT_EQ(r.test()->step(), 2);
     r.click(r.test()->skip_button());
     r.click(r.test()->skip_button());
-    EXPECT_EQ(r.game->pad_keys, (eng::Dictionary{{"a", KEY_K}, {"b", KEY_J}}));
+    EXPECT_EQ(r.game->pads().pad_keys, (eng::Dictionary{{"a", KEY_K}, {"b", KEY_J}}));
     EXPECT_TRUE(r.ui_action_has_key("ui_accept", KEY_K));
     EXPECT_TRUE(r.ui_action_has_key("ui_cancel", KEY_J));
-    EXPECT_TRUE(r.game->pad_maps.empty());
+    EXPECT_TRUE(r.game->pads().pad_maps.empty());
 }
 
 TEST(ControllerTestTest, TheBackGestureAtTheSecondStepIsTheBackKey) {
@@ -151,22 +151,22 @@ TEST(ControllerTestTest, TheBackGestureAtTheSecondStepIsTheBackKey) {
     EXPECT_EQ(r.test()->step(), 2);
     r.click(r.test()->skip_button());
     r.click(r.test()->skip_button());
-    EXPECT_EQ(r.game->pad_keys, (eng::Dictionary{{"b", SDLK_AC_BACK}}));
+    EXPECT_EQ(r.game->pads().pad_keys, (eng::Dictionary{{"b", SDLK_AC_BACK}}));
 }
 
 TEST(ControllerTestTest, AllSkippedStoresNothingButSaysSavedAndCancelSaysNothing) {
     PadRun r;
     r.click(r.test()->wizard_button());
     for (int i = 0; i < 4; ++i) r.click(r.test()->skip_button());
-    EXPECT_TRUE(r.game->pad_maps.empty());
-    EXPECT_TRUE(r.game->pad_keys.empty());
+    EXPECT_TRUE(r.game->pads().pad_maps.empty());
+    EXPECT_TRUE(r.game->pads().pad_keys.empty());
     EXPECT_EQ(r.test()->notice_line()->text(), ControllerTest::SAVED);
     PadRun c;
     c.click(c.test()->wizard_button());
     c.button(0, 3);
     c.click(c.test()->cancel_button());
     EXPECT_FALSE(c.test()->wizard()->visible);
-    EXPECT_TRUE(c.game->pad_maps.empty());
+    EXPECT_TRUE(c.game->pads().pad_maps.empty());
     EXPECT_FALSE(c.test()->notice_line()->visible);
 }
 
@@ -186,9 +186,9 @@ TEST(ControllerTestTest, NeitherBackNorEscapeLeavesOnlyTerugDoes) {
 
 TEST(ControllerTestTest, AStoredTableAndAStoredKeyArriveRaw) {
     PadRun r(0);
-    r.game->pad_maps.set("GUID0",
+    r.game->pads().pad_maps.set("GUID0",
                          eng::Dictionary{{"name", "Pad 0"}, {"raw", eng::Dictionary{{"a", 1}, {"b", 0}}}});
-    r.game->pad_keys.set("a", KEY_K);
+    r.game->pads().pad_keys.set("a", KEY_K);
     r.game->apply_pad_maps();
     r.plug(0);
     EXPECT_EQ(r.test()->cards().at(0).info->text(), "device 0   guid GUID0   indeling: AANGEPAST");
@@ -211,13 +211,13 @@ TEST(ControllerTestFaultTest, AKeyTakenForConfirmIsNoBackKey) {
 
 TEST(ControllerTestFaultTest, ANewConfirmKeyEqualToTheStoredBackKeyTakesItOver) {
     PadRun r;
-    r.game->pad_keys.set("b", KEY_K);
+    r.game->pads().pad_keys.set("b", KEY_K);
     r.game->apply_pad_maps();
     ASSERT_TRUE(r.ui_action_has_key("ui_cancel", KEY_K));
     r.click(r.test()->wizard_button());
     r.typed(KEY_K);
     for (int i = 0; i < 3; ++i) r.click(r.test()->skip_button());
-    EXPECT_EQ(r.game->pad_keys, (eng::Dictionary{{"a", KEY_K}}));
+    EXPECT_EQ(r.game->pads().pad_keys, (eng::Dictionary{{"a", KEY_K}}));
     EXPECT_TRUE(r.ui_action_has_key("ui_accept", KEY_K));
     EXPECT_FALSE(r.ui_action_has_key("ui_cancel", KEY_K));
 }
@@ -228,24 +228,24 @@ TEST(ControllerTestFaultTest, AControllerUnpluggedMidWizardStoresNothing) {
     r.button(0, 1);
     r.unplug(0);
     for (int i = 0; i < 3; ++i) r.click(r.test()->skip_button());
-    EXPECT_TRUE(r.game->pad_maps.empty());
-    EXPECT_FALSE(r.game->pad_maps.has(""));
+    EXPECT_TRUE(r.game->pads().pad_maps.empty());
+    EXPECT_FALSE(r.game->pads().pad_maps.has(""));
 }
 
 TEST(ControllerTestFaultTest, ResetStopsTheRemovedKeysButKeepsTheDefaults) {
     PadRun r;
     const size_t accept_before = r.fake->map.action_get_events("ui_accept").size();
-    r.game->pad_keys.set("a", KEY_K);
-    r.game->pad_maps.set("GUID0", eng::Dictionary{{"name", "Pad 0"}, {"raw", eng::Dictionary{{"a", 1}}}});
-    r.game->pad_maps.set("GUID9", eng::Dictionary{{"name", "Away"}, {"raw", eng::Dictionary{{"a", 1}}}});
+    r.game->pads().pad_keys.set("a", KEY_K);
+    r.game->pads().pad_maps.set("GUID0", eng::Dictionary{{"name", "Pad 0"}, {"raw", eng::Dictionary{{"a", 1}}}});
+    r.game->pads().pad_maps.set("GUID9", eng::Dictionary{{"name", "Away"}, {"raw", eng::Dictionary{{"a", 1}}}});
     r.game->apply_pad_maps();
     ASSERT_TRUE(r.ui_action_has_key("ui_accept", KEY_K));
     r.click(r.test()->reset_button());
-    EXPECT_TRUE(r.game->pad_keys.empty());
+    EXPECT_TRUE(r.game->pads().pad_keys.empty());
     EXPECT_FALSE(r.ui_action_has_key("ui_accept", KEY_K));
     EXPECT_EQ(r.fake->map.action_get_events("ui_accept").size(), accept_before);
-    EXPECT_FALSE(r.game->pad_maps.has("GUID0"));
-    EXPECT_TRUE(r.game->pad_maps.has("GUID9"));  // not connected: stays
+    EXPECT_FALSE(r.game->pads().pad_maps.has("GUID0"));
+    EXPECT_TRUE(r.game->pads().pad_maps.has("GUID9"));  // not connected: stays
     EXPECT_EQ(r.test()->log().front(), "Standaard indeling hersteld");
     EXPECT_EQ(r.test()->cards().at(0).info->text(), "device 0   guid GUID0   indeling: STANDAARD");
 }

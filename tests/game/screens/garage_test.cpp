@@ -35,8 +35,8 @@ struct RewardCatalog : ChallengeCatalog {
 struct GarageRun : MenuRun {
     explicit GarageRun(int stars = 0, int selected = RALLY) {
         game->set_challenge_catalog(std::make_unique<RewardCatalog>());
-        game->challenge_stars["c1"] = stars;
-        game->selected_car = selected;
+        game->record().challenge_stars["c1"] = stars;
+        game->setup().selected_car = selected;
         Game* g = game;
         Progress* p = progress;
         run.tree.register_screen(Garage::SCREEN, [g, p] { return std::make_unique<Garage>(*g, p); });
@@ -48,7 +48,7 @@ struct GarageRun : MenuRun {
         run.step(2);
         open(Garage::SCREEN);
     }
-    eng::Dictionary entry() { return game->custom.get_dict(CARS[size_t(garage()->index())].id); }
+    eng::Dictionary entry() { return game->record().custom.get_dict(CARS[size_t(garage()->index())].id); }
     // Index of the first cell of the open tab with this name (source text), -1 when none.
     int cell_named(const std::string& name) {
         const auto& cells = garage()->cells();
@@ -91,7 +91,7 @@ TEST(GarageStoreTest, StdDropsPaintFinishAndTheEmptiedEntry) {
     GarageRun g(30);
     g.choose(0, "CHROOM");
     g.choose(0, "STD");
-    EXPECT_FALSE(g.game->custom.has("rally"));
+    EXPECT_FALSE(g.game->record().custom.has("rally"));
     g.choose(1, "ZWART");
     g.choose(0, "GOUD");
     g.choose(0, "STD");
@@ -105,7 +105,7 @@ TEST(GarageStoreTest, DefaultWheelsLeaveNoEntry) {
     EXPECT_EQ(g.entry(), (eng::Dictionary{{"wheel_type", 1}, {"wheel_size", 2}}));
     g.choose(2, "STANDAARD");
     g.choose(2, "NORMAAL");
-    EXPECT_FALSE(g.game->custom.has("rally"));
+    EXPECT_FALSE(g.game->record().custom.has("rally"));
 }
 
 TEST(GarageStoreTest, FirstOptionsOfRimsStickersAndSpoilersStoreZero) {
@@ -140,8 +140,8 @@ TEST(GarageStoreTest, CustomSurvivesARestart) {
     test::GameBox next_run;
     next_run.fake->dir = g.fake->dir;
     next_run->load_progress();
-    EXPECT_EQ(next_run->custom, g.game->custom);
-    EXPECT_EQ(next_run->custom.get_dict("rally").get_int("sticker"), 2);
+    EXPECT_EQ(next_run->record().custom, g.game->record().custom);
+    EXPECT_EQ(next_run->record().custom.get_dict("rally").get_int("sticker"), 2);
 }
 
 TEST(GarageLockTest, FourStarsShowBothFinishNeedsAndPressesExplain) {
@@ -153,7 +153,7 @@ TEST(GarageLockTest, FourStarsShowBothFinishNeedsAndPressesExplain) {
     g.press_cell(gold);
     EXPECT_EQ(g.garage()->name_line()->text(), "5 STERREN NODIG");
     EXPECT_EQ(g.fake->handheld, (std::vector<int>{40}));
-    EXPECT_FALSE(g.game->custom.has("rally"));
+    EXPECT_FALSE(g.game->record().custom.has("rally"));
     for (int i = 0; i < 60; ++i) g.run.step(1);  // a second at the runner's frame
     EXPECT_EQ(g.garage()->name_line()->text(), "5 STERREN NODIG");
     for (int i = 0; i < 30; ++i) g.run.step(1);
@@ -165,7 +165,7 @@ TEST(GarageLockTest, FiveStarsOpenGoldButNotChrome) {
     EXPECT_EQ(g.cell_text(g.cell_named("GOUD")), "GOUD");
     EXPECT_EQ(g.cell_text(g.cell_named("CHROOM")), "26*");
     g.choose(0, "CHROOM");
-    EXPECT_FALSE(g.game->custom.has("rally"));
+    EXPECT_FALSE(g.game->record().custom.has("rally"));
     g.choose(0, "GOUD");
     EXPECT_EQ(g.entry().get_string("finish"), "gold");
 }
@@ -181,7 +181,7 @@ TEST(GarageLockTest, StarLockedOptionsShowNameAndStars) {
     EXPECT_EQ(g.cell_text(rocket), "RAKET  18*");
     g.press_cell(rocket);
     EXPECT_EQ(g.garage()->name_line()->text(), "18 STERREN NODIG");
-    EXPECT_FALSE(g.game->custom.has("rally"));
+    EXPECT_FALSE(g.game->record().custom.has("rally"));
 }
 
 TEST(GarageLockTest, DailyPaintIsMarkedOnlyWithoutAFinish) {
@@ -193,7 +193,7 @@ TEST(GarageLockTest, DailyPaintIsMarkedOnlyWithoutAFinish) {
     g.press_cell(zuurstok);
     EXPECT_TRUE(g.garage()->cells()[size_t(zuurstok)].selected);
     // The same colour with a finish beside it is a finish, not the daily paint.
-    g.game->custom.set("rally", eng::Dictionary{{"paint", DAILY_PAINTS[0].color}, {"finish", "gold"}});
+    g.game->record().custom.set("rally", eng::Dictionary{{"paint", DAILY_PAINTS[0].color}, {"finish", "gold"}});
     g.garage()->set_tab(0);
     EXPECT_FALSE(g.garage()->cells()[size_t(zuurstok)].selected);
 }
@@ -255,17 +255,17 @@ TEST(GarageTabTest, FocusStaysOnTheChosenCell) {
 TEST(GarageCarTest, ShowingAnUnlockedCarChoosesItALockedOneDoesNot) {
     GarageRun g(0, 2);
     g.garage()->select_car(MONSTER);
-    EXPECT_EQ(g.game->selected_car, 2);
+    EXPECT_EQ(g.game->setup().selected_car, 2);
     EXPECT_FALSE(g.garage()->custom_box()->visible);
     EXPECT_TRUE(g.garage()->lock_panel()->visible);
     EXPECT_EQ(g.garage()->lock_lines()[1]->text(), "WIN 3 WEDSTRIJDEN");
     EXPECT_EQ(g.garage()->lock_lines()[2]->text(), "VOORTGANG: 0 / 3");
     g.garage()->back();
     g.run.step(2);
-    EXPECT_EQ(g.game->selected_car, 2);
+    EXPECT_EQ(g.game->setup().selected_car, 2);
     g.reopen();
     g.garage()->select_car(3);
-    EXPECT_EQ(g.game->selected_car, 3);
+    EXPECT_EQ(g.game->setup().selected_car, 3);
 }
 
 TEST(GarageCarTest, EntersOnALockedSelectedCarWithItsButtonFocused) {
@@ -273,7 +273,7 @@ TEST(GarageCarTest, EntersOnALockedSelectedCarWithItsButtonFocused) {
     EXPECT_EQ(g.garage()->index(), MONSTER);
     EXPECT_TRUE(g.garage()->lock_panel()->visible);
     EXPECT_EQ(g.focus(), g.garage()->car_buttons()[MONSTER]);
-    EXPECT_EQ(g.game->selected_car, MONSTER);
+    EXPECT_EQ(g.game->setup().selected_car, MONSTER);
 }
 
 TEST(GarageCarTest, TheShownCarStaysMarkedWhereverTheFocusGoes) {
@@ -296,8 +296,8 @@ TEST(GarageCardTest, StatisticsAndBadges) {
     GarageRun g;
     EXPECT_EQ(g.garage()->no_badges()->text(), "nog geen badges");
     EXPECT_EQ(g.garage()->badges_title()->text(), "PRESTATIES 0/27");
-    g.game->stats["wins"] = 4;
-    g.game->tables_won = {"kitchen", "desk"};
+    g.game->record().stats["wins"] = 4;
+    g.game->record().tables_won = {"kitchen", "desk"};
     g.reopen();
     EXPECT_EQ(g.garage()->stat_rows()[0].second->text(), "4");
     EXPECT_EQ(g.garage()->stat_rows()[3].second->text(), "2 / 9");

@@ -130,7 +130,7 @@ struct UpdateRun : test::MenuRun {
         d.platform_key = "linux";
         d.unix_time = [] { return int64_t(1234); };
         d.current_screen = [this] { return run.tree.current_screen_name(); };
-        d.locale = [this] { return game->language; };
+        d.locale = [this] { return game->settings().language; };
         d.open_url = [this](const std::string& u) {
             opened.push_back(u);
             return true;
