@@ -26,6 +26,7 @@
 #include "game/progress/progress_for_game.h"
 #include "game/screens/game_screens.h"
 #include "game/world/world_builders.h"
+#include "shot_support.h"
 
 namespace {
 
@@ -124,34 +125,23 @@ bool render(const std::string& out, int width, int height, int shot) {
         frames = 90;
     }
     for (int i = 0; i < frames; ++i) frame();
-    if (!eng::save_frame_png(*renderer, width, height, out)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", out.c_str());
-    return true;
+    return shot::save(*renderer, width, height, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots";
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    shot::headless_env();
     std::filesystem::create_directories(dir);
     if (argc == 5) {
-        // One picture per process: the fonts' glyph pages belong to the first GL context of a run.
-        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), shot = std::atoi(argv[4]);
-        if (w < 16 || h < 16 || w > 8192 || h > 8192 || shot < 0 || shot >= SHOTS) return 2;
-        const std::string tag = w == 1280 && h == 720 ? "1280" : std::to_string(w) + "x" + std::to_string(h);
-        return render(dir + "/challenge_" + NAMES[shot] + "_" + tag + ".png", w, h, shot) ? 0 : 1;
+        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), n = std::atoi(argv[4]);
+        if (!shot::valid_size(w, h) || n < 0 || n >= SHOTS) return 2;
+        return render(dir + "/challenge_" + NAMES[n] + "_" + shot::size_tag(w, h) + ".png", w, h, n) ? 0 : 1;
     }
     bool ok = true;
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}})
-        for (int shot = 0; shot < SHOTS; ++shot) {
-            const std::string cmd = "\"" + std::string(argv[0]) + "\" \"" + dir + "\" " + std::to_string(w) +
-                                    " " + std::to_string(h) + " " + std::to_string(shot);
-            ok = std::system(cmd.c_str()) == 0 && ok;
-        }
+    for (auto [w, h] : shot::SIZES)
+        for (int n = 0; n < SHOTS; ++n)
+            ok = shot::run_self({dir, std::to_string(w), std::to_string(h), std::to_string(n)}) && ok;
     return ok ? 0 : 1;
 }
