@@ -54,7 +54,11 @@ TEST(UpdateAddressTest, AnEmptyOverrideCountsAsUnset) {
     test::GameBox box;
     EXPECT_EQ(UpdateCheck::Deps::system(*box).address, UpdateCheck::built_in_address());
     ::unsetenv(UpdateCheck::ENV);
-    EXPECT_FALSE(UpdateCheck::built_in_address().empty());
+    // No address is built in by default (a made-up one could be taken by anyone); one that is set is a web
+    // address.
+    const std::string built_in = UpdateCheck::built_in_address();
+    EXPECT_TRUE(built_in.empty() || built_in.rfind("https://", 0) == 0 || built_in.rfind("http://", 0) == 0)
+        << built_in;
     EXPECT_EQ(UpdateCheck::Deps{}.timeout, 6.0);
 }
 
