@@ -3,6 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -18,6 +22,20 @@ namespace {
 std::atomic<int>& headless_override() {
     static std::atomic<int> v{0};
     return v;
+}
+
+// A browser on a phone or tablet is told by its touch screen: the touch controls and the phone rules
+// follow from that, as they would in a phone build.
+bool touch_screen() {
+#ifdef __EMSCRIPTEN__
+    static const bool touch = EM_ASM_INT({
+        return (typeof navigator != 'undefined' && navigator.maxTouchPoints > 0) ||
+               (typeof window != 'undefined' && 'ontouchstart' in window) ? 1 : 0;
+    }) != 0;
+    return touch;
+#else
+    return false;
+#endif
 }
 }  // namespace
 
@@ -91,7 +109,7 @@ bool Os::has_feature(std::string_view f) {
 #endif
     if (f == "web") return web;
     if (f == "android") return android;
-    if (f == "mobile") return android;
+    if (f == "mobile") return android || (web && touch_screen());
     if (f == "windows") return windows;
     if (f == "linux") return linux_os;
     if (f == "desktop") return !web && !android;
@@ -115,6 +133,10 @@ bool Os::is_openable_url(std::string_view url) {
 
 bool Os::open_url(const std::string& url) {
     if (!is_openable_url(url)) return false;
+#ifdef __EMSCRIPTEN__
+    // A new tab; the link was checked above, and it goes to the page as data, never as code.
+    return EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; }, url.c_str()) != 0;
+#else
     std::string prog = "xdg-open";
     std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -126,6 +148,7 @@ bool Os::open_url(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace eng

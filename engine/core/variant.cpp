@@ -1,5 +1,7 @@
 #include "engine/core/variant.h"
 
+#include "engine/core/real_chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -303,7 +305,7 @@ std::string real_text(T d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    auto r = real_to_chars(buf, buf + sizeof buf, d);
     std::string s(buf, r.ptr);
     if (s.find_first_of(".eE") == std::string::npos) s += ".0";
     return s;
