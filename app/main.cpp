@@ -20,6 +20,9 @@
 #include "game/screens/game_screens.h"
 #include "game/screens/splash.h"
 #include "game/world/world_builders.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_probe.h"
+#endif
 
 int main() {
     std::string error;
@@ -57,6 +60,9 @@ int main() {
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
 
     pf::register_game_screens(tree, *game, *progress);
+#ifdef __EMSCRIPTEN__
+    pf::watch_for_web_probe(tree);
+#endif
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;

@@ -4,6 +4,7 @@ set(PF_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 if(NOT EXISTS "${PF_WEB_FONT}")
   message(FATAL_ERROR "${PF_WEB_FONT} is missing: install fonts-dejavu-core")
 endif()
+target_sources(plofrand PRIVATE "${CMAKE_SOURCE_DIR}/app/web_probe.cpp")
 file(GLOB_RECURSE pf_web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 target_link_options(plofrand PRIVATE
   -fexceptions
