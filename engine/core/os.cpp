@@ -5,6 +5,15 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// The text in memory the caller frees.
+EM_JS(char*, pf_web_user_agent, (), {
+    const ua = (typeof navigator != 'undefined' && navigator.userAgent) || String();
+    const n = lengthBytesUTF8(ua) + 1;
+    const p = _malloc(n);
+    stringToUTF8(ua, p, n);
+    return p;
+});
 #endif
 
 #include <atomic>
@@ -80,6 +89,17 @@ std::string Os::system_language() {
         return code.empty() ? "en" : code;
     }
     return "en";
+}
+
+std::string Os::user_agent() {
+#ifdef __EMSCRIPTEN__
+    char* text = pf_web_user_agent();
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+#else
+    return {};
+#endif
 }
 
 void Os::set_headless(bool headless) {

@@ -86,10 +86,11 @@ async function pixel_share(page, png, test) {
 }
 
 // From the splash to a running quick game with the keyboard; the name is typed when asked.
-async function into_match(page, typed_name) {
+async function into_match(page, typed_name, before_name = async () => {}) {
   await on_screen(page, 'splash', 30);
   await page.waitForTimeout(600);
   await press(page, 'Space', 'name_entry');
+  await before_name();
   if (typed_name) {
     await page.keyboard.type(typed_name, { delay: 60 });
     await press(page, 'Enter', 'main_menu');
@@ -160,6 +161,11 @@ async function desktop(browser, url) {
   page.on('pageerror', e => console.log('page error: ' + e.message));
   await open(page, url);
   check(true, '1280x720: first frame drawn');
+  console.log('WebGL2 renderer: ' + await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl2');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : 'none';
+  }));
   const menu = await into_match(page, NAME);
   fs.writeFileSync(path.join(out, 'menu-1280x720.png'), menu);
   const match = await page.screenshot({ path: path.join(out, 'match-1280x720.png') });
@@ -191,9 +197,18 @@ async function touch(browser, url) {
                                          isMobile: true, deviceScaleFactor: 1 });
   const page = await ctx.newPage();
   page.on('pageerror', e => console.log('page error: ' + e.message));
+  const warnings = [];
+  page.on('console', m => warnings.push(m.text()));
   await open(page, url);
-  const menu = await into_match(page, null);
+  // The browser refuses every storage write from here on: skipping the name saves, and that save must
+  // be told like a failed save on the desktop.
+  const refuse = () => page.evaluate(() => {
+    FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
+  });
+  const menu = await into_match(page, null, refuse);
   fs.writeFileSync(path.join(out, 'menu-844x390.png'), menu);
+  check(warnings.some(w => /progress\.cfg not saved: the browser's storage did not take it/.test(w)),
+        'a refused storage write is told as a failed save');
   const state = await probe(page);
   check(Array.isArray(state.gas), '844x390 touch: the touch controls are on in the match');
   if (!state.gas || !state.player) return ctx.close();
@@ -223,7 +238,10 @@ async function touch(browser, url) {
   fs.mkdirSync(out, { recursive: true });
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  // Mesa's llvmpipe through ANGLE's EGL back end, the software GL the desktop figures come from;
+  // WEB_CHECK_ANGLE=swiftshader takes Chromium's own.
+  const angle = process.env.WEB_CHECK_ANGLE || 'gl-egl';
+  const args = ['--use-gl=angle', '--use-angle=' + angle, '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--no-first-run', '--disable-quic'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
