@@ -230,6 +230,21 @@ async function touch(browser, url) {
   await ctx.close();
 }
 
+// A browser without WebGL2 gets a plain message and never loads the program.
+async function no_webgl2(launch, url) {
+  const browser = await launch(['--disable-3d-apis']);
+  const page = await browser.newPage({ viewport: { width: 844, height: 390 } });
+  const asked = [];
+  page.on('request', r => asked.push(r.url()));
+  await page.goto(url);
+  const text = await page.waitForFunction(() => window.plofrandError, null, { timeout: 15000 })
+                         .then(h => h.jsonValue());
+  await page.screenshot({ path: path.join(out, 'no-webgl2-844x390.png') });
+  check(/needs WebGL2/.test(text), 'without WebGL2 the page says: ' + text.split('.')[0]);
+  check(!asked.some(u => /plofrand\.(js|wasm|data)$/.test(u)), 'without WebGL2 nothing of the game is loaded');
+  await browser.close();
+}
+
 (async () => {
   if (!fs.existsSync(path.join(site, 'plofrand.wasm'))) {
     console.error('no browser build in ' + site);
@@ -245,10 +260,13 @@ async function touch(browser, url) {
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--no-first-run', '--disable-quic'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+  const launch = extra => chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                            args: args.concat(extra) });
+  const browser = await launch([]);
   try {
     await desktop(browser, url);
     await touch(browser, url);
+    await no_webgl2(launch, url);
   } catch (e) {
     check(false, String(e.message || e));
   } finally {
