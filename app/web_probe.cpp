@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/scene/scene_tree.h"
-#include "game/match/arena.h"
 #include "engine/ui/ui_root.h"
+#include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/match/hud.h"
 #include "game/match/touch_controls.h"
@@ -42,7 +42,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pf_web_probe() {
     if (eng::Node* screen = tree->current_screen())
         if (auto* hud = screen->find_child_of_type<pf::Hud>(); hud && hud->touch() && hud->touch()->is_on())
             if (eng::ui::UiRoot* root = hud->touch()->ui_root()) {
-                const eng::Vec2 gas = (hud->touch()->pads()[0].centre + root->canvas_offset) * root->content_scale;
+                const eng::Vec2 gas =
+                    (hud->touch()->pads()[0].centre + root->canvas_offset) * root->content_scale;
                 char buf[96];
                 std::snprintf(buf, sizeof buf, ",\"gas\":[%.1f,%.1f]", gas.x, gas.y);
                 out += buf;

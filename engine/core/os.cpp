@@ -3,10 +3,17 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// The text in memory the caller frees.
+// clang-format off
+// The browser's user agent, in memory the caller frees.
 EM_JS(char*, pf_web_user_agent, (), {
     const ua = (typeof navigator != 'undefined' && navigator.userAgent) || String();
     const n = lengthBytesUTF8(ua) + 1;
@@ -14,13 +21,18 @@ EM_JS(char*, pf_web_user_agent, (), {
     stringToUTF8(ua, p, n);
     return p;
 });
-#endif
 
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
-#include <thread>
-#include <vector>
+EM_JS(int, pf_web_touch_screen, (), {
+    const points = typeof navigator != 'undefined' && navigator.maxTouchPoints > 0;
+    const events = typeof window != 'undefined' && 'ontouchstart' in window;
+    return points || events ? 1 : 0;
+});
+
+EM_JS(int, pf_web_open_tab, (const char* url), {
+    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
+});
+// clang-format on
+#endif
 
 extern char** environ;
 
@@ -37,10 +49,7 @@ std::atomic<int>& headless_override() {
 // follow from that, as they would in a phone build.
 bool touch_screen() {
 #ifdef __EMSCRIPTEN__
-    static const bool touch = EM_ASM_INT({
-        return (typeof navigator != 'undefined' && navigator.maxTouchPoints > 0) ||
-               (typeof window != 'undefined' && 'ontouchstart' in window) ? 1 : 0;
-    }) != 0;
+    static const bool touch = pf_web_touch_screen() != 0;
     return touch;
 #else
     return false;
@@ -155,7 +164,7 @@ bool Os::open_url(const std::string& url) {
     if (!is_openable_url(url)) return false;
 #ifdef __EMSCRIPTEN__
     // A new tab; the link was checked above, and it goes to the page as data, never as code.
-    return EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; }, url.c_str()) != 0;
+    return pf_web_open_tab(url.c_str()) != 0;
 #else
     std::string prog = "xdg-open";
     std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};

@@ -1,10 +1,10 @@
 #include "engine/core/variant.h"
 
-#include "engine/core/real_chars.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/core/real_chars.h"
 
 namespace eng {
 

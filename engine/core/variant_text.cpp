@@ -1,11 +1,11 @@
 #include "engine/core/variant_text.h"
 
-#include "engine/core/real_chars.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+
+#include "engine/core/real_chars.h"
 
 namespace eng {
 

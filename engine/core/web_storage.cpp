@@ -19,12 +19,14 @@ Flushes& flushes() {
     return f;
 }
 
+// clang-format off
 EM_JS(void, pf_web_storage_write, (), {
     FS.syncfs(false, function(err) {
         if (err) console.warn('[files] browser storage write failed: ' + err);
         Module['_pf_web_storage_done'](err ? 0 : 1);
     });
 });
+// clang-format on
 
 void start_write() {
     Flushes& f = flushes();

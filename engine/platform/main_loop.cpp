@@ -50,9 +50,9 @@ bool MainLoop::step(double dt) {
 void MainLoop::browser_frame(void* arg) {
     auto& loop = *static_cast<MainLoop*>(arg);
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = std::min(static_cast<double>(now - loop.last_counter_) /
-                                   static_cast<double>(SDL_GetPerformanceFrequency()),
-                               0.25);
+    const double dt = std::min(
+        static_cast<double>(now - loop.last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency()),
+        0.25);
     loop.last_counter_ = now;
     if (loop.step(dt)) ++loop.frames_;
 #ifdef __EMSCRIPTEN__

@@ -41,7 +41,8 @@ TextureId GlRenderer::create_texture(const TexturePixels& px, const TextureOptio
     if (px.channels == 1) {
 #ifdef __EMSCRIPTEN__
         const std::vector<uint8_t> rgba = coverage_as_rgba(px);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
 #else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px.width, px.height, 0, GL_RED, GL_UNSIGNED_BYTE, px.data);
         // Coverage: white with the byte as alpha, so fonts and masks tint with the vertex colour.

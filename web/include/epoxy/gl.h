@@ -3,4 +3,6 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+
+// After the core header: the extensions stand on its types.
 #include <GLES2/gl2ext.h>
