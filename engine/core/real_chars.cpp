@@ -1,6 +1,6 @@
 #include "engine/core/real_chars.h"
 
-#ifdef __EMSCRIPTEN__
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,26 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#endif
 
 namespace eng {
 
-#ifndef __EMSCRIPTEN__
-
-std::to_chars_result real_to_chars(char* first, char* last, double value) {
-    return std::to_chars(first, last, value);
-}
-std::to_chars_result real_to_chars(char* first, char* last, float value) {
-    return std::to_chars(first, last, value);
-}
-std::from_chars_result real_from_chars(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value);
-}
-std::from_chars_result real_from_chars(const char* first, const char* last, float& value) {
-    return std::from_chars(first, last, value);
-}
-
-#else
+namespace c_library {
 
 namespace {
 
@@ -38,18 +22,41 @@ float parse(const char* s, char** end, float) {
     return std::strtof(s, end);
 }
 
-// The fewest significant digits that read back to the same value, as to_chars gives without a format.
+// The fewest significant digits that read back to the same value, written fixed or scientific,
+// whichever is shorter (fixed on a tie), as to_chars does without a format.
 template <class T>
 std::to_chars_result shortest(char* first, char* last, T value) {
-    char buf[64];
-    int n = 0;
-    for (int digits = 1; digits <= std::numeric_limits<T>::max_digits10; ++digits) {
-        n = std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
-        if (parse(buf, nullptr, T()) == value) break;
+    char sci[64];
+    int digits = 1;
+    for (; digits <= std::numeric_limits<T>::max_digits10; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, double(value));
+        if (!std::isfinite(value) || parse(sci, nullptr, T()) == value) break;
     }
-    if (n < 0 || n > last - first) return {last, std::errc::value_too_large};
-    std::memcpy(first, buf, size_t(n));
-    return {first + n, std::errc()};
+    std::string out = sci;
+    if (std::isfinite(value)) {
+        // sci is [-]d[.ddd]e±XX: the same digits placed around the decimal point.
+        const size_t e = out.find('e');
+        const int exp = std::atoi(out.c_str() + e + 1);
+        const bool negative = out[0] == '-';
+        std::string mantissa;
+        for (size_t i = negative ? 1 : 0; i < e; ++i)
+            if (out[i] != '.') mantissa += out[i];
+        std::string fixed = negative ? "-" : "";
+        if (exp >= int(mantissa.size()) - 1) {
+            // A whole number is written with all its exact digits, not the shortest ones padded.
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", double(value));
+            fixed = whole;
+        } else if (exp >= 0) {
+            fixed += mantissa.substr(0, size_t(exp + 1)) + "." + mantissa.substr(size_t(exp + 1));
+        } else {
+            fixed += "0." + std::string(size_t(-exp - 1), '0') + mantissa;
+        }
+        if (fixed.size() <= out.size()) out = fixed;
+    }
+    if (std::ptrdiff_t(out.size()) > last - first) return {last, std::errc::value_too_large};
+    std::memcpy(first, out.data(), out.size());
+    return {first + out.size(), std::errc()};
 }
 
 // strtod takes more than from_chars does: leading blanks, a '+', hexadecimal. Those stop at their first
@@ -84,6 +91,38 @@ std::from_chars_result real_from_chars(const char* first, const char* last, doub
 }
 std::from_chars_result real_from_chars(const char* first, const char* last, float& value) {
     return read(first, last, value);
+}
+
+}  // namespace c_library
+
+#ifdef __EMSCRIPTEN__
+
+std::to_chars_result real_to_chars(char* first, char* last, double value) {
+    return c_library::real_to_chars(first, last, value);
+}
+std::to_chars_result real_to_chars(char* first, char* last, float value) {
+    return c_library::real_to_chars(first, last, value);
+}
+std::from_chars_result real_from_chars(const char* first, const char* last, double& value) {
+    return c_library::real_from_chars(first, last, value);
+}
+std::from_chars_result real_from_chars(const char* first, const char* last, float& value) {
+    return c_library::real_from_chars(first, last, value);
+}
+
+#else
+
+std::to_chars_result real_to_chars(char* first, char* last, double value) {
+    return std::to_chars(first, last, value);
+}
+std::to_chars_result real_to_chars(char* first, char* last, float value) {
+    return std::to_chars(first, last, value);
+}
+std::from_chars_result real_from_chars(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+std::from_chars_result real_from_chars(const char* first, const char* last, float& value) {
+    return std::from_chars(first, last, value);
 }
 
 #endif

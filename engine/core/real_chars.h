@@ -12,4 +12,13 @@ std::to_chars_result real_to_chars(char* first, char* last, float value);
 std::from_chars_result real_from_chars(const char* first, const char* last, double& value);
 std::from_chars_result real_from_chars(const char* first, const char* last, float& value);
 
+// The C library's way, which the browser build takes; built everywhere so tests hold it to the standard
+// library's answers. Needs the "C" locale.
+namespace c_library {
+std::to_chars_result real_to_chars(char* first, char* last, double value);
+std::to_chars_result real_to_chars(char* first, char* last, float value);
+std::from_chars_result real_from_chars(const char* first, const char* last, double& value);
+std::from_chars_result real_from_chars(const char* first, const char* last, float& value);
+}  // namespace c_library
+
 }  // namespace eng
