@@ -22,6 +22,10 @@
 #include "game/world/world_builders.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web_probe.h"
+#else
+// A browser offers no LAN and no phones as controllers: the build has no such rooms.
+#include "game/remote/remote.h"
+#include "game/remote/remote_screen.h"
 #endif
 
 int main() {
@@ -58,10 +62,22 @@ int main() {
     tree.add_service(std::make_unique<pf::SoundPlayer>());
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
+#ifndef __EMSCRIPTEN__
+    // Idle until the big-screen role starts it; phones then drive as controllers 100-107.
+    auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
+    // Phones hear the screen go at once instead of after their own time-out.
+    loop.on_close_request = [remote, before = loop.on_close_request] {
+        if (before && !before()) return false;
+        remote->stop();
+        return true;
+    };
+#endif
 
     pf::register_game_screens(tree, *game, *progress);
 #ifdef __EMSCRIPTEN__
     pf::watch_for_web_probe(tree);
+#else
+    pf::register_remote_screen(tree);
 #endif
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();

@@ -1,5 +1,6 @@
-// Network poll cost per frame: the main loop polls the context even when nobody says anything. Links
-// pf_game (uses eng_net). Loopback only.
+// Network poll cost per frame: the main loop polls the context even when nobody says anything; a LAN host's
+// snapshot of four cars, built and encoded, per LAN table; and the bytes a LAN match puts on the wire per
+// client and second, both ways, from the ENet counters. Links pf_game. Loopback only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,10 @@
 #include "engine/net/net_context.h"
 #include "engine/net/tcp_stream.h"
 #include "engine/net/websocket.h"
+#include "game/match/arena.h"
+#include "game/net/lan_messages.h"
+#include "game/net/net_proto.h"
+#include "tools/lan_device.h"
 
 namespace {
 
@@ -56,6 +61,87 @@ void BM_PollEightIdleWebSockets(benchmark::State& state) {
         static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PollEightIdleWebSockets);
+
+using pf::lan_tool::LanDevice;
+
+// A host alone in a match on one LAN table, four cars on it, 4 s after the round began.
+void BM_SnapshotFourCars(benchmark::State& state) {
+    const std::string table(pf::NetProto::TABLES[size_t(state.range(0))]);
+    LanDevice host("bench_net_snap", "KEES");
+    pf::NetHostOptions o;
+    o.port = 0;
+    if (host.net->host_game("BENCH", "ffa", table, 0, o)) {
+        state.SkipWithError("cannot open a host on loopback");
+        return;
+    }
+    pf::NetHost& h = *host.net->host_node();
+    h.start_match();
+    host.run.step_seconds(4.0);
+    auto* arena = dynamic_cast<pf::Arena*>(host.run.tree.current_screen());
+    if (!arena || arena->cars.size() != 4) {
+        state.SkipWithError("no match of four cars");
+        return;
+    }
+    h.on_arena_ready(*arena);  // the bodies of this table, as each round takes them
+    size_t bytes = 0;
+    for (auto _ : state) {
+        pf::Bytes b = pf::NetProto::encode(h.snapshot());
+        bytes = b.size();
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.SetLabel(table);
+    state.counters["snapshot_bytes"] = double(bytes);
+    state.counters["synced_bodies"] = double(h.body_paths().size());
+    state.counters["snapshots_per_second"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SnapshotFourCars)
+    ->DenseRange(0, int(pf::NetProto::TABLES.size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
+
+// A 60 s headless match over 127.0.0.1 with 1 or 3 clients; every device stepped at 60 frames a second of
+// game time, as fast as it goes.
+void BM_LanMatchTraffic(benchmark::State& state) {
+    const int clients = int(state.range(0));
+    constexpr double SECONDS = 60.0;
+    double down = 0, up = 0;
+    for (auto _ : state) {
+        LanDevice host("bench_net_host", "KEES");
+        pf::NetHostOptions o;
+        o.port = 0;
+        if (host.net->host_game("BENCH", "ffa", "kitchen", 0, o)) {
+            state.SkipWithError("cannot open a host on loopback");
+            return;
+        }
+        pf::NetHost& h = *host.net->host_node();
+        const uint16_t port = h.link()->local_port();
+        std::vector<std::unique_ptr<LanDevice>> devices;
+        std::vector<pf::NetClient*> joined;
+        for (int i = 0; i < clients; ++i) {
+            devices.push_back(std::make_unique<LanDevice>("bench_net_c" + std::to_string(i), "SPELER"));
+            pf::NetClient* c = devices.back()->net->join("127.0.0.1", port);
+            c->round_started.connect([c](const eng::Dictionary&) { c->send(pf::LanMessages::ready()); });
+            joined.push_back(c);
+        }
+        auto step = [&] {
+            host.run.step(1);
+            for (auto& d : devices) d->run.step(1);
+        };
+        for (int i = 0; i < 600 && int(h.peers.size()) < clients; ++i) step();
+        if (int(h.peers.size()) < clients) {
+            state.SkipWithError("the clients did not join");
+            return;
+        }
+        h.start_match();
+        const uint64_t sent0 = h.link()->bytes_sent(), received0 = h.link()->bytes_received();
+        for (int i = 0; i < int(SECONDS * 60); ++i) step();
+        down = double(h.link()->bytes_sent() - sent0) / clients / SECONDS;
+        up = double(h.link()->bytes_received() - received0) / clients / SECONDS;
+    }
+    state.counters["down_bytes_per_second_per_client"] = down;
+    state.counters["up_bytes_per_second_per_client"] = up;
+}
+BENCHMARK(BM_LanMatchTraffic)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,6 +29,13 @@ class Os {
     static bool open_url(const std::string& url);
     // Only plain http and https links, free of control characters and blanks, may be handed on.
     static bool is_openable_url(std::string_view url);
+
+    // The machine's model as its maker names it, "" when the platform does not say.
+    static std::string model_name();
+    // The operating system's name, "Linux".
+    static std::string os_name();
+    // The machine's network host name, "" when it has none.
+    static std::string host_name();
 };
 
 }  // namespace eng

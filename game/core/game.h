@@ -249,6 +249,8 @@ class Game : public eng::Node {
     // The order start-up ran its steps in, for checks of that order.
     const std::vector<std::string>& startup_log() const { return startup_log_; }
     GamePlatform& platform() { return *platform_; }
+    // The LAN service "Net" under the root, nullptr when absent.
+    NetService* net_service() const;
 
     // ================= Input actions =================
     void register_actions();
@@ -301,7 +303,6 @@ class Game : public eng::Node {
     std::string base_bindings_for(const std::string& guid);
 
     ProgressService* progress_service() const;
-    NetService* net_service() const;
     RemoteService* remote_service() const;
 
     std::unique_ptr<GamePlatform> platform_;

@@ -6,6 +6,10 @@
 
 #include "engine/core/variant.h"
 
+namespace eng {
+class Node;
+}
+
 namespace pf {
 
 // The long-term progress record, a node named "Progress" under the root.
@@ -27,11 +31,19 @@ class ChallengeCatalog {
     virtual eng::Dictionary reward(const std::string& reward_id) const = 0;  // {"id","stars","name"} or empty
 };
 
-// The host object of a LAN game.
+// The host object of a LAN game, as the match scene and its cars call it.
 class NetHostApi {
   public:
     virtual ~NetHostApi() = default;
     virtual void on_match_end() = 0;
+    // The match scene of a round is built, before its countdown.
+    virtual void on_arena_ready(eng::Node& /*arena*/) {}
+    // Every display call of the match scene; the host passes a few of them on.
+    virtual void forward_hud(const std::string& /*method*/, const eng::Array& /*args*/) {}
+    // Whether every connected client has its view of the round built.
+    virtual bool clients_ready() const { return true; }
+    // A hit between two cars or a horn blast, without "t".
+    virtual void forward_fx(const eng::Dictionary& /*effect*/) {}
 };
 
 // The LAN service, a node named "Net" under the root.
@@ -42,6 +54,8 @@ class NetService {
     virtual NetHostApi* host() = 0;
     // Ends the LAN game in either role (the pause menu's "STOPPEN"); harmless when none runs.
     virtual void leave() {}
+    // The latest checked input of a client's player ("s", "th", "b", "h"); empty when none came.
+    virtual eng::Dictionary get_input(int /*pid*/) const { return {}; }
 };
 
 // The phone-controller service, a node named "Remote" under the root.

@@ -54,9 +54,17 @@ bool Arena::sudden_death_on() const {
     return rules_ && rules_->has_sudden_death() && !(mode && mode->handles_sudden_death());
 }
 
+NetHostApi* Arena::net_host() const {
+    Game* g = game();
+    if (!g || !g->net_online) return nullptr;
+    NetService* net = g->net_service();
+    return net && net->is_host() ? net->host() : nullptr;
+}
+
 void Arena::_hud_call(const std::string& method, const eng::Array& args) {
     if (method == "show_banner" && !args.empty()) banners_.push_back(args[0].as_string());
     if (auto* display = dynamic_cast<MatchDisplay*>(hud)) display->hud_call(method, args);
+    if (NetHostApi* host = net_host()) host->forward_hud(method, args);
 }
 
 void Arena::show_banner(const std::string& text, double seconds) {
@@ -88,6 +96,13 @@ void Arena::_enter_tree() {
     setup_hud();
     rules_->set_up(*this);
     setup_mode_and_tracker();
+    if (NetHostApi* host = net_host()) {
+        host->on_arena_ready(*this);
+        // The clients build their view of the round first; the countdown starts once they have.
+        for (Car* c : cars) c->controls_enabled = false;
+        waiting_for_clients_ = true;
+        return;
+    }
     start_countdown();
 }
 
@@ -302,6 +317,13 @@ void Arena::enter_phase(RoundPhase phase) {
 }
 
 void Arena::advance_round(double dt) {
+    if (waiting_for_clients_) {
+        clients_waited_ += dt;
+        NetHostApi* host = net_host();
+        if (host && !host->clients_ready() && clients_waited_ < CLIENTS_WAIT) return;
+        waiting_for_clients_ = false;
+        start_countdown();
+    }
     // A controller that decides its match itself may only set the flag.
     if (_round_over) enter_phase(RoundPhase::Decided);
     round_.advance(dt);

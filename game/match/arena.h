@@ -17,8 +17,8 @@
 #include "engine/core/variant.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
-#include "game/match/round_phase.h"
 #include "game/match/hit_reports.h"
+#include "game/match/round_phase.h"
 
 namespace eng {
 class Camera3D;
@@ -30,6 +30,7 @@ namespace pf {
 
 class Car;
 class Game;
+class NetHostApi;
 class PowerupPickup;
 class RoundRules;
 
@@ -81,7 +82,15 @@ class Arena : public eng::Node3D {
     double _powerup_timer = 4.0;
     int _debris = 0;
 
-    // The HUD call: the display's operation of that name with the arguments, skipped when it has none.
+    // The longest the countdown waits for the clients of a LAN game to build their view of the round.
+    static constexpr double CLIENTS_WAIT = 8.0;
+    // The host of the LAN game this device runs, nullptr in any other match.
+    NetHostApi* net_host() const;
+    // Whether the countdown still waits for the clients of a LAN game.
+    bool waiting_for_clients() const { return waiting_for_clients_; }
+
+    // The HUD call: the display's operation of that name with the arguments, skipped when it has none; a LAN
+    // host also passes it to its clients.
     void _hud_call(const std::string& method, const eng::Array& args = {});
     void _refresh_scores();
     void _setup_graphics();
@@ -167,6 +176,8 @@ class Arena : public eng::Node3D {
     eng::Node3D* table_ = nullptr;
     std::vector<std::string> banners_;
     bool set_up_ = false;
+    bool waiting_for_clients_ = false;
+    double clients_waited_ = 0.0;
     std::unique_ptr<RoundRules> rules_;
     RoundTimeline round_;
     std::optional<RoundOutcome> outcome_;

@@ -360,9 +360,24 @@ void Car::_physics_process(double dt) {
     place_decorations();
 }
 
+eng::Dictionary Car::net_input() const {
+    Game* g = game();
+    NetService* net = g ? g->net_service() : nullptr;
+    return net ? net->get_input(player_index) : eng::Dictionary{};
+}
+
 void Car::read_controls() {
     Game* g = game();
     if (!g || !tree()) return;
+    if (device == DEVICE_NET) {
+        const eng::Dictionary in = net_input();
+        steer_input = std::clamp(in.get_real("s", 0.0), -1.0, 1.0);
+        throttle_input = std::clamp(in.get_real("th", 0.0), -1.0, 1.0);
+        boost_input = in.get_bool("b", false);
+        if (!std::isfinite(steer_input)) steer_input = 0.0;
+        if (!std::isfinite(throttle_input)) throttle_input = 0.0;
+        return;
+    }
     LiveControlSource src(*g, *tree());
     CarControls c = read_car_controls(src, device, g->human_count());
     steer_input = c.steer;
@@ -373,6 +388,19 @@ void Car::read_controls() {
 void Car::read_horn() {
     Game* g = game();
     if (!g || !tree()) return;
+    if (device == DEVICE_NET) {
+        const eng::Dictionary in = net_input();
+        // Nothing read yet is no reading: the counter may start anywhere (touch presses of earlier games).
+        if (!in.has("h")) return;
+        const int64_t h = in.get_int("h", 0);
+        // Presses counted in earlier rounds were played by the cars of those rounds.
+        if (!net_horn_seen_) net_horn_seen_ = h;
+        if (h != *net_horn_seen_) {
+            net_horn_seen_ = h;
+            honk();
+        }
+        return;
+    }
     LiveControlSource src(*g, *tree());
     bool held = horn_held(src, device, g->human_count());
     bool press = held && !horn_was_held_;
@@ -389,6 +417,8 @@ void Car::honk() {
     horn_cooldown_ = HORN_COOLDOWN;
     Game* g = game();
     if (g) g->event(MatchEvent::Horn, global_position());
+    if (NetService* net = g && g->net_online ? g->net_service() : nullptr; net && net->is_host())
+        if (NetHostApi* host = net->host()) host->forward_fx({{"k", "horn"}, {"car", car_id}});
     if (!emote_) emote_ = add<CarHornEmote>();
     int face = 0;
     if (is_player) {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,8 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     void eliminate();
     void read_controls();
     void read_horn();
+    // A LAN client's car on the host: its player's latest input (empty when none came).
+    eng::Dictionary net_input() const;
     void drive(double dt);
     void self_right(double dt);
     void animate_wheels(double dt);
@@ -195,6 +198,8 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     double horn_cooldown_ = 0.0;
     bool horn_was_held_ = false;
     int touch_horn_seen_ = 0;
+    // The LAN horn counter last read; none until this car's first reading, which is its starting point.
+    std::optional<int64_t> net_horn_seen_;
     CarHornEmote* emote_ = nullptr;
     uint64_t honks_ = 0;
     const PowerupInfo* active_info_ = nullptr;  // the row of active_powerup

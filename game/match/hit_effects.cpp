@@ -84,6 +84,8 @@ void Arena::_on_car_hit(Car* a, Car* b, double strength) {
     if (!g || !a || !b || !tree()) return;
     if (!std::isfinite(strength)) return;
     eng::Vec3 mid = (a->global_position() + b->global_position()) * 0.5f;
+    if (NetHostApi* host = net_host())
+        host->forward_fx({{"k", "hit"}, {"a", a->car_id}, {"b", b->car_id}, {"p", mid}, {"s", strength}});
     HitPlan plan = plan_hit(strength, a->is_player || b->is_player);
     if (plan.star) _spawn_impact(mid + eng::Vec3(0, 0.7f, 0), strength);
     g->event(plan.sound, mid, strength);

@@ -29,7 +29,9 @@ TEST(PowerupKinds, IdsFindTheirOwnRowAndTimedKindsHaveAPanel) {
         EXPECT_EQ(find_powerup(p.id), &p) << p.id;
         EXPECT_EQ(&powerup_info(p.kind), &p) << p.id;
         EXPECT_FALSE(p.name.empty()) << p.id;
-        if (is_timed(p)) EXPECT_FALSE(p.hud.empty()) << p.id;
+        if (is_timed(p)) {
+            EXPECT_FALSE(p.hud.empty()) << p.id;
+        }
         EXPECT_TRUE(sound_info(resolve_sound(event_name(p.sound))).has_value()) << p.id;
     }
     EXPECT_EQ(find_powerup(""), nullptr);

@@ -3,7 +3,7 @@
 // the frame time of a match, and on an 844x390 touch screen the touch controls with the gas pedal moving
 // the player's car. Screenshots of the menu and a match at both sizes go to the output folder.
 //
-// Usage: node web_check.js <site folder> <output folder>
+// Usage: node web_check.cjs <site folder> <output folder>
 'use strict';
 const fs = require('fs');
 const http = require('http');

@@ -1,0 +1,127 @@
+// Host and client on real ENet connections over 127.0.0.1, each in its own scene tree: admission, a refusal,
+// the host's goodbye, and a whole match played to its end. Every loop is bounded in frames.
+#include <gtest/gtest.h>
+
+#include "../match/match_fixture.h"
+#include "game/net/lan_messages.h"
+#include "game/net/net.h"
+
+using eng::Dictionary;
+using pf::Net;
+using pf::NetClient;
+
+namespace {
+
+struct Device {
+    pf::test::MatchWorld world;
+    Net* net = nullptr;
+    explicit Device(const std::string& name) {
+        net = static_cast<Net*>(world.run.tree.add_service(std::make_unique<Net>()));
+        world.game->player_name = name;
+    }
+};
+
+struct Lan {
+    Device host{"KEES"};
+    std::vector<std::unique_ptr<Device>> clients;
+    uint16_t port = 0;
+
+    explicit Lan(const std::string& mode = "ffa") {
+        pf::NetHostOptions o;
+        o.port = 0;
+        std::error_code ec = host.net->host_game("KEES ZIJN SPEL", mode, "kitchen", 0, o);
+        EXPECT_FALSE(ec) << ec.message();
+        if (!ec) port = host.net->host_node()->link()->local_port();
+    }
+    NetClient* join(const std::string& name) {
+        clients.push_back(std::make_unique<Device>(name));
+        return clients.back()->net->join("127.0.0.1", port);
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            host.world.run.step(1);
+            for (auto& c : clients) c->world.run.step(1);
+        }
+    }
+    template <class F>
+    bool step_until(F&& done, int max_frames) {
+        for (int i = 0; i < max_frames; ++i) {
+            if (done()) return true;
+            step(1);
+        }
+        return done();
+    }
+};
+
+}  // namespace
+
+TEST(LanLoopback, AdmissionRefusalAndTheHostsGoodbye) {
+    Lan lan("duel");
+    ASSERT_NE(lan.port, 0);
+    NetClient* a = lan.join("ANOUK");
+    int pid = -1;
+    a->connected.connect([&](int p) { pid = p; });
+    ASSERT_TRUE(lan.step_until([&] { return pid >= 0 && a->room.get_array("players").size() == 2; }, 600));
+    EXPECT_EQ(pid, 1);
+    EXPECT_EQ(a->room.get_array("players")[1].as_dict().get_string("name"), "ANOUK");
+
+    NetClient* b = lan.join("PIET");
+    std::string refused;
+    b->failed.connect([&](const std::string& r) { refused = r; });
+    ASSERT_TRUE(lan.step_until([&] { return !refused.empty(); }, 600));
+    EXPECT_EQ(refused, "full");
+    lan.step(2);
+    EXPECT_EQ(lan.clients[1]->net->client(), nullptr);
+
+    std::string ended;
+    a->session_ended.connect([&](const std::string& r) { ended = r; });
+    lan.host.net->leave();
+    ASSERT_TRUE(lan.step_until([&] { return !ended.empty(); }, 600));
+    EXPECT_EQ(ended, "host_left");
+}
+
+TEST(LanLoopback, AMatchIsPlayedToItsEnd) {
+    Lan lan;
+    ASSERT_NE(lan.port, 0);
+    NetClient* c = lan.join("ANOUK");
+    ASSERT_TRUE(lan.step_until([&] { return c->pid == 1; }, 600));
+    // The client's match view is not here: the test says ready for it, every round.
+    int rounds = 0, snapshots_seen = 0;
+    Dictionary end;
+    c->round_started.connect([&](const Dictionary&) {
+        ++rounds;
+        c->send(pf::LanMessages::ready());
+    });
+    c->match_ended.connect([&](const Dictionary& m) { end = m; });
+    lan.host.net->host_node()->start_match();
+    // Ten minutes of game time at most; the host's computer cars settle every round well before.
+    const bool done = lan.step_until(
+        [&] {
+            if (!c->sample().empty()) ++snapshots_seen;
+            return !end.empty();
+        },
+        60 * 600);
+    ASSERT_TRUE(done) << "rounds played: " << rounds;
+    EXPECT_GE(rounds, 3);
+    EXPECT_GT(snapshots_seen, 0);
+    EXPECT_EQ(end.get_int("round"), lan.host.world.game->round_number);
+    EXPECT_EQ(end.get_string("winner"), lan.host.world.game->match_winner);
+    EXPECT_FALSE(c->in_match);
+    lan.step(2);
+    EXPECT_EQ(lan.host.net->host_node()->room.get_string("status"), "wait");
+    EXPECT_EQ(c->room.get_string("status"), "wait");
+    EXPECT_EQ(c->room.get_array("players").size(), 2u);
+}
+
+TEST(LanLoopback, ATakenGamePortIsReportedAndOpensNothing) {
+    Lan first;
+    ASSERT_NE(first.port, 0);
+    Device second("PIET");
+    pf::NetHostOptions o;
+    o.port = first.port;
+    std::error_code ec = second.net->host_game("TWEEDE", "ffa", "kitchen", 0, o);
+    EXPECT_TRUE(ec);
+    EXPECT_FALSE(second.net->is_host());
+    EXPECT_FALSE(second.world.game->net_online);
+    EXPECT_EQ(second.net->child_count(), 0);
+}
