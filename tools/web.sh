@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 serve=1
-port=8080
+port=8000
 while (($#)); do
   case "$1" in
     --build-only) serve=0 ;;

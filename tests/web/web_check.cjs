@@ -159,7 +159,25 @@ async function desktop(browser, url) {
   const ctx = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await ctx.newPage();
   page.on('pageerror', e => console.log('page error: ' + e.message));
+  page.on('console', m => { if (m.type() !== 'log') console.log('page ' + m.type() + ': ' + m.text()); });
+  // At 4 MB/s the downloads take a few seconds: the bar must be seen part of the way.
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 20, downloadThroughput: 4e6, uploadThroughput: 1e6 });
+  const bar = [];
+  const sampling = (async () => {
+    for (let i = 0; i < 300 && !(await page.evaluate(() => window.plofrandStarted).catch(() => false)); i++) {
+      bar.push(await page.evaluate(() => parseFloat(document.getElementById('fill').style.width) || 0)
+                         .catch(() => 0));
+      await page.waitForTimeout(100);
+    }
+  })();
   await open(page, url);
+  await sampling;
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  check(bar.some(w => w > 5 && w < 95), `the loading bar moves while the data loads (${bar.length} looks)`);
   check(true, '1280x720: first frame drawn');
   console.log('WebGL2 renderer: ' + await page.evaluate(() => {
     const gl = document.createElement('canvas').getContext('webgl2');
