@@ -68,13 +68,16 @@ void print_stuck(const char* what, const pf::Game& g, const pf::Arena& a, const 
     eng::Vec3 p = c->global_position();
     const eng::Mat3& b = c->global_transform().basis;
     eng::Vec3 fwd = -b[2];
+    const pf::AiDriver* d = driver_of(c);
+    // What the driver decided last, which the car carries out next.
+    const pf::CarCommand cmd = d ? d->command() : c->current_command();
     std::printf(
         "%s table=%s car=%s t=%.1f pos=(%.2f %.2f %.2f) fwd=(%.2f %.2f) up_y=%.2f v=%.2f "
         "grounded=%d/%d reversals=%d steer=%.2f throttle=%.2f boost=%d sd=%d\n",
         what, table_name(g).c_str(), c->car_id.c_str(), in_round, p.x, p.y, p.z, fwd.x, fwd.z, b[1].y,
-        glm::length(c->linear_velocity()), w.grounded_steps, w.steps, w.reversals, c->steer_input,
-        c->throttle_input, c->boost_input, c->sudden_death);
-    if (const pf::AiDriver* d = driver_of(c)) {
+        glm::length(c->linear_velocity()), w.grounded_steps, w.steps, w.reversals, cmd.steer, cmd.throttle,
+        cmd.boost, c->sudden_death);
+    if (d) {
         const pf::Car* tg = d->target();
         std::printf("    driver stuck_time=%.2f reverse_time=%.2f target=%s", d->stuck_time(),
                     d->reverse_time(), tg ? tg->car_id.c_str() : "-");

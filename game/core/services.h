@@ -64,6 +64,13 @@ class RemoteService {
     virtual ~RemoteService() = default;
     virtual bool is_remote_device(int device) const = 0;
     virtual void buzz(int device, int ms) = 0;
+    // The name a phone was given, kept per phone so it follows the phone from slot to slot; "" for none.
+    virtual std::string name_of_device(int device) const {
+        (void)device;
+        return "";
+    }
+    // Stores the phone's name and, while it is connected, tells the phone.
+    virtual void set_name_of_device(int device, const std::string& name) { (void)device, (void)name; }
 };
 
 }  // namespace pf

@@ -26,6 +26,14 @@ AiDriver::AiDriver(Car* car, int difficulty, double table_scale, uint64_t seed)
       edge_z_(AI_EDGE_Z * table_scale),
       rng_(seed) {
     aggression_ = rng_.randf_range(profile_.aggression_min, profile_.aggression_max);
+    if (car_) car_->set_input_source(this, lifetime());
+}
+
+CarCommand AiDriver::next_command(const Car& car) {
+    // The car is about to stand still with its controls off (out of a pocket, where it keeps its last
+    // command); when they come back it starts from standing until the next decision, not from an old one.
+    if (!car.controls_enabled && !car._in_pocket) command_ = {};
+    return command_;
 }
 
 Game* AiDriver::game() const {
@@ -243,9 +251,9 @@ void AiDriver::think(double dt) {
     }
 
     smooth_steer_ += (steer - smooth_steer_) * std::min(1.0, profile_.reaction * dt);
-    car_->steer_input = std::clamp(smooth_steer_, -1.0, 1.0);
-    car_->throttle_input = std::clamp(throttle, -1.0, 1.0);
-    car_->boost_input = boost;
+    command_.steer = std::clamp(smooth_steer_, -1.0, 1.0);
+    command_.throttle = std::clamp(throttle, -1.0, 1.0);
+    command_.boost = boost;
 }
 
 }  // namespace pf

@@ -1,6 +1,8 @@
 // AiDriver: drives one computer car. A plain node added as the car's child; each physics step it picks
 // where to go (a rival to ram outward, a pickup, a wander point, the king's circle, or a goal a mode sets),
 // keeps away from the edge, pockets and other cars' patches, frees itself when stuck and boosts at targets.
+// It is its car's input source: it thinks after its car has moved, and the car carries the decision out in
+// its next step.
 #pragma once
 
 #include "engine/core/math.h"
@@ -8,15 +10,17 @@
 #include "engine/scene/node.h"
 #include "game/match/ai_recovery.h"
 #include "game/match/ai_rules.h"
+#include "game/match/car_input_source.h"
 
 namespace pf {
 
 class Car;
 class Game;
 
-class AiDriver : public eng::Node {
+class AiDriver : public eng::Node, public CarInputSource {
   public:
     // `difficulty` is the driver's own level (the challenge's in a challenge); `table_scale` fixes the edges.
+    // It becomes `car`'s input source.
     AiDriver(Car* car, int difficulty, double table_scale, uint64_t seed);
 
     Car* car() const { return car_; }
@@ -32,6 +36,9 @@ class AiDriver : public eng::Node {
 
     // One decision, also called by tests with a made-up step time.
     void think(double dt);
+    // The last decision, which the car takes in its next step.
+    const CarCommand& command() const { return command_; }
+    CarCommand next_command(const Car& car) override;
 
   protected:
     void _physics_process(double dt) override;
@@ -58,6 +65,7 @@ class AiDriver : public eng::Node {
     AiRecovery recovery_;
     double smooth_steer_ = 0.0;
     double behind_lock_ = 0.0;  // the full lock kept while the goal lies behind; 0 when it does not
+    CarCommand command_;
 };
 
 }  // namespace pf

@@ -365,7 +365,8 @@ void Arena::_process(double dt) {
     rules_->process(*this, dt);
     if (sudden_death_on()) {
         check_sudden_death();
-        check_round_time_limit();
+        // A challenge's tracker keeps its own limit, counted from "GO!" rather than from the scene's start.
+        if (!tracker) check_round_time_limit();
     }
     update_display();
     update_camera(dt);

@@ -10,10 +10,12 @@
 #include "game/core/game.h"
 #include "game/match/car_body.h"
 #include "game/match/car_horn_emote.h"
-#include "game/match/car_input.h"
+#include "game/match/car_input_source.h"
 #include "game/match/car_specials.h"
 #include "game/match/car_support.h"
 #include "game/match/drive_model.h"
+#include "game/match/human_car_input.h"
+#include "game/match/net_car_input.h"
 #include "game/match/ram_rule.h"
 
 namespace pf {
@@ -62,6 +64,22 @@ Car* Car::last_hit_by() const {
 void Car::set_last_hit_by(Car* car) {
     last_hit_by_ = car;
     last_hit_life_ = car ? car->lifetime() : std::weak_ptr<void>();
+}
+
+void Car::set_input_source(std::unique_ptr<CarInputSource> source) {
+    owned_input_ = std::move(source);
+    input_ = owned_input_.get();
+    input_life_ = owned_input_;
+}
+
+void Car::set_input_source(CarInputSource* source, std::weak_ptr<void> life) {
+    owned_input_.reset();
+    input_ = source;
+    input_life_ = source ? std::move(life) : std::weak_ptr<void>();
+}
+
+CarInputSource* Car::input_source() const {
+    return input_life_.expired() ? nullptr : input_;
 }
 
 void Car::setup(const std::string& id, bool human, int difficulty) {
@@ -133,8 +151,15 @@ void Car::_enter_tree() {
     _ray->exclude_parent = true;
 
     add_to_group("cars");
-    // Presses of the touch horn made before this car existed never honk it.
-    if (Game* g = game()) touch_horn_seen_ = g->touch_horn;
+    // A human car drives through its device (a LAN player's car through what that player sends) unless it
+    // was handed another source first. Presses of the touch horn made before the car existed never honk it.
+    if (is_player && !input_source()) {
+        Game* g = game();
+        if (device == DEVICE_NET)
+            set_input_source(std::make_unique<NetCarInput>());
+        else
+            set_input_source(std::make_unique<HumanCarInput>(g ? g->touch_horn : 0));
+    }
     build_effects();
     build_marker();
     if (team >= 0) make_team_ring();
@@ -337,7 +362,8 @@ void Car::_physics_process(double dt) {
         it = it->second <= 0 ? hit_cooldowns_.erase(it) : std::next(it);
     }
     countdown(horn_cooldown_, dt);
-    if (is_player) read_horn();
+    const std::optional<CarCommand> cmd = take_command();
+    if (cmd && cmd->horn) honk();
     if (_in_pocket) {
         feed_skid_marks(false, false);
         place_decorations();
@@ -345,13 +371,10 @@ void Car::_physics_process(double dt) {
     }
     read_surface();
     if (magnet_time > 0) magnet_pull();
-    if (!controls_enabled) {
-        steer_input = 0;
-        throttle_input = 0;
-        boost_input = false;
-    } else if (is_player) {
-        read_controls();
-    }
+    if (!controls_enabled)
+        apply_command({});
+    else if (cmd)
+        apply_command(*cmd);
     drive(dt);
     if (car_id == "icecream") ice_trail(dt);
     CarSpecials::on_physics(*this, dt, grounded_);
@@ -360,56 +383,19 @@ void Car::_physics_process(double dt) {
     place_decorations();
 }
 
-eng::Dictionary Car::net_input() const {
-    Game* g = game();
-    NetService* net = g ? g->net_service() : nullptr;
-    return net ? net->get_input(player_index) : eng::Dictionary{};
+std::optional<CarCommand> Car::take_command() {
+    if (CarInputSource* source = input_source()) return source->next_command(*this);
+    if (input_) {
+        input_ = nullptr;
+        apply_command({});
+    }
+    return std::nullopt;
 }
 
-void Car::read_controls() {
-    Game* g = game();
-    if (!g || !tree()) return;
-    if (device == DEVICE_NET) {
-        const eng::Dictionary in = net_input();
-        steer_input = std::clamp(in.get_real("s", 0.0), -1.0, 1.0);
-        throttle_input = std::clamp(in.get_real("th", 0.0), -1.0, 1.0);
-        boost_input = in.get_bool("b", false);
-        if (!std::isfinite(steer_input)) steer_input = 0.0;
-        if (!std::isfinite(throttle_input)) throttle_input = 0.0;
-        return;
-    }
-    LiveControlSource src(*g, *tree());
-    CarControls c = read_car_controls(src, device, g->human_count());
-    steer_input = c.steer;
-    throttle_input = c.throttle;
-    boost_input = c.boost;
-}
-
-void Car::read_horn() {
-    Game* g = game();
-    if (!g || !tree()) return;
-    if (device == DEVICE_NET) {
-        const eng::Dictionary in = net_input();
-        // Nothing read yet is no reading: the counter may start anywhere (touch presses of earlier games).
-        if (!in.has("h")) return;
-        const int64_t h = in.get_int("h", 0);
-        // Presses counted in earlier rounds were played by the cars of those rounds.
-        if (!net_horn_seen_) net_horn_seen_ = h;
-        if (h != *net_horn_seen_) {
-            net_horn_seen_ = h;
-            honk();
-        }
-        return;
-    }
-    LiveControlSource src(*g, *tree());
-    bool held = horn_held(src, device, g->human_count());
-    bool press = held && !horn_was_held_;
-    horn_was_held_ = held;
-    if (g->touch_horn != touch_horn_seen_) {
-        touch_horn_seen_ = g->touch_horn;
-        if (device == DEVICE_ANY || device == DEVICE_TOUCH || g->players.size() <= 1) press = true;
-    }
-    if (press) honk();
+void Car::apply_command(const CarCommand& cmd) {
+    steer_input = cmd.steer;
+    throttle_input = cmd.throttle;
+    boost_input = cmd.boost;
 }
 
 void Car::honk() {

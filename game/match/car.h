@@ -1,6 +1,6 @@
-// Car: the rigid-body toy car. One per car and round; driven by a human through its device or by the
-// computer driver writing the same three inputs (steer, throttle, boost). It rams, takes hits, falls into
-// pockets, is eliminated below the table and can come back with respawn.
+// Car: the rigid-body toy car. One per car and round; each physics step it takes one command (steer,
+// throttle, boost, horn) from its input source: a human's device or the computer driver. It rams, takes
+// hits, falls into pockets, is eliminated below the table and can come back with respawn.
 #pragma once
 
 #include <map>
@@ -14,6 +14,7 @@
 #include "game/core/device_ids.h"
 #include "game/core/powerup_kinds.h"
 #include "game/core/sound_player.h"
+#include "game/match/car_command.h"
 #include "game/match/car_stats.h"
 #include "game/world/hazards/hazard_car.h"
 
@@ -28,6 +29,7 @@ namespace pf {
 
 class Game;
 class CarHornEmote;
+class CarInputSource;
 
 class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
   public:
@@ -55,6 +57,9 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     // ---- state ----
     bool alive = true;
     bool controls_enabled = false;
+    // The command being carried out: the source's of this step, neutral while controls are off, the last
+    // one while in a pocket. A car without a source goes on with what is set here (neutral unless a test
+    // rig or tool sets it).
     double steer_input = 0.0;
     double throttle_input = 0.0;
     bool boost_input = false;
@@ -87,6 +92,18 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     eng::Signal<Car*, Car*, double> hit;
     eng::Signal<eng::Node*> touched;
     eng::Signal<std::string> powerup_taken;
+
+    // ---- who drives ----
+    // A source the car owns (a human's device, later a LAN client); it replaces any earlier source.
+    void set_input_source(std::unique_ptr<CarInputSource> source);
+    // A source that lives elsewhere (the computer driver, a child node): `life` expires with it. A car
+    // whose source goes away mid-match lets go of everything and coasts.
+    void set_input_source(CarInputSource* source, std::weak_ptr<void> life);
+    // nullptr when none. A human car that was handed none gets its device's source when it enters the
+    // scene.
+    CarInputSource* input_source() const;
+    // The command now being carried out (no horn press).
+    CarCommand current_command() const { return {steer_input, throttle_input, boost_input, false}; }
 
     // ---- operations ----
     void respawn(const eng::Transform& xf);
@@ -142,10 +159,9 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     void raise_shield();
     void drop_shield(bool pop, bool with_sound);
     void eliminate();
-    void read_controls();
-    void read_horn();
-    // A LAN client's car on the host: its player's latest input (empty when none came).
-    eng::Dictionary net_input() const;
+    // This step's command from the source; none without one.
+    std::optional<CarCommand> take_command();
+    void apply_command(const CarCommand& cmd);
     void drive(double dt);
     void self_right(double dt);
     void animate_wheels(double dt);
@@ -196,10 +212,10 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     eng::ParticleEmitter3D* dust_ = nullptr;
     eng::ParticleEmitter3D* flame_ = nullptr;
     double horn_cooldown_ = 0.0;
-    bool horn_was_held_ = false;
-    int touch_horn_seen_ = 0;
-    // The LAN horn counter last read; none until this car's first reading, which is its starting point.
-    std::optional<int64_t> net_horn_seen_;
+    // An owned source is held by a shared pointer only so that both kinds expire through `input_life_`.
+    std::shared_ptr<CarInputSource> owned_input_;
+    CarInputSource* input_ = nullptr;  // kept after its source expires, to notice that once
+    std::weak_ptr<void> input_life_;
     CarHornEmote* emote_ = nullptr;
     uint64_t honks_ = 0;
     const PowerupInfo* active_info_ = nullptr;  // the row of active_powerup

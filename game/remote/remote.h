@@ -80,8 +80,8 @@ class Remote : public eng::Node, public RemoteService {
     void set_preferred_address(const std::string& address);
 
     bool is_remote_device(int device) const override;
-    std::string name_of_device(int device) const;
-    void set_name_of_device(int device, const std::string& name);
+    std::string name_of_device(int device) const override;
+    void set_name_of_device(int device, const std::string& name) override;
     void buzz(int device, int ms) override;
 
     eng::Signal<> controllers_changed;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/match/ai_driver.h"
 #include "game/match/match_display.h"
 #include "game/match/powerups.h"
 #include "game/match/surface_zone.h"
@@ -39,9 +40,10 @@ TEST(AiDriver, SwervesRoundOthersPatchesButNotItsOwn) {
         if (c.patch)
             pf::Powerups::spawn_zone(*a, "honey", {0.6f, 0, -1.6f}, 1.0, 10.0, c.own ? driver : other);
         w.run.step(3);
-        if (!c.patch) straight = driver->steer_input;
-        EXPECT_EQ(std::fabs(driver->steer_input - straight) > 0.1, c.swerves)
-            << c.name << " steer " << driver->steer_input << " against " << straight;
+        const double steer = driver->find_child_of_type<pf::AiDriver>()->command().steer;
+        if (!c.patch) straight = steer;
+        EXPECT_EQ(std::fabs(steer - straight) > 0.1, c.swerves)
+            << c.name << " steer " << steer << " against " << straight;
     }
 }
 

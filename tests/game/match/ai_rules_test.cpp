@@ -131,10 +131,10 @@ TEST_F(AiTable, AStuckCarReversesWithMirroredSteering) {
     }
     ASSERT_TRUE(reversed);
     run.step(2);
-    EXPECT_EQ(c->throttle_input, -1.0);
+    EXPECT_EQ(ai->command().throttle, -1.0);
     run.step_seconds(1.0);
     EXPECT_LE(ai->reverse_time(), 0.0);
-    EXPECT_TRUE(std::isfinite(c->steer_input));
+    EXPECT_TRUE(std::isfinite(ai->command().steer));
 }
 
 TEST_F(AiTable, TeamMatesAreNeverTargetsAndAloneThereIsNone) {

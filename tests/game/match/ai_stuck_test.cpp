@@ -149,8 +149,8 @@ TEST(AiEdgeBrake, BrakingHardAtTheEdgeStillTurnsTheNoseInward) {
         car->set_linear_velocity({6, 0, 0});
         ai->think(1.0 / 60);
     }
-    EXPECT_EQ(car->throttle_input, -1.0);
-    EXPECT_LT(car->steer_input, 0.0) << "steering left, towards the centre";
+    EXPECT_EQ(ai->command().throttle, -1.0);
+    EXPECT_LT(ai->command().steer, 0.0) << "steering left, towards the centre";
 }
 
 // ---------------------------------------------------------------- the rules of getting free

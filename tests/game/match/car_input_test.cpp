@@ -4,38 +4,12 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-#include <string>
-
 #include "engine/input/input_event.h"
+#include "fake_controls.h"
 #include "game/core/device_ids.h"
 
 using namespace pf;
-
-namespace {
-
-struct FakeControls : ControlSource {
-    std::map<std::pair<int, int>, bool> buttons;
-    std::map<std::pair<int, int>, double> axes;
-    std::set<int> keys;
-    std::map<std::string, double> actions;
-    double t_steer = 0, t_throttle = 0;
-    bool t_boost = false;
-    bool pad_pressed(int d, int b) const override { return buttons.count({d, b}) && buttons.at({d, b}); }
-    double pad_axis(int d, int a) const override { return axes.count({d, a}) ? axes.at({d, a}) : 0.0; }
-    bool key_held(int s) const override { return keys.count(s) > 0; }
-    double action_strength(std::string_view a) const override {
-        auto it = actions.find(std::string(a));
-        return it == actions.end() ? 0.0 : it->second;
-    }
-    bool action_held(std::string_view a) const override { return action_strength(a) > 0; }
-    double touch_steer() const override { return t_steer; }
-    double touch_throttle() const override { return t_throttle; }
-    bool touch_boost() const override { return t_boost; }
-};
-
-}  // namespace
+using pf::test::FakeControls;
 
 TEST(CarInput, DeadZone) {
     struct Case {

@@ -1,0 +1,125 @@
+// Renders the local lobby and the tournament standings headless and writes PNGs to docs/screenshots/:
+// the empty lobby, three joined (one ready) in the team game, a name keyboard with a controller's cursor,
+// the standings after the first table and the final standings, each at 1280x720 and at 844x390.
+//   lobby_screenshot [out_dir]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/gl_context.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/ui_root.h"
+#include "game/core/game.h"
+#include "game/core/scratch_platform.h"
+#include "game/core/ui_kit.h"
+#include "game/match/match_render.h"
+#include "game/screens/lobby.h"
+#include "game/screens/lobby_keys.h"
+#include "game/screens/lobby_screens.h"
+#include "game/world/world_builders.h"
+#include "shot_support.h"
+
+namespace {
+
+const char* const NAMES[] = {"lobby_empty", "lobby_teams", "lobby_keyboard", "standings", "standings_final"};
+constexpr int SHOTS = int(std::size(NAMES));
+
+bool render(const std::string& out, int width, int height, int shot) {
+    std::string error;
+    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
+    if (!gl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    auto& renderer = gl->renderer;
+
+    eng::SceneTree tree;
+    pf::MatchRender::of(tree).renderer = renderer.get();
+    pf::install_world_builders(renderer.get());
+    eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
+    ui.bind(&tree);
+    auto* game = static_cast<pf::Game*>(tree.add_service(
+        std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("lobby_screenshot"))));
+    pf::UiKit::attach(tree);
+    pf::register_lobby_screens(tree, *game);
+    tree.advance(1.0 / 60);
+    ui.fit_to_window(eng::Vec2(float(width), float(height)));
+
+    auto frame = [&] {
+        tree.advance(1.0 / 60);
+        renderer->begin_frame({width, height});
+        renderer->render_world(tree.ext<eng::RenderWorld>());
+        renderer->draw_canvas(ui.build_batches(renderer.get()));
+        renderer->end_frame();
+    };
+    game->seed_random(20261231);  // the same tables and computer cars in every run
+    game->language = "nl";
+    game->apply_language();
+    game->show_fps = false;
+    game->apply_settings();
+    game->player_name = "ANNA";
+    game->player_names = {"ANNA", "", "OPA", ""};
+    if (shot <= 2) {
+        game->mode = "multi";
+        game->multi_mode = shot == 1 ? "teams" : "ffa";
+        game->goto_screen("lobby");
+    } else {
+        game->mode = "tournament";
+        game->players = {{0, 0, "rally", 0, -1, ""}, {1, 1, "buggy", 1, 4, ""}};
+        game->start_tournament();
+        const std::vector<std::string> cars = game->match_cars;
+        for (size_t i = 0; i < cars.size(); ++i) game->scores[cars[i]] = int(cars.size() - i);
+        game->award_tournament_points();
+        if (shot == 4) {
+            game->tour_index = 3;
+            game->tour_points = {{cars[0], 14}, {cars[1], 17}, {cars[2], 6}, {cars[3], 7}};
+            game->tour_gain = {{cars[0], 2}, {cars[1], 5}, {cars[2], 1}, {cars[3], 3}};
+            game->tour_finished = true;
+        }
+        game->goto_screen("standings");
+    }
+    frame();
+    if (auto* lobby = dynamic_cast<pf::Lobby*>(tree.current_screen())) {
+        if (shot == 1) {
+            lobby->join(0);
+            lobby->join(pf::DEVICE_KEYBOARD);
+            lobby->join(2);
+            lobby->paint_step(1, 3);
+            lobby->set_ready(0, true);
+        } else if (shot == 2) {
+            lobby->join(0);
+            lobby->join(1);
+            lobby->_open_kb(1);
+            lobby->_kb_press(1, pf::kb_move(0, pf::KbMove::Down));
+            for (auto move : {pf::KbMove::Right, pf::KbMove::Right, pf::KbMove::Down})
+                lobby->_kb_button(1, move == pf::KbMove::Right ? pf::Lobby::RIGHT : pf::Lobby::DOWN);
+        }
+        // The flash of a refused change would cover the standing hint; these shots show the standing one.
+    }
+    for (int i = 0; i < 40; ++i) frame();
+    return shot::save(*renderer, width, height, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots";
+    shot::headless_env();
+    // The shots set names and paints, which the game saves: never into the player's own files.
+    shot::private_data_dir("lobby_screenshot");
+    std::filesystem::create_directories(dir);
+    if (argc == 5) {
+        const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), n = std::atoi(argv[4]);
+        if (!shot::valid_size(w, h) || n < 0 || n >= SHOTS) return 2;
+        return render(dir + "/" + NAMES[n] + "_" + shot::size_tag(w, h) + ".png", w, h, n) ? 0 : 1;
+    }
+    bool ok = true;
+    for (auto [w, h] : shot::SIZES)
+        for (int n = 0; n < SHOTS; ++n)
+            ok = shot::run_self({dir, std::to_string(w), std::to_string(h), std::to_string(n)}) && ok;
+    return ok ? 0 : 1;
+}
