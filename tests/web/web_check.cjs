@@ -38,6 +38,18 @@ function serve() {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// A loaded machine can make Chromium miss a capture ("Unable to capture screenshot"): a few more tries.
+async function shot(page, options = {}) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await page.screenshot(options);
+    } catch (e) {
+      if (attempt >= 3 || !/capture screenshot/.test(String(e.message))) throw e;
+      await page.waitForTimeout(500);
+    }
+  }
+}
+
 async function probe(page) {
   return JSON.parse(await page.evaluate(() => UTF8ToString(Module._pf_web_probe())));
 }
@@ -98,9 +110,9 @@ async function into_match(page, typed_name, before_name = async () => {}) {
     await press(page, 'Escape', 'main_menu');
   }
   await page.waitForTimeout(800);
-  const menu = await page.screenshot();
+  const menu = await shot(page);
   const size = page.viewportSize();
-  const corner = await page.screenshot({ clip: { x: 0, y: 0, width: Math.round(size.width * 0.33),
+  const corner = await shot(page, { clip: { x: 0, y: 0, width: Math.round(size.width * 0.33),
                                                  height: Math.round(size.height * 0.16) } });
   const cyan = await pixel_share(page, corner, 'r < 110 && g > 190 && b > 210');
   check(cyan < 0.05, `main menu: the top-left corner is ${(cyan * 100).toFixed(0)}% cyan, no energy bar`);
@@ -120,7 +132,7 @@ async function check_match_drawn(page, png, label) {
   const wood = await pixel_share(page, png, 'r > 170 && g > 90 && g < 175 && b < 120 && r - b > 80');
   check(wood > 0.15, `${label}: the table top covers ${(wood * 100).toFixed(0)}% of the view`);
   const size = page.viewportSize();
-  const corner = await page.screenshot({ clip: { x: 0, y: 0, width: Math.round(size.width * 0.33),
+  const corner = await shot(page, { clip: { x: 0, y: 0, width: Math.round(size.width * 0.33),
                                                  height: Math.round(size.height * 0.16) } });
   const cyan = await pixel_share(page, corner, 'r < 110 && g > 190 && b > 210');
   check(cyan > 0.07, `${label}: the energy bar fills ${(cyan * 100).toFixed(0)}% of the top-left corner`);
@@ -186,7 +198,7 @@ async function desktop(browser, url) {
   }));
   const menu = await into_match(page, NAME);
   fs.writeFileSync(path.join(out, 'menu-1280x720.png'), menu);
-  const match = await page.screenshot({ path: path.join(out, 'match-1280x720.png') });
+  const match = await shot(page, { path: path.join(out, 'match-1280x720.png') });
   await check_match_drawn(page, match, '1280x720 match');
   const t = await frame_times(page, 6);
   console.log(`frame time of a match at 1280x720: mean ${t.mean_ms.toFixed(1)} ms, median ` +
@@ -230,11 +242,11 @@ async function touch(browser, url) {
   const state = await probe(page);
   check(Array.isArray(state.gas), '844x390 touch: the touch controls are on in the match');
   if (!state.gas || !state.player) return ctx.close();
-  const shot = await page.screenshot({ path: path.join(out, 'match-844x390.png') });
-  await check_match_drawn(page, shot, '844x390 match');
+  const match_shot = await shot(page, { path: path.join(out, 'match-844x390.png') });
+  await check_match_drawn(page, match_shot, '844x390 match');
   const ratio = await page.evaluate(() => window.devicePixelRatio);
   const [x, y] = [state.gas[0] / ratio, state.gas[1] / ratio];
-  const pedal = await pixel_share(page, await page.screenshot({ clip: { x: x - 20, y: y - 20, width: 40, height: 40 } }),
+  const pedal = await pixel_share(page, await shot(page, { clip: { x: x - 20, y: y - 20, width: 40, height: 40 } }),
                                   'r > 200 && g > 150 && b < 90');
   check(pedal > 0.3, `844x390 touch: the yellow gas pedal is drawn at (${x.toFixed(0)}, ${y.toFixed(0)})`);
   const cdp = await ctx.newCDPSession(page);
@@ -257,7 +269,7 @@ async function no_webgl2(launch, url) {
   await page.goto(url);
   const text = await page.waitForFunction(() => window.plofrandError, null, { timeout: 15000 })
                          .then(h => h.jsonValue());
-  await page.screenshot({ path: path.join(out, 'no-webgl2-844x390.png') });
+  await shot(page, { path: path.join(out, 'no-webgl2-844x390.png') });
   check(/needs WebGL2/.test(text), 'without WebGL2 the page says: ' + text.split('.')[0]);
   check(!asked.some(u => /plofrand\.(js|wasm|data)$/.test(u)), 'without WebGL2 nothing of the game is loaded');
   await browser.close();
