@@ -25,6 +25,7 @@
 #else
 // A browser offers no LAN and no phones as controllers: the build has no such rooms.
 #include "game/remote/remote.h"
+#include "game/remote/remote_pad.h"
 #include "game/remote/remote_screen.h"
 #endif
 
@@ -78,6 +79,7 @@ int main() {
     pf::watch_for_web_probe(tree);
 #else
     pf::register_remote_screen(tree);
+    pf::register_remote_pad(tree);
 #endif
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();

@@ -1,6 +1,7 @@
 // Runs the phone-controller service in real time without a window, for browser tests of the controller
 // page: prints one JSON line per change of the phones and of the pads 100-107, and takes commands on
-// stdin: "drive", "menu", "stop", "start", "quit". Needs the ports 8080/8081: run it in tools/netns_run.sh.
+// stdin: "drive", "menu", "stop", "start", "name SLOT TEXT" (the lobby renames a phone), "quit". Needs the
+// ports 8080/8081: run it in tools/netns_run.sh.
 //   remote_serve [screen name]
 #include <poll.h>
 #include <unistd.h>
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
                 if (cmd == "menu") drive = false;
                 if (cmd == "stop") remote->stop();
                 if (cmd == "start") remote->start();
+                if (cmd.rfind("name ", 0) == 0 && cmd.size() > 7)
+                    remote->set_name_of_device(pf::Remote::DEVICE_BASE + (cmd[5] - '0'), cmd.substr(7));
                 say({{"ack", cmd}});
             }
         }

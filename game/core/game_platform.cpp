@@ -1,5 +1,7 @@
 #include "game/core/game_platform.h"
 
+#include <SDL.h>
+
 #include "engine/audio/audio_server.h"
 #include "engine/core/assets.h"
 #include "engine/core/clock.h"
@@ -127,6 +129,15 @@ void GamePlatform::install_mapping(const std::string& line) {
 
 void GamePlatform::start_vibration(int device, double weak, double strong, double seconds) {
     if (tree_) eng::InputServer::of(*tree_).start_joy_vibration(device, float(weak), float(strong), seconds);
+}
+
+void GamePlatform::keep_screen_on(bool on) {
+    // Only with a window: a headless run has no screen to keep on.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void GamePlatform::vibrate_handheld(int ms) {

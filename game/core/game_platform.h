@@ -72,6 +72,8 @@ class GamePlatform {
     virtual void install_mapping(const std::string& line);
     virtual void start_vibration(int device, double weak, double strong, double seconds);
     virtual void vibrate_handheld(int ms);
+    // Asks the system not to dim or lock the screen (true) or withdraws the request.
+    virtual void keep_screen_on(bool on);
 
     // Input: Game's start-up attaches the platform to its tree; the handlers follow their owner's life.
     virtual void attach(Game& game, eng::SceneTree& tree);

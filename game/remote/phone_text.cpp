@@ -33,9 +33,13 @@ std::string normalize_phone_name(std::string_view text) {
 }
 
 std::string printable_kind(std::string_view text) {
+    return printable_text(text, REMOTE_KIND_CHARS);
+}
+
+std::string printable_text(std::string_view text, size_t max_chars) {
     std::u32string cps = valid_code_points(text);
     std::erase_if(cps, is_control);
-    if (cps.size() > REMOTE_KIND_CHARS) cps.resize(REMOTE_KIND_CHARS);
+    if (cps.size() > max_chars) cps.resize(max_chars);
     return eng::utf8_encode(cps);
 }
 

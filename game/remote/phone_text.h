@@ -19,5 +19,8 @@ std::string utf8_cut(std::string_view text, size_t max_chars);
 std::string normalize_phone_name(std::string_view text);
 // A client kind fit for a log line: printable characters only, at most 16.
 std::string printable_kind(std::string_view text);
+// Outside text fit for one line on screen or in a log: control characters and broken UTF-8 left out,
+// at most max_chars characters.
+std::string printable_text(std::string_view text, size_t max_chars);
 
 }  // namespace pf

@@ -50,6 +50,7 @@ struct FakePlatform : GamePlatform {
     };
     std::vector<Vibration> vibrations;
     std::vector<int> handheld;
+    bool screen_kept_on = false;
     std::vector<std::string> calls;
     std::string locale;
     eng::InputMap map;
@@ -97,6 +98,7 @@ struct FakePlatform : GamePlatform {
         vibrations.push_back({device, weak, strong, seconds});
     }
     void vibrate_handheld(int ms) override { handheld.push_back(ms); }
+    void keep_screen_on(bool on) override { screen_kept_on = on; }
     eng::InputMap* action_map() override { return &map; }
     void inject_event(const eng::InputEvent& ev) override { injected.push_back(ev); }
     void inject_event_now(const eng::InputEvent& ev) override { injected_now.push_back(ev); }

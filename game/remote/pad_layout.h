@@ -1,0 +1,38 @@
+// The drawn pad's controls, worked out from the surface size: the top row (swap and stop) and either the
+// driving panel or the menu panel, and which control a touch point hits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace pf {
+
+enum class PadShape { rect, circle, slider };
+
+struct PadControl {
+    std::string id;
+    PadShape shape = PadShape::rect;
+    eng::Vec2 centre{0.0f};
+    eng::Vec2 size{0.0f};  // rects and the slider
+    float radius = 0.0f;   // circles
+    std::string label;     // untranslated; "" for the arrows, the pause sign and the slider
+};
+
+inline constexpr float PAD_BASE_HEIGHT = 900.0f;
+inline constexpr float PAD_HIT_RADIUS = 1.2f;  // a circle takes touches this far out, in radii
+inline constexpr float PAD_HIT_GROW = 24.0f;   // a rect takes touches this far outside its edges
+inline constexpr float PAD_STEER_END = 60.0f;  // full steering this far before each end of the slider
+
+// clamp(h / 900, 1, 1.6)
+float pad_scale(eng::Vec2 surface);
+// The controls in table order.
+std::vector<PadControl> pad_layout(eng::Vec2 surface, bool driving);
+// The index of the control a touch at p hits, or -1: the candidate with the nearest centre, the earlier
+// one of equal distances.
+int pad_hit(const std::vector<PadControl>& controls, eng::Vec2 p);
+// The steering for a touch at p on the slider: -1 .. 1, full PAD_STEER_END before each end.
+double pad_steer_at(const PadControl& slider, eng::Vec2 p);
+
+}  // namespace pf
