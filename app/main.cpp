@@ -15,6 +15,8 @@
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
+#include "game/net/net.h"
+#include "game/net/online_menu.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
 #include "game/screens/game_screens.h"
@@ -66,10 +68,13 @@ int main() {
 #ifndef __EMSCRIPTEN__
     // Idle until the big-screen role starts it; phones then drive as controllers 100-107.
     auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
-    // Phones hear the screen go at once instead of after their own time-out.
-    loop.on_close_request = [remote, before = loop.on_close_request] {
+    // LAN play: the finder idle, no host or client until the online screen asks.
+    auto* net = static_cast<pf::Net*>(tree.add_service(std::make_unique<pf::Net>()));
+    // Phones and LAN clients hear the screen go at once instead of after their own time-out.
+    loop.on_close_request = [remote, net, before = loop.on_close_request] {
         if (before && !before()) return false;
         remote->stop();
+        if (net->is_host()) net->leave();
         return true;
     };
 #endif
@@ -79,6 +84,7 @@ int main() {
     pf::watch_for_web_probe(tree);
 #else
     pf::register_remote_screen(tree);
+    pf::register_online_screen(tree);
     pf::register_remote_pad(tree);
 #endif
     game->goto_screen(pf::Splash::SCREEN);

@@ -50,7 +50,7 @@ void BM_LoadHugeProgress(benchmark::State& state) {
         g.game->load_progress();
         total_ms += ms_since(t0);
     }
-    if (g.game->stats["wins"] != 7) state.SkipWithError("the file did not load");
+    if (g.game->record().stats["wins"] != 7) state.SkipWithError("the file did not load");
     state.counters["load_ms"] = total_ms / double(state.iterations());
     state.counters["file_kb"] = double(g.text.size()) / 1024.0;
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/node3d.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/sound_player.h"
 #include "game/match/hud.h"
 #include "game/match/skid_marks.h"
@@ -18,7 +19,7 @@ void BM_HudFrame(benchmark::State& state) {
     eng::HeadlessRunner run;
     auto* game = static_cast<pf::Game*>(run.tree.add_service(std::make_unique<pf::Game>()));
     run.step();
-    game->match_cars = {"rally", "pickup", "buggy", "van"};
+    game->match().match_cars = {"rally", "pickup", "buggy", "van"};
     auto* hud = run.tree.root()->add<pf::Hud>();
     hud->setup_players({{0, "rally"}, {1, "pickup"}, {2, "buggy"}, {3, "van"}}, false);
     eng::ui::UiRoot& ui = run.tree.ext<eng::ui::UiRoot>();
@@ -59,6 +60,9 @@ struct BenchCar : eng::Node3D, pf::SoundCar {
     }
     pf::SoundCarState state;
     pf::SoundCarState sound_state() const override { return state; }
+    // Like a real car, it joins the match's car list while it is in the scene.
+    void _enter_tree() override { pf::MatchContext::of(*this)->car_entered(this); }
+    void _exit_tree() override { pf::MatchContext::of(*this)->car_left(this); }
 };
 
 void BM_SoundFrame(benchmark::State& state) {

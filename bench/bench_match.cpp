@@ -45,7 +45,7 @@ double play_match(benchmark::State& state, uint64_t seed, const std::string& mod
     if (mode.empty()) {
         game->set_quick_game();
         game->reset_match();
-        game->selected_table = table;
+        game->setup().selected_table = table;
         game->goto_screen(pf::Arena::SCREEN);
     } else {
         pf::start_mode_match(*game, mode);
@@ -112,8 +112,8 @@ double play_special_match(benchmark::State& state, uint64_t seed, const std::str
     run->step(1);
     state.ResumeTiming();
 
-    game->mode = "multi";
-    game->multi_mode = mode;
+    game->setup().mode = "multi";
+    game->setup().multi_mode = mode;
     game->reset_match();
     game->goto_screen(pf::Arena::SCREEN);
     run->step(1);
@@ -138,7 +138,11 @@ void BM_HeadlessModeMatch(benchmark::State& state) {
     state.counters["realtime_factor"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
     state.counters["game_seconds_per_match"] = game_seconds / double(state.iterations());
 }
-BENCHMARK(BM_HeadlessModeMatch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK(BM_HeadlessModeMatch)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->UseRealTime();
 
 }  // namespace
 

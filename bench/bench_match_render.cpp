@@ -42,19 +42,19 @@ static void BM_MatchFrame(benchmark::State& state) {
     platform->frozen_clock = true;
     auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
     tree.advance(1.0 / 60);
-    game->show_fps = false;
-    game->quality = static_cast<int>(state.range(0));
+    game->settings().show_fps = false;
+    game->settings().quality = static_cast<int>(state.range(0));
     game->apply_settings();
     game->seed_random(77);
-    game->selected_table = 0;
+    game->setup().selected_table = 0;
     if (state.range(1))
         for (const pf::CarInfo& car : pf::CARS)
-            game->custom.set(car.id, eng::Dictionary{{"paint", eng::Color::hex(0x7b4fd6)},
-                                                     {"rims", 4},
-                                                     {"wheel_type", 4},
-                                                     {"wheel_size", 3},
-                                                     {"sticker", 3},
-                                                     {"spoiler", 4}});
+            game->record().custom.set(car.id, eng::Dictionary{{"paint", eng::Color::hex(0x7b4fd6)},
+                                                              {"rims", 4},
+                                                              {"wheel_type", 4},
+                                                              {"wheel_size", 3},
+                                                              {"sticker", 3},
+                                                              {"spoiler", 4}});
     pf::start_quick_match(*game, renderer.get());
     auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
     eng::FrameSize size{W, H};

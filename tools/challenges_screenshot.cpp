@@ -39,10 +39,10 @@ const char* const NAMES[] = {"menu_0", "menu_14", "locked", "goal_panel", "resul
 constexpr int SHOTS = int(std::size(NAMES));
 
 void set_stars(pf::Game& game, int total) {
-    game.challenge_stars.clear();
+    game.record().challenge_stars.clear();
     for (int i = 0; i < pf::Challenges::count() && total > 0; ++i) {
         const int s = std::min(3, total);
-        game.challenge_stars[pf::Challenges::LIST()[size_t(i)].get_string("id")] = s;
+        game.record().challenge_stars[pf::Challenges::LIST()[size_t(i)].get_string("id")] = s;
         total -= s;
     }
 }
@@ -71,9 +71,9 @@ bool render(const std::string& out, int width, int height, int shot) {
     ui.fit_to_window(eng::Vec2(float(width), float(height)));
     // PF_SHOT_LANGUAGE=en renders the English texts (to check they fit); the saved shots are Dutch.
     const char* language = std::getenv("PF_SHOT_LANGUAGE");
-    game->language = language ? language : "nl";
+    game->settings().language = language ? language : "nl";
     game->apply_language();
-    game->show_fps = false;
+    game->settings().show_fps = false;
     game->apply_settings();
     game->seed_random(7);
 
@@ -87,7 +87,7 @@ bool render(const std::string& out, int width, int height, int shot) {
     int frames = 40;
     if (shot <= 2) {
         set_stars(*game, shot == 1 ? 14 : 0);
-        game->challenge_id = shot == 2 ? "overleven" : "";
+        game->setup().challenge_id = shot == 2 ? "overleven" : "";
         game->goto_screen(pf::ChallengesMenu::SCREEN);
         frame();
         if (shot == 2)
@@ -100,8 +100,8 @@ bool render(const std::string& out, int width, int height, int shot) {
     } else {
         const bool success = shot == 4;
         set_stars(*game, success ? 6 : 0);
-        if (success) game->challenge_stars["zonder_turbo"] = 2;
-        game->challenge_id = success ? "zonder_turbo" : "snelle_tijd";
+        if (success) game->record().challenge_stars["zonder_turbo"] = 2;
+        game->setup().challenge_id = success ? "zonder_turbo" : "snelle_tijd";
         eng::Array goal{eng::Dictionary{{"text", "Win de ronde"}, {"ok", success}},
                         eng::Dictionary{{"text", success ? "Geen turbo gebruiken" : "Binnen 25 seconden"},
                                         {"ok", success}}};
@@ -109,16 +109,17 @@ bool render(const std::string& out, int width, int height, int shot) {
                                          {"ok", success}},
                          eng::Dictionary{{"text", success ? "Binnen 45 seconden" : "Duw 2 auto's plofrand"},
                                          {"ok", false}}};
-        game->challenge_result = eng::Dictionary{{"id", game->challenge_id},
-                                                 {"success", success},
-                                                 {"stars", success ? 2 : 0},
-                                                 {"best", success ? 2 : 1},
-                                                 {"goal", goal},
-                                                 {"star_conds", stars},
-                                                 {"reason", success ? "" : "De tijd is om"},
-                                                 {"time", success ? 51.4 : 25.1},
-                                                 {"rewards", success ? eng::Array{"GOUDLAK"} : eng::Array{}},
-                                                 {"new_group", success}};
+        game->match().challenge_result =
+            eng::Dictionary{{"id", game->setup().challenge_id},
+                            {"success", success},
+                            {"stars", success ? 2 : 0},
+                            {"best", success ? 2 : 1},
+                            {"goal", goal},
+                            {"star_conds", stars},
+                            {"reason", success ? "" : "De tijd is om"},
+                            {"time", success ? 51.4 : 25.1},
+                            {"rewards", success ? eng::Array{"GOUDLAK"} : eng::Array{}},
+                            {"new_group", success}};
         game->goto_screen(pf::ChallengeTracker::RESULT_SCENE);
         frames = 90;
     }

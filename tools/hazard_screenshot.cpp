@@ -185,11 +185,11 @@ int main(int argc, char** argv) {
         auto* game = static_cast<pf::Game*>(tree.add_service(
             std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("hazard_shot"))));
         tree.advance(1.0 / 60);
-        game->show_fps = false;
-        game->quality = 2;  // the fuller look: more confetti, leaves and bubbles
+        game->settings().show_fps = false;
+        game->settings().quality = 2;  // the fuller look: more confetti, leaves and bubbles
         game->apply_settings();
         game->seed_random(2026);
-        game->selected_table = int(it - pf::TABLES.begin());
+        game->setup().selected_table = int(it - pf::TABLES.begin());
         pf::start_quick_match(*game, renderer.get());
         auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
         const int frames = int(SHOT_AT * 60);

@@ -47,8 +47,8 @@ bool render(const std::string& out, int width, int height, Shot shot) {
     tree.advance(1.0 / 60);
     // The interface is laid out for 1280 x 720 and scaled to the window, as in the game.
     ui.fit_to_window(eng::Vec2(float(width), float(height)));
-    game->players.clear();
-    game->mode = "quick";
+    game->setup().players.clear();
+    game->setup().mode = "quick";
     pf::start_quick_match(*game, renderer.get());
 
     auto frame = [&] {
@@ -65,8 +65,8 @@ bool render(const std::string& out, int width, int height, Shot shot) {
         std::fprintf(stderr, "the match has no display\n");
         return false;
     }
-    game->scores[game->match_cars.empty() ? "rally" : game->match_cars[0]] = 2;
-    hud->set_scores(game->scores);
+    game->match().scores[game->match().match_cars.empty() ? "rally" : game->match().match_cars[0]] = 2;
+    hud->set_scores(game->match().scores);
     hud->set_boost(0.62);
     hud->set_powerup("magnet", 0.7);
     hud->show_toast(
@@ -93,8 +93,9 @@ bool render(const std::string& out, int width, int height, Shot shot) {
         for (int i = 0; i < 4; ++i) {
             pf::PlayerEntry p;
             p.index = i;
-            p.car = game->match_cars.size() > size_t(i) ? game->match_cars[size_t(i)] : "rally";
-            game->players.push_back(p);
+            p.car =
+                game->match().match_cars.size() > size_t(i) ? game->match().match_cars[size_t(i)] : "rally";
+            game->setup().players.push_back(p);
             info.push_back({i, p.car});
         }
         hud->setup_players(info, false);

@@ -26,7 +26,7 @@ struct LanDevice {
             run.tree.add_service(std::make_unique<Game>(std::make_unique<ScratchPlatform>(tag))));
         game->seed_random(seed);
         net = static_cast<Net*>(run.tree.add_service(std::make_unique<Net>()));
-        game->player_name = name;
+        game->record().player_name = name;
         run.step(1);
     }
 };

@@ -57,28 +57,28 @@ bool render(const std::string& out, int width, int height, int shot) {
         renderer->end_frame();
     };
     game->seed_random(20261231);  // the same tables and computer cars in every run
-    game->language = "nl";
+    game->settings().language = "nl";
     game->apply_language();
-    game->show_fps = false;
+    game->settings().show_fps = false;
     game->apply_settings();
-    game->player_name = "ANNA";
-    game->player_names = {"ANNA", "", "OPA", ""};
+    game->record().player_name = "ANNA";
+    game->record().player_names = {"ANNA", "", "OPA", ""};
     if (shot <= 2) {
-        game->mode = "multi";
-        game->multi_mode = shot == 1 ? "teams" : "ffa";
+        game->setup().mode = "multi";
+        game->setup().multi_mode = shot == 1 ? "teams" : "ffa";
         game->goto_screen("lobby");
     } else {
-        game->mode = "tournament";
-        game->players = {{0, 0, "rally", 0, -1, ""}, {1, 1, "buggy", 1, 4, ""}};
+        game->setup().mode = "tournament";
+        game->setup().players = {{0, 0, "rally", 0, -1, ""}, {1, 1, "buggy", 1, 4, ""}};
         game->start_tournament();
-        const std::vector<std::string> cars = game->match_cars;
-        for (size_t i = 0; i < cars.size(); ++i) game->scores[cars[i]] = int(cars.size() - i);
-        game->award_tournament_points();
+        const std::vector<std::string> cars = game->match().match_cars;
+        for (size_t i = 0; i < cars.size(); ++i) game->match().scores[cars[i]] = int(cars.size() - i);
+        game->tournament().award_tournament_points(game->match());
         if (shot == 4) {
-            game->tour_index = 3;
-            game->tour_points = {{cars[0], 14}, {cars[1], 17}, {cars[2], 6}, {cars[3], 7}};
-            game->tour_gain = {{cars[0], 2}, {cars[1], 5}, {cars[2], 1}, {cars[3], 3}};
-            game->tour_finished = true;
+            game->tournament().tour_index = 3;
+            game->tournament().tour_points = {{cars[0], 14}, {cars[1], 17}, {cars[2], 6}, {cars[3], 7}};
+            game->tournament().tour_gain = {{cars[0], 2}, {cars[1], 5}, {cars[2], 1}, {cars[3], 3}};
+            game->tournament().tour_finished = true;
         }
         game->goto_screen("standings");
     }

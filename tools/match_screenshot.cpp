@@ -1,5 +1,6 @@
 // Renders a match in progress headless and writes a PNG:
-//   match_screenshot [--effects] [--dressed] [--table <id>] [--mode <mode>] [--human] [out.png] [width] [height]
+//   match_screenshot [--effects] [--dressed] [--table <id>] [--mode <mode>] [--human] [out.png] [width]
+//   [height]
 //                    [seconds]
 // Computer cars on the chosen table (the first one unless given) with a fixed seed, in a quick game or in
 // one of the modes (ffa, teams, duel, king, soccer, soccer1, bomb, race); the picture is taken `seconds`
@@ -96,10 +97,11 @@ int main(int argc, char** argv) {
     int height = args.size() > 2 ? std::atoi(args[2].c_str()) : 720;
     double seconds = args.size() > 3 ? std::atof(args[3].c_str()) : (effects ? 11.5 : 3.6);
     if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0.5 && seconds < 600)) {
-        std::fprintf(stderr,
-                     "usage: match_screenshot [--effects] [--dressed] [--table id] [--mode m] [--human] [out.png] "
-                     "[width 16..8192] [height 16..8192] "
-                     "[seconds 0.5..600]\n");
+        std::fprintf(
+            stderr,
+            "usage: match_screenshot [--effects] [--dressed] [--table id] [--mode m] [--human] [out.png] "
+            "[width 16..8192] [height 16..8192] "
+            "[seconds 0.5..600]\n");
         return 2;
     }
     shot::headless_env();
@@ -122,20 +124,20 @@ int main(int argc, char** argv) {
     auto* game = static_cast<pf::Game*>(
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("match_shot"))));
     tree.advance(1.0 / 60);
-    game->show_fps = false;  // the frame counter is for players, not for pictures
+    game->settings().show_fps = false;  // the frame counter is for players, not for pictures
     game->apply_settings();
     game->seed_random(2026);
-    game->selected_table = table;
+    game->setup().selected_table = table;
     // Every car in a customisation of its own: paints, rims, wheels, stickers and add-ons all differ.
     if (dressed)
         for (int i = 0; i < int(pf::CARS.size()); ++i)
-            game->custom.set(pf::CARS[i].id,
-                             eng::Dictionary{{"paint", pf::CarModels::PAINTS[(i * 3) % 11].color},
-                                             {"rims", i % 5},
-                                             {"wheel_type", i % 5},
-                                             {"wheel_size", (i + 2) % 4},
-                                             {"sticker", 1 + i % 5},
-                                             {"spoiler", i % 5}});
+            game->record().custom.set(pf::CARS[i].id,
+                                      eng::Dictionary{{"paint", pf::CarModels::PAINTS[(i * 3) % 11].color},
+                                                      {"rims", i % 5},
+                                                      {"wheel_type", i % 5},
+                                                      {"wheel_size", (i + 2) % 4},
+                                                      {"sticker", 1 + i % 5},
+                                                      {"spoiler", i % 5}});
     if (mode.empty())
         pf::start_quick_match(*game, renderer.get());
     else

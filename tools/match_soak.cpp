@@ -51,7 +51,7 @@ const pf::AiDriver* driver_of(const pf::Car* c) {
 }
 
 std::string table_name(const pf::Game& g) {
-    return std::string(pf::table_at(g.selected_table).id);
+    return std::string(pf::table_at(g.setup().selected_table).id);
 }
 
 // Where a computer car has been lately: it makes no progress while it stays near one spot.
@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("match_soak"))));
     tree.advance(1.0 / 60);
     game->seed_random(seed);
-    game->selected_table = table;
-    game->table_size_idx = size;
+    game->setup().selected_table = table;
+    game->settings().table_size_idx = size;
     if (mode.empty())
         pf::start_quick_match(*game);
     else
@@ -211,8 +211,8 @@ int main(int argc, char** argv) {
         // Between matches the quick game moves on to the next table: one before the chosen one lands on it.
         const int n_tables = int(pf::TABLES.size());
         if (!a && fixed_table >= 0)
-            game->selected_table =
-                game->mode == "quick" ? (fixed_table + n_tables - 1) % n_tables : fixed_table;
+            game->setup().selected_table =
+                game->setup().mode == "quick" ? (fixed_table + n_tables - 1) % n_tables : fixed_table;
         if (a && i % 60 == 0)
             if (const eng::RigidBody3D* bad = broken_body(*a)) {
                 std::printf("FAIL: %s is not a number\n", bad->path().c_str());
@@ -228,9 +228,9 @@ int main(int argc, char** argv) {
                 if (!in_match) match_start = t;
                 in_match = true;
                 if (keep_going) std::printf("  r%d table %s\n", rounds, table_name(*game).c_str());
-                if (fixed_table >= 0 && game->selected_table != fixed_table) {
-                    std::printf("FAIL: round %d is on table %d, not %d\n", rounds, game->selected_table,
-                                fixed_table);
+                if (fixed_table >= 0 && game->setup().selected_table != fixed_table) {
+                    std::printf("FAIL: round %d is on table %d, not %d\n", rounds,
+                                game->setup().selected_table, fixed_table);
                     return 1;
                 }
                 for (pf::Car* c : a->cars) {
@@ -255,17 +255,18 @@ int main(int argc, char** argv) {
             } else {
                 ++matches;
                 in_match = false;
-                if (game->match_winner.empty()) {
+                if (game->match().match_winner.empty()) {
                     std::printf("FAIL: match %d ended without a winner\n", matches);
                     return 1;
                 }
-                wins[game->match_winner]++;
+                wins[game->match().match_winner]++;
                 std::printf("match %d on %s won by %s after %.1f s\n", matches,
-                            std::string(pf::TABLES[game->selected_table].id).c_str(),
-                            game->match_winner.c_str(), t - match_start);
+                            std::string(pf::TABLES[game->setup().selected_table].id).c_str(),
+                            game->match().match_winner.c_str(), t - match_start);
                 // The stand-in victory screen starts the next match; a quick game moves on by itself.
-                if (all_tables && game->mode != "quick")
-                    game->selected_table = (game->selected_table + 1) % int(pf::TABLES.size());
+                if (all_tables && game->setup().mode != "quick")
+                    game->setup().selected_table =
+                        (game->setup().selected_table + 1) % int(pf::TABLES.size());
                 if (max_matches > 0 && matches >= max_matches) break;
             }
         }

@@ -66,23 +66,23 @@ bool render(const std::string& out, int width, int height, int shot) {
         renderer->draw_canvas(ui.build_batches(renderer.get()));
         renderer->end_frame();
     };
-    game->language = shot == 2 ? "en" : "nl";
+    game->settings().language = shot == 2 ? "en" : "nl";
     game->apply_language();
-    game->player_name = "ANNA";
+    game->record().player_name = "ANNA";
     // The frame counter reads 0 in a run that draws off-screen; it would only show that.
-    game->show_fps = false;
+    game->settings().show_fps = false;
     game->apply_settings();
-    game->stats["wins"] = 1;
+    game->record().stats["wins"] = 1;
     int frames = 40;
     if (shot == 0) {
         game->goto_screen("main_menu");
     } else if (shot <= 2) {
-        game->reopen_settings = true;
+        game->settings().reopen_settings = true;
         game->goto_screen("main_menu");
     } else if (shot == 3) {
         game->goto_screen("mode_select");
     } else if (shot <= 5) {
-        game->selected_car = shot == 4 ? 2 : 0;
+        game->setup().selected_car = shot == 4 ? 2 : 0;
         game->goto_screen("car_select");
     } else {
         (void)progress;

@@ -46,10 +46,10 @@ Result play(const std::string& mode, int table, int size, uint64_t seed) {
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("mode_soak"))));
     tree.advance(1.0 / 60);
     game->seed_random(seed);
-    game->mode = "multi";
-    game->multi_mode = mode;
-    game->selected_table = table;
-    game->table_size_idx = size;
+    game->setup().mode = "multi";
+    game->setup().multi_mode = mode;
+    game->setup().selected_table = table;
+    game->settings().table_size_idx = size;
     game->reset_match();
     game->goto_screen(pf::Arena::SCREEN);
 
@@ -67,17 +67,18 @@ Result play(const std::string& mode, int table, int size, uint64_t seed) {
             if (a) {
                 ++r.rounds;
             } else {
-                r.winner = game->match_winner;
+                r.winner = game->match().match_winner;
                 if (mode.rfind("soccer", 0) == 0)
-                    r.winner += " (" + std::to_string(game->team_scores[0]) + ":" +
-                                std::to_string(game->team_scores[1]) + ")";
+                    r.winner += " (" + std::to_string(game->match().team_scores[0]) + ":" +
+                                std::to_string(game->match().team_scores[1]) + ")";
                 r.ok = !r.winner.empty();
                 if (!r.ok) r.failure = "the match ended without a winner";
-                if (mode == "race" && game->race_results.size() != 4) {
+                if (mode == "race" && game->match().race_results.size() != 4) {
                     r.ok = false;
-                    r.failure = "race results list " + std::to_string(game->race_results.size()) + " cars";
+                    r.failure =
+                        "race results list " + std::to_string(game->match().race_results.size()) + " cars";
                 }
-                if (mode.rfind("soccer", 0) == 0 && game->match_winner_team < 0) {
+                if (mode.rfind("soccer", 0) == 0 && game->match().match_winner_team < 0) {
                     r.ok = false;
                     r.failure = "no winning team";
                 }

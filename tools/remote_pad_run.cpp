@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     ui.bind(&tree);
     auto* game = static_cast<pf::Game*>(
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<RunPlatform>(argv[1]))));
-    game->player_name = argc > 2 ? argv[2] : "SPELER";
+    game->record().player_name = argc > 2 ? argv[2] : "SPELER";
     pf::UiKit::attach(tree);
     pf::register_remote_pad(tree);
     tree.register_screen("remote_screen", [] { return std::make_unique<eng::Node>("RemoteScreen"); });
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
                               {"label", look.label},
                               {"colour", hex(look.colour)},
                               {"driving", pad->pad().driving()},
-                              {"name", game->player_name},
+                              {"name", game->record().player_name},
                               {"toast", pad->toast()}};
         if (now != last) {
             say(now);

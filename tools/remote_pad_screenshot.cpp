@@ -48,10 +48,10 @@ bool render(const std::string& out, int width, int height, int shot) {
     auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>(hooks)));
     pf::UiKit::attach(tree);
     pf::register_remote_pad(tree);
-    game->language = "nl";
+    game->settings().language = "nl";
     game->apply_language();
-    game->player_name = "ANNA";
-    game->show_fps = false;
+    game->record().player_name = "ANNA";
+    game->settings().show_fps = false;
     game->apply_settings();
     if (!remote->start()) {
         std::fprintf(stderr, "the big screen did not start\n");

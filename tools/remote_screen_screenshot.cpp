@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     ui.bind(&tree);
     auto* game = static_cast<pf::Game*>(
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
-    game->player_name = "JAN";
+    game->record().player_name = "JAN";
     auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
     pf::UiKit::attach(tree);
     pf::register_remote_screen(tree);

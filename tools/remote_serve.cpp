@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     eng::SceneTree tree;
     auto* game = static_cast<pf::Game*>(
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<ServePlatform>())));
-    game->player_name = argc > 1 ? argv[1] : "JAN";
+    game->record().player_name = argc > 1 ? argv[1] : "JAN";
     bool drive = false;
     pf::RemoteHooks hooks;
     hooks.driving = [&drive] { return drive; };
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
             pads[std::to_string(d)] = p;
         }
         if (pads != last) {
-            say({{"pads", pads}, {"last_joy_device", game->last_joy_device}});
+            say({{"pads", pads}, {"last_joy_device", game->pads().last_joy_device}});
             last = pads;
         }
         pollfd in{0, POLLIN, 0};

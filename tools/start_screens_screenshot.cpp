@@ -71,45 +71,45 @@ void set_up_victory(pf::Game& g, Shot shot) {
     g.seed_random(7);
     switch (shot) {
         case Shot::VictoryTeams:
-            g.mode = "multi";
-            g.multi_mode = "teams";
-            g.players = {entry(0, "rally", 0), entry(1, "pickup", 1), entry(2, "monster", 0),
-                         entry(3, "buggy", 1)};
-            g.player_name = "ANNA";
+            g.setup().mode = "multi";
+            g.setup().multi_mode = "teams";
+            g.setup().players = {entry(0, "rally", 0), entry(1, "pickup", 1), entry(2, "monster", 0),
+                                 entry(3, "buggy", 1)};
+            g.record().player_name = "ANNA";
             g.reset_match();
-            g.match_winner_team = 0;
-            g.match_winner = "rally";
-            g.team_scores = {3, 1};
+            g.match().match_winner_team = 0;
+            g.match().match_winner = "rally";
+            g.match().team_scores = {3, 1};
             break;
         case Shot::VictoryRace:
-            g.mode = "multi";
-            g.multi_mode = "race";
-            g.players = {entry(0, "rally"), entry(1, "taxi")};
+            g.setup().mode = "multi";
+            g.setup().multi_mode = "race";
+            g.setup().players = {entry(0, "rally"), entry(1, "taxi")};
             g.reset_match();
-            g.match_winner = "taxi";
-            g.race_results = g.match_cars;
-            std::swap(g.race_results[0], g.race_results[1]);
+            g.match().match_winner = "taxi";
+            g.match().race_results = g.match().match_cars;
+            std::swap(g.match().race_results[0], g.match().race_results[1]);
             break;
         case Shot::VictoryUnlock:
             g.set_quick_game();
             g.reset_match();
-            g.match_winner = "rally";
-            g.new_unlocks = {"monster", "icecream"};
+            g.match().match_winner = "rally";
+            g.match().new_unlocks = {"monster", "icecream"};
             break;
         case Shot::VictoryLan:
-            g.mode = "multi";
-            g.multi_mode = "ffa";
-            g.players = {entry(0, "rally"), entry(1, "van")};
-            g.net_online = true;
-            g.players[0].name = "ANNA";
-            g.players[1].name = "BRAM";
+            g.setup().mode = "multi";
+            g.setup().multi_mode = "ffa";
+            g.setup().players = {entry(0, "rally"), entry(1, "van")};
+            g.setup().net_online = true;
+            g.setup().players[0].name = "ANNA";
+            g.setup().players[1].name = "BRAM";
             g.reset_match();
-            g.match_winner = "van";
+            g.match().match_winner = "van";
             break;
         default:
             g.set_quick_game();
             g.reset_match();
-            g.match_winner = "rally";
+            g.match().match_winner = "rally";
             break;
     }
 }
@@ -137,7 +137,7 @@ bool render(const std::string& out, int width, int height, Shot shot, const std:
     pf::register_start_screens(tree, *game);
     pf::register_play_screens(tree, *game);
     pf::register_progress_screens(tree, *game, *progress);
-    game->language = language;
+    game->settings().language = language;
     game->apply_language();
     // A headless run has no real frame rate to show; the counter would read "0 FPS" over the picture.
     if (game->frame_counter()) game->frame_counter()->set_shown(false);
@@ -151,12 +151,12 @@ bool render(const std::string& out, int width, int height, Shot shot, const std:
         renderer->draw_canvas(ui.build_batches(renderer.get()));
         renderer->end_frame();
     };
-    game->player_name = "SPELER";
-    game->name_asked = false;
+    game->record().player_name = "SPELER";
+    game->record().name_asked = false;
     if (shot >= Shot::Tables) {
         if (shot == Shot::Tables) {
-            game->selected_table = 4;
-            game->table_size_idx = 1;
+            game->setup().selected_table = 4;
+            game->settings().table_size_idx = 1;
             tree.change_screen("table_select");
         } else if (shot == Shot::DailyFresh || shot == Shot::DailyDone || shot == Shot::Achievements) {
             progress->reset_all();
@@ -191,7 +191,7 @@ bool render(const std::string& out, int width, int height, Shot shot, const std:
             // The block of keys shows with a controller connected (or in a browser); this run has none.
             tree.register_screen("name_keys", [game] {
                 pf::NameEntry::Links links{
-                    game->player_name, game->name_asked, game->name_return, {}, {}, {}};
+                    game->record().player_name, game->record().name_asked, game->name_return, {}, {}, {}};
                 links.pad_connected = true;
                 return std::make_unique<pf::NameEntry>(std::move(links));
             });

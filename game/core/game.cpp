@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/frame_counter.h"
 #include "game/core/input_actions.h"
+#include "game/core/match_context.h"
 #include "game/core/pad_catcher.h"
 #include "game/core/quality_rules.h"
 #include "game/core/render_quality_adapters.h"
@@ -33,18 +34,23 @@ Game::Game(std::unique_ptr<GamePlatform> platform)
     : eng::Node(NODE_NAME),
       quality_adapters(render_quality_adapters()),
       platform_(platform ? std::move(platform) : std::make_unique<GamePlatform>()) {
-    for (std::string_view s : DEFAULT_STATS) stats[std::string(s)] = 0;
     std::random_device rd;
     rng_.seed((uint64_t(rd()) << 32) ^ rd());
     // The web build starts at the lowest quality; the file may raise it.
-    if (platform_->is_web()) quality = 0;
+    if (platform_->is_web()) settings_.quality = 0;
     // The slot paints come from the car models' catalogue when that room is installed.
     paint_catalog = UiKit::builders().paints;
 }
 
 Game::~Game() = default;
 
-void Game::_enter_tree() {}
+void Game::_enter_tree() {
+    MatchContext::of(*this)->game_entered(this);
+}
+
+void Game::_exit_tree() {
+    MatchContext::of(*this)->game_left(this);
+}
 
 void Game::_ready() {
     if (!started_) startup();
@@ -119,7 +125,7 @@ void Game::_process(double dt) {
 }
 
 void Game::refresh_frame_counter(double dt) {
-    if (!counter_ || !show_fps) return;
+    if (!counter_ || !settings_.show_fps) return;
     fps_refresh_left_ -= dt;
     if (fps_refresh_left_ > 0.0) return;
     fps_refresh_left_ = FrameCounter::REFRESH;
@@ -127,16 +133,16 @@ void Game::refresh_frame_counter(double dt) {
 }
 
 void Game::automatic_pad_setup_check(double dt) {
-    pad_setup_countdown -= dt;
-    if (pad_setup_countdown > 0.0 || pad_setup_open) return;
-    pad_setup_countdown = 0.5;
+    pads_.pad_setup_countdown -= dt;
+    if (pads_.pad_setup_countdown > 0.0 || pads_.pad_setup_open) return;
+    pads_.pad_setup_countdown = 0.5;
     if (platform_->is_web() || !tree()) return;
     eng::Node* screen = tree()->current_screen();
     if (!screen) return;
     const std::string& n = screen->name();
     if (n == "Splash" || n == "NameEntry" || n == "ControllerTest") return;
     // A LAN game is never paused for one player's controller: the question waits until it is over.
-    if (net_online) return;
+    if (setup_.net_online) return;
     while (!pad_setup_asking_.empty()) {
         int device = pad_setup_asking_.front();
         pad_setup_asking_.erase(pad_setup_asking_.begin());
@@ -160,8 +166,8 @@ bool Game::handle_input(const eng::InputEvent& ev) {
     bool button = ev.type == eng::InputEvent::Type::JoyButton;
     bool axis = ev.type == eng::InputEvent::Type::JoyAxis && std::fabs(ev.axis_value) > ACTIVITY_AXIS;
     if (button || axis) {
-        last_joy_device = ev.device;
-        last_joy_time_ms = platform_->ticks_ms();
+        pads_.last_joy_device = ev.device;
+        pads_.last_joy_time_ms = platform_->ticks_ms();
         if ((button && ev.pressed) || axis) ensure_focus();
     }
     if (button) watch_playstation_layout(ev);
@@ -171,7 +177,7 @@ bool Game::handle_input(const eng::InputEvent& ev) {
 // ---------------- change of screen and events ----------------
 
 void Game::goto_screen(const std::string& scene_path) {
-    if (net_online && (ends_with(scene_path, "victory") || ends_with(scene_path, "standings"))) {
+    if (setup_.net_online && (ends_with(scene_path, "victory") || ends_with(scene_path, "standings"))) {
         NetService* net = net_service();
         if (net && net->is_host())
             if (NetHostApi* host = net->host()) host->on_match_end();
@@ -181,16 +187,14 @@ void Game::goto_screen(const std::string& scene_path) {
     t.time_scale = 1.0;
     // A new screen never starts paused: the pause menu of the old one is gone, so nothing could lift it.
     // While the controller set-up overlay is open it owns the pause and gives it back when it closes.
-    t.paused = pad_setup_open;
+    t.paused = pads_.pad_setup_open;
     pad_setup_was_paused_ = false;
     focus_gate_open_ = false;
     int gen = ++focus_gate_generation_;
     t.create_timer(this, FOCUS_GATE_GOTO, eng::SceneTree::TimerKind::WhilePaused, [this, gen] {
         if (gen == focus_gate_generation_) focus_gate_open_ = true;
     });
-    touch_steer = 0.0;
-    touch_throttle = 0;
-    touch_boost = false;
+    touch_.release();
     t.change_screen(scene_path);
 }
 
@@ -213,7 +217,7 @@ void Game::vibrate_controller(int device, double weak, double strong, double sec
 }
 
 void Game::rumble(double weak, double strong, double seconds, int phone_ms, int device) {
-    if (device == DEVICE_ANY && is_remote_device(last_joy_device)) device = last_joy_device;
+    if (device == DEVICE_ANY && is_remote_device(pads_.last_joy_device)) device = pads_.last_joy_device;
     if (is_remote_device(device)) {
         int ms = phone_ms > 0 ? phone_ms : int(seconds * 1000.0 * std::max(weak, strong));
         if (RemoteService* remote = remote_service()) remote->buzz(device, ms);
@@ -228,8 +232,8 @@ void Game::rumble(double weak, double strong, double seconds, int phone_ms, int 
         return;
     }
     if (device == DEVICE_KEYBOARD) return;
-    if (last_joy_device >= 0 && platform_->controller_connected(last_joy_device)) {
-        vibrate_controller(last_joy_device, weak, strong, seconds);
+    if (pads_.last_joy_device >= 0 && platform_->controller_connected(pads_.last_joy_device)) {
+        vibrate_controller(pads_.last_joy_device, weak, strong, seconds);
     } else if (phone_ms > 0) {
         platform_->vibrate_handheld(phone_ms);
     }
@@ -241,8 +245,9 @@ void Game::handle_back_request() {
     if (!tree()) return;
     eng::SceneTree& t = *tree();
     int64_t now = platform_->ticks_ms();
-    if (last_joy_device >= 0 && now - last_joy_time_ms < BACK_AS_B_WINDOW_MS && !pad_capture_active()) {
-        int device = last_joy_device;
+    if (pads_.last_joy_device >= 0 && now - pads_.last_joy_time_ms < BACK_AS_B_WINDOW_MS &&
+        !pad_capture_active()) {
+        int device = pads_.last_joy_device;
         eng::InputEvent press = eng::InputEvent::joy_button(device, eng::JOY_BUTTON_B, true);
         press.mark(MARK_TRANSLATED);
         platform_->inject_event(press);
@@ -274,7 +279,7 @@ void Game::hook_node(eng::Node* node) {
 }
 
 void Game::apply_quality_rules(eng::Node* node) {
-    if (node) QualityRules::apply(*node, quality, quality_adapters);
+    if (node) QualityRules::apply(*node, settings_.quality, quality_adapters);
 }
 
 bool Game::quality_target(eng::Node* node) const {
@@ -284,10 +289,10 @@ bool Game::quality_target(eng::Node* node) const {
 }
 
 void Game::apply_settings() {
-    platform_->set_frame_cap(lock_60 ? 60 : 0);
-    platform_->set_render_scale(QualityRules::render_scale(quality));
-    platform_->set_shadow_filter(QualityRules::shadow_filter(quality));
-    if (counter_) counter_->set_shown(show_fps);
+    platform_->set_frame_cap(settings_.lock_60 ? 60 : 0);
+    platform_->set_render_scale(QualityRules::render_scale(settings_.quality));
+    platform_->set_shadow_filter(QualityRules::shadow_filter(settings_.quality));
+    if (counter_) counter_->set_shown(settings_.show_fps);
     apply_tv_border();
     if (tree()) {
         std::vector<eng::Node*> stack{tree()->root()};
@@ -301,7 +306,7 @@ void Game::apply_settings() {
 }
 
 void Game::apply_tv_border() {
-    if (tv_safe) {
+    if (settings_.tv_safe) {
         eng::Vec2 size = platform_->window_size();
         platform_->set_canvas_transform(0.9, size * 0.05f);
         platform_->set_clear_color(COLOR_NAVY_DARK);

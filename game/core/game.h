@@ -1,7 +1,8 @@
-// Game: the one global state service of Plofrand, a node named "Game" under the root. It holds the
-// catalogue look-ups, the players of a match, match/tournament/challenge state, the lasting record, the
-// settings and progress files, the input actions, the controller layer, vibration and every change of
-// screen. Its operations are spread over game_*.cpp files by topic.
+// Game: the one global state service of Plofrand, a node named "Game" under the root. It holds typed
+// parts, each in its own files: the settings, the player's record, the match set-up, the match state,
+// the tournament, the controller layer and the touch state. Game itself runs start-up, the files, every
+// change of screen, sound and progress events, vibration and the rules that join several parts (line-ups,
+// teams, tournament points, challenges). Its operations are spread over game_*.cpp files by topic.
 #pragma once
 
 #include <array>
@@ -20,13 +21,19 @@
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "game/core/catalog.h"
+#include "game/core/controller_layer.h"
 #include "game/core/device_ids.h"
 #include "game/core/file_warnings.h"
 #include "game/core/game_platform.h"
 #include "game/core/match_event.h"
-#include "game/core/player_entry.h"
+#include "game/core/match_setup.h"
+#include "game/core/match_state.h"
+#include "game/core/player_record.h"
 #include "game/core/quality_rules.h"
 #include "game/core/services.h"
+#include "game/core/settings.h"
+#include "game/core/touch_state.h"
+#include "game/core/tournament.h"
 
 namespace pf {
 
@@ -44,134 +51,42 @@ class Game : public eng::Node {
     explicit Game(std::unique_ptr<GamePlatform> platform = nullptr);
     ~Game() override;
 
-    // ---- Current choices (Part: catalogues and players) ----
-    std::string mode = "quick";  // "quick", "multi", "tournament", "challenge"
-    std::string multi_mode = "ffa";
-    int selected_car = 0;
-    int selected_table = 0;
-    std::vector<PlayerEntry> players;
+    // ---- The parts; each caller takes the one it needs ----
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+    PlayerRecord& record() { return record_; }
+    const PlayerRecord& record() const { return record_; }
+    MatchSetup& setup() { return setup_; }
+    const MatchSetup& setup() const { return setup_; }
+    MatchState& match() { return match_; }
+    const MatchState& match() const { return match_; }
+    Tournament& tournament() { return tournament_; }
+    const Tournament& tournament() const { return tournament_; }
+    ControllerLayer& pads() { return pads_; }
+    const ControllerLayer& pads() const { return pads_; }
+    TouchState& touch() { return touch_; }
+    const TouchState& touch() const { return touch_; }
+
+    // The screen the name entry returns to.
     std::string name_return = MAIN_MENU;
-    bool net_online = false;
-    eng::Dictionary net_customs;  // car id -> CarCustom
+    // A notice for the main menu after a LAN game ended.
     std::string net_message;
-
-    // ---- The lasting player record (progress.cfg) ----
-    std::map<std::string, int64_t> stats;
-    std::vector<std::string> tables_won;
-    eng::Dictionary custom;  // car id -> CarCustom
-    std::string player_name = "SPELER";
-    bool name_asked = false;
-    std::array<std::string, 4> player_names{};
-    std::array<int, 4> slot_paints{-1, -1, -1, -1};
-    int difficulty = 1;
-    std::map<std::string, int> challenge_stars;
-
     // The garage's paint colours, installed by the car models when they exist (empty = absent).
     std::vector<eng::Color> paint_catalog;
 
-    // ---- Match state ----
-    int round_number = 1;
-    std::map<std::string, int> scores;
-    std::array<int, 2> team_scores{0, 0};
-    std::vector<std::string> match_cars;
-    std::map<std::string, int> car_teams;
-    std::map<std::string, int> pending_teams;
-    std::string match_winner;
-    int match_winner_team = -1;
-    std::string last_round_winner;
-    std::vector<std::string> round_out_order;
-    std::vector<std::string> race_results;
-    std::map<std::string, double> king_points;
-    eng::Vec3 hill_pos{0.0f};
-    double hill_radius = 2.3;
-    bool hill_active = false;
-
-    // Per-match counters, zeroed by reset_match.
-    double match_elapsed = 0.0;
-    int match_knockouts = 0;
-    int match_falls = 0;
-    bool match_used_boost = false;
-    std::vector<std::string> new_unlocks;
-    std::vector<std::string> unlock_snapshot;
-
-    // ---- Tournament ----
-    std::vector<int> tour_tables;
-    int tour_index = 0;
-    std::map<std::string, int> tour_points;
-    std::map<std::string, int> tour_gain;
-    bool tour_finished = false;
-
-    // ---- Challenge ----
-    std::string challenge_id;
-    eng::Dictionary challenge_result;
-
-    // ---- Settings (settings.cfg) ----
-    int quality = 1;
-    bool lock_60 = true;
-    bool show_fps = true;
-    int table_size_idx = 0;
-    bool slowmo_enabled = true;
-    bool tv_safe = false;
-    std::string language;
-    bool reopen_settings = false;
-    eng::Dictionary pad_maps;  // GUID -> PadMapEntry {"name", "raw": {"a","b","x","y"}}
-    eng::Dictionary pad_keys;  // "a" / "b" -> key code
-    eng::Dictionary pad_skip;  // GUID -> true
-
-    // ---- Touch values, written by the touch controls ----
-    double touch_steer = 0.0;
-    int touch_throttle = 0;
-    bool touch_boost = false;
-    int touch_horn = 0;
-
-    // ---- Last controller used ----
-    int last_joy_device = -1;
-    int64_t last_joy_time_ms = 0;
-
-    // ---- Controller set-up overlay (built in its own file; Game opens it through this factory) ----
-    bool pad_setup_open = false;
-    double pad_setup_countdown = 0.0;
-    // Makes the overlay for a device; the overlay calls `finished` once when it closes.
-    std::function<std::unique_ptr<eng::Node>(int device, std::function<void()> finished)> pad_setup_factory;
-
     // ---- Signals ----
     eng::Signal<std::string, eng::Vec3, double> sfx_event;
-    eng::Signal<std::string> pad_layout_changed;
 
     // ================= Catalogue look-ups =================
     int car_index(const std::string& id) const;
     std::string display_name(const std::string& car_id) const;
-    bool is_unlocked(const std::string& car_id) const;
-    std::vector<CarInfo> unlocked_cars() const;
-    const ModeInfo& multi_mode_info() const;
     double table_scale() const;
-    std::string table_size_text() const;
-    eng::Dictionary car_custom(const std::string& car_id) const;
     eng::Dictionary race_custom(const std::string& car_id) const;
 
-    // ================= Mode tests =================
-    bool is_teams() const;
-    bool is_soccer() const;
-    bool is_two_car() const;
-    bool is_duel() const;
-    bool is_king() const;
-    bool is_bomb() const;
-    bool is_race() const;
-    bool is_special_mode() const;
-
     // ================= Players =================
-    bool is_multi() const { return players.size() > 1; }
-    int human_count() const { return players.empty() ? 1 : int(players.size()); }
-    std::vector<std::string> human_car_ids() const;
-    std::string player_car_id() const;
-    int player_index_of(const std::string& car_id) const;
-    int player_device(int index) const;
-    eng::Color player_color(int index) const;
-    std::string player_tag(int index) const;
     std::string player_name_of(int index) const;
     std::string player_label(int index) const;
     std::string car_title(const std::string& car_id) const;
-    bool has_touch_player() const;
     void set_player_name(int index, const std::string& name);
 
     // ================= Teams =================
@@ -192,14 +107,10 @@ class Game : public eng::Node {
     void apply_pending_teams();
     void start_tournament();
     void next_tournament_table();
-    std::vector<std::string> match_placement() const;
-    void award_tournament_points();
-    std::vector<std::string> tournament_standings() const;
     void start_challenge(const std::string& id, const std::string& car_id = "");
     const eng::Dictionary& challenge();
     eng::Variant challenge_mod(const std::string& key, const eng::Variant& fallback = {});
     int ai_difficulty();
-    int total_stars() const;
     bool reward_unlocked(const std::string& reward_id) const;
 
     // The static challenge catalogue, installed by its room; absent means every look-up is empty.
@@ -210,7 +121,6 @@ class Game : public eng::Node {
     void seed_random(uint64_t seed) { rng_.seed(seed); }
 
     // ================= Records and unlocks =================
-    void add_stat(const std::string& key, int64_t amount = 1);
     std::vector<std::string> record_match(bool player_won, const std::string& table_id);
     void progress_event(const std::string& name, const eng::Dictionary& data = {});
     void progress_event(MatchEvent e, const eng::Dictionary& data = {});
@@ -222,7 +132,6 @@ class Game : public eng::Node {
     void load_progress();
     bool save_progress();
     void apply_language();
-    std::string language_name() const;
     void apply_settings();
     bool is_xbox_browser() const;
     // Empty when there is no data folder: then nothing is read or written.
@@ -282,6 +191,7 @@ class Game : public eng::Node {
 
   protected:
     void _enter_tree() override;
+    void _exit_tree() override;
     void _ready() override;
     void _process(double dt) override;
 
@@ -306,6 +216,13 @@ class Game : public eng::Node {
     RemoteService* remote_service() const;
 
     std::unique_ptr<GamePlatform> platform_;
+    Settings settings_;
+    PlayerRecord record_;
+    MatchSetup setup_;
+    MatchState match_;
+    Tournament tournament_;
+    ControllerLayer pads_;
+    TouchState touch_;
     FileWarnings file_warnings_;
     std::unique_ptr<ChallengeCatalog> challenges_;
     eng::Dictionary challenge_cache_;

@@ -28,67 +28,69 @@ std::vector<std::string> Game::shuffled_others(const std::vector<std::string>& h
 
 void Game::reset_match() {
     if (ProgressService* progress = progress_service()) progress->on_match_start();
-    round_number = 1;
-    scores.clear();
-    for (const CarInfo& c : CARS) scores[std::string(c.id)] = 0;
-    last_round_winner.clear();
-    match_winner.clear();
-    new_unlocks.clear();
-    unlock_snapshot.clear();
+    match_.round_number = 1;
+    match_.scores.clear();
+    for (const CarInfo& c : CARS) match_.scores[std::string(c.id)] = 0;
+    match_.last_round_winner.clear();
+    match_.match_winner.clear();
+    match_.new_unlocks.clear();
+    match_.unlock_snapshot.clear();
     for (const CarInfo& c : CARS)
-        if (is_unlocked(std::string(c.id))) unlock_snapshot.emplace_back(c.id);
-    round_out_order.clear();
-    race_results.clear();
-    match_elapsed = 0.0;
-    match_knockouts = 0;
-    match_falls = 0;
-    match_used_boost = false;
+        if (record_.is_unlocked(std::string(c.id))) match_.unlock_snapshot.emplace_back(c.id);
+    match_.round_out_order.clear();
+    match_.race_results.clear();
+    match_.match_elapsed = 0.0;
+    match_.match_knockouts = 0;
+    match_.match_falls = 0;
+    match_.match_used_boost = false;
 
-    std::vector<std::string> humans = human_car_ids();
-    if (humans.empty()) humans.push_back(std::string(CARS[clampi(selected_car, 0, 9)].id));
-    if (is_two_car() && humans.size() > 2) humans.resize(2);
+    std::vector<std::string> humans = setup_.human_car_ids();
+    if (humans.empty()) humans.push_back(std::string(CARS[clampi(setup_.selected_car, 0, 9)].id));
+    if (setup_.is_two_car() && humans.size() > 2) humans.resize(2);
     std::vector<std::string> others = shuffled_others(humans);
 
-    match_cars = humans;
-    if (mode == "challenge" && !challenge().empty()) {
-        for (const std::string& c : challenge_opponents(humans.front(), others)) match_cars.push_back(c);
+    match_.match_cars = humans;
+    if (setup_.mode == "challenge" && !challenge().empty()) {
+        for (const std::string& c : challenge_opponents(humans.front(), others))
+            match_.match_cars.push_back(c);
     } else {
         int want = expected_car_count();
         for (const std::string& c : others) {
-            if (int(match_cars.size()) >= want) break;
-            match_cars.push_back(c);
+            if (int(match_.match_cars.size()) >= want) break;
+            match_.match_cars.push_back(c);
         }
     }
     reset_team_and_king_state();
 }
 
 void Game::reset_team_and_king_state() {
-    team_scores = {0, 0};
-    match_winner_team = -1;
-    king_points.clear();
-    car_teams.clear();
-    pending_teams.clear();
-    hill_active = false;
+    match_.team_scores = {0, 0};
+    match_.match_winner_team = -1;
+    match_.king_points.clear();
+    match_.car_teams.clear();
+    match_.pending_teams.clear();
+    match_.hill_active = false;
 
-    if (mode == "multi" && multi_mode == "soccer1") {
-        for (size_t i = 0; i < match_cars.size(); ++i) car_teams[match_cars[i]] = int(i % 2);
-    } else if (is_teams()) {
+    if (setup_.mode == "multi" && setup_.multi_mode == "soccer1") {
+        for (size_t i = 0; i < match_.match_cars.size(); ++i)
+            match_.car_teams[match_.match_cars[i]] = int(i % 2);
+    } else if (setup_.is_teams()) {
         std::array<int, 2> count{0, 0};
-        for (const PlayerEntry& p : players) {
-            if (car_teams.count(p.car)) continue;
+        for (const PlayerEntry& p : setup_.players) {
+            if (match_.car_teams.count(p.car)) continue;
             int team = clampi(p.wanted_team(), 0, 1);
             if (count[team] >= 2) team = 1 - team;
-            car_teams[p.car] = team;
+            match_.car_teams[p.car] = team;
             ++count[team];
         }
-        for (const std::string& c : match_cars) {
-            if (car_teams.count(c)) continue;
+        for (const std::string& c : match_.match_cars) {
+            if (match_.car_teams.count(c)) continue;
             int team = count[0] <= count[1] ? 0 : 1;
-            car_teams[c] = team;
+            match_.car_teams[c] = team;
             ++count[team];
         }
     }
-    for (const std::string& c : match_cars) king_points[c] = 0.0;
+    for (const std::string& c : match_.match_cars) match_.king_points[c] = 0.0;
 }
 
 std::vector<std::string> Game::challenge_opponents(const std::string& player_car,
@@ -117,52 +119,52 @@ std::vector<std::string> Game::challenge_opponents(const std::string& player_car
 }
 
 int Game::expected_car_count() {
-    if (mode == "challenge" && !challenge().empty())
+    if (setup_.mode == "challenge" && !challenge().empty())
         return 1 + int(challenge().get_array("opponents").size());
-    if (is_two_car()) return 2;
+    if (setup_.is_two_car()) return 2;
     return 4;
 }
 
 int Game::rounds_to_win() const {
-    if (mode == "challenge") return 1;
-    if (mode == "tournament") return 2;
+    if (setup_.mode == "challenge") return 1;
+    if (setup_.mode == "tournament") return 2;
     return ROUNDS_TO_WIN;
 }
 
 void Game::restart_current_match() {
-    std::vector<std::string> before = match_cars;
+    std::vector<std::string> before = match_.match_cars;
     reset_match();
-    if (mode == "tournament" && before.size() == 4) {
-        match_cars = before;
+    if (setup_.mode == "tournament" && before.size() == 4) {
+        match_.match_cars = before;
         reset_team_and_king_state();
     }
 }
 
 void Game::set_quick_game() {
-    mode = "quick";
-    players.clear();
-    challenge_id.clear();
+    setup_.mode = "quick";
+    setup_.players.clear();
+    setup_.challenge_id.clear();
 }
 
 bool Game::can_swap_teams() const {
-    return is_teams() && multi_mode != "soccer1" && match_winner_team == -1;
+    return setup_.is_teams() && setup_.multi_mode != "soccer1" && match_.match_winner_team == -1;
 }
 
 int Game::next_team_of(const std::string& car_id) const {
-    auto it = pending_teams.find(car_id);
-    return it != pending_teams.end() ? it->second : team_of(car_id);
+    auto it = match_.pending_teams.find(car_id);
+    return it != match_.pending_teams.end() ? it->second : team_of(car_id);
 }
 
 void Game::set_car_team(const std::string& car_id, int team) {
-    for (PlayerEntry& p : players)
+    for (PlayerEntry& p : setup_.players)
         if (p.car == car_id) p.team = team;
-    if (multi_mode == "teams") {
+    if (setup_.multi_mode == "teams") {
         if (team == team_of(car_id))
-            pending_teams.erase(car_id);
+            match_.pending_teams.erase(car_id);
         else
-            pending_teams[car_id] = team;
+            match_.pending_teams[car_id] = team;
     } else {
-        car_teams[car_id] = team;
+        match_.car_teams[car_id] = team;
     }
 }
 
@@ -172,7 +174,7 @@ std::vector<std::string> Game::swap_team(const std::string& car_id) {
     if (t == -1) return {};
     auto members = [&](int team) {
         std::vector<std::string> out;
-        for (const std::string& c : match_cars)
+        for (const std::string& c : match_.match_cars)
             if (next_team_of(c) == team) out.push_back(c);
         return out;
     };
@@ -184,7 +186,7 @@ std::vector<std::string> Game::swap_team(const std::string& car_id) {
     std::vector<std::string> dest = members(other);
     if (int(dest.size()) - (int(source_size) - 1) >= 2) {
         for (const std::string& c : dest) {
-            if (c != car_id && player_index_of(c) == -1) {
+            if (c != car_id && setup_.player_index_of(c) == -1) {
                 set_car_team(c, t);
                 result.push_back(c);
                 break;
@@ -195,131 +197,76 @@ std::vector<std::string> Game::swap_team(const std::string& car_id) {
 }
 
 void Game::apply_pending_teams() {
-    for (const auto& [car, team] : pending_teams) car_teams[car] = team;
-    pending_teams.clear();
+    for (const auto& [car, team] : match_.pending_teams) match_.car_teams[car] = team;
+    match_.pending_teams.clear();
 }
 
 void Game::start_tournament() {
-    mode = "tournament";
+    setup_.mode = "tournament";
     std::vector<int> all(TABLES.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
     std::shuffle(all.begin(), all.end(), rng_);
-    tour_tables.assign(all.begin(), all.begin() + TOURNEY_TABLES);
-    tour_index = 0;
-    tour_points.clear();
-    tour_gain.clear();
-    tour_finished = false;
-    selected_table = tour_tables.front();
+    tournament_.tour_tables.assign(all.begin(), all.begin() + TOURNEY_TABLES);
+    tournament_.tour_index = 0;
+    tournament_.tour_points.clear();
+    tournament_.tour_gain.clear();
+    tournament_.tour_finished = false;
+    setup_.selected_table = tournament_.tour_tables.front();
     reset_match();
-    for (const std::string& c : match_cars) tour_points[c] = 0;
+    for (const std::string& c : match_.match_cars) tournament_.tour_points[c] = 0;
 }
 
 void Game::next_tournament_table() {
-    std::vector<std::string> before = match_cars;
-    ++tour_index;
-    if (tour_index >= 0 && tour_index < int(tour_tables.size())) selected_table = tour_tables[tour_index];
+    std::vector<std::string> before = match_.match_cars;
+    ++tournament_.tour_index;
+    if (tournament_.tour_index >= 0 && tournament_.tour_index < int(tournament_.tour_tables.size()))
+        setup_.selected_table = tournament_.tour_tables[size_t(tournament_.tour_index)];
     reset_match();
-    match_cars = before;
+    match_.match_cars = before;
     reset_team_and_king_state();
 }
 
-std::vector<std::string> Game::match_placement() const {
-    auto out_pos = [&](const std::string& c) {
-        auto it = std::find(round_out_order.begin(), round_out_order.end(), c);
-        return it == round_out_order.end() ? 99 : int(it - round_out_order.begin());
-    };
-    auto rounds = [&](const std::string& c) {
-        auto it = scores.find(c);
-        return it == scores.end() ? 0 : it->second;
-    };
-    std::vector<std::string> out = match_cars;
-    std::stable_sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
-        if (rounds(a) != rounds(b)) return rounds(a) > rounds(b);
-        return out_pos(a) > out_pos(b);
-    });
-    return out;
-}
-
-void Game::award_tournament_points() {
-    tour_gain.clear();
-    std::vector<std::string> places = match_placement();
-    for (size_t i = 0; i < places.size(); ++i) {
-        int pts = TOURNEY_POINTS[std::min<size_t>(i, 3)];
-        tour_gain[places[i]] = pts;
-        tour_points[places[i]] += pts;
-    }
-    if (tour_index >= TOURNEY_TABLES - 1) tour_finished = true;
-}
-
-std::vector<std::string> Game::tournament_standings() const {
-    std::vector<std::string> out;
-    for (const auto& [car, pts] : tour_points) out.push_back(car);
-    // Keep the line-up order for full ties, so the standings never shuffle between frames.
-    std::stable_sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
-        auto idx = [&](const std::string& c) {
-            auto it = std::find(match_cars.begin(), match_cars.end(), c);
-            return int(it - match_cars.begin());
-        };
-        return idx(a) < idx(b);
-    });
-    auto gain = [&](const std::string& c) {
-        auto it = tour_gain.find(c);
-        return it == tour_gain.end() ? 0 : it->second;
-    };
-    std::stable_sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
-        int pa = tour_points.at(a), pb = tour_points.at(b);
-        if (pa != pb) return pa > pb;
-        return gain(a) > gain(b);
-    });
-    return out;
-}
-
 void Game::start_challenge(const std::string& id, const std::string& car_id) {
-    mode = "challenge";
-    players.clear();
-    challenge_id = id;
+    setup_.mode = "challenge";
+    setup_.players.clear();
+    setup_.challenge_id = id;
     const eng::Dictionary& info = challenge();
-    selected_table = challenges_ ? clampi(challenges_->table_index(info), 0, int(TABLES.size()) - 1) : 0;
+    setup_.selected_table =
+        challenges_ ? clampi(challenges_->table_index(info), 0, int(TABLES.size()) - 1) : 0;
     std::string car = info.get_string("car");
     if (car.empty()) car = car_id;
     bool known = std::any_of(CARS.begin(), CARS.end(), [&](const CarInfo& c) { return c.id == car; });
-    if (car.empty() || !known || !is_unlocked(car)) {
-        std::string previous = player_car_id();
-        car = is_unlocked(previous) ? previous : "rally";
+    if (car.empty() || !known || !record_.is_unlocked(car)) {
+        std::string previous = setup_.player_car_id();
+        car = record_.is_unlocked(previous) ? previous : "rally";
     }
-    selected_car = car_index(car);
+    setup_.selected_car = car_index(car);
     reset_match();
 }
 
 const eng::Dictionary& Game::challenge() {
-    if (challenge_id.empty()) return empty_dict();
-    if (challenge_cache_.get_string("id") != challenge_id)
-        challenge_cache_ = challenges_ ? challenges_->get_data(challenge_id) : eng::Dictionary{};
+    if (setup_.challenge_id.empty()) return empty_dict();
+    if (challenge_cache_.get_string("id") != setup_.challenge_id)
+        challenge_cache_ = challenges_ ? challenges_->get_data(setup_.challenge_id) : eng::Dictionary{};
     return challenge_cache_;
 }
 
 eng::Variant Game::challenge_mod(const std::string& key, const eng::Variant& fallback) {
-    if (mode != "challenge" || challenge().empty()) return fallback;
+    if (setup_.mode != "challenge" || challenge().empty()) return fallback;
     eng::Dictionary mods = challenge().get_dict("mods");
     return mods.has(key) ? mods.get(key) : fallback;
 }
 
 int Game::ai_difficulty() {
-    if (mode == "challenge" && !challenge().empty())
-        return int(challenge().get_int("difficulty", difficulty));
-    return difficulty;
-}
-
-int Game::total_stars() const {
-    int sum = 0;
-    for (const auto& [id, stars] : challenge_stars) sum += stars;
-    return sum;
+    if (setup_.mode == "challenge" && !challenge().empty())
+        return int(challenge().get_int("difficulty", record_.difficulty));
+    return record_.difficulty;
 }
 
 bool Game::reward_unlocked(const std::string& reward_id) const {
     eng::Dictionary r = challenges_ ? challenges_->reward(reward_id) : eng::Dictionary{};
     if (r.empty()) return true;
-    return total_stars() >= r.get_int("stars");
+    return record_.total_stars() >= r.get_int("stars");
 }
 
 void Game::set_challenge_catalog(std::unique_ptr<ChallengeCatalog> catalog) {

@@ -29,13 +29,13 @@ std::string Game::base_bindings_for(const std::string& guid) {
 }
 
 void Game::apply_pad_maps() {
-    for (const auto& [guid, entry] : pad_maps) {
+    for (const auto& [guid, entry] : pads_.pad_maps) {
         std::string base = base_bindings_for(guid);
         platform_->install_mapping(PadMap::identity_line(guid, entry.as_dict().get_string("name"), base));
     }
     eng::InputMap* map = platform_->action_map();
     if (!map) return;
-    for (const auto& [name, code] : pad_keys) {
+    for (const auto& [name, code] : pads_.pad_keys) {
         const char* action = name == "a" ? "ui_accept" : name == "b" ? "ui_cancel" : nullptr;
         if (!action || code.as_int() <= 0) continue;
         map->action_add_event(action, eng::ActionInput::keycode(int(code.as_int())));
@@ -47,7 +47,7 @@ void Game::set_pad_map(const std::string& guid, const std::string& name, const e
     for (std::string_view k : RAW_KEYS)
         if (raw.get(k).is_number()) clean.set(k, int(raw.get_int(k)));
     std::string base = base_bindings_for(guid);
-    pad_maps.set(guid, eng::Dictionary{{"name", name}, {"raw", clean}});
+    pads_.pad_maps.set(guid, eng::Dictionary{{"name", name}, {"raw", clean}});
     pad_watch_.erase(guid);
     platform_->install_mapping(PadMap::identity_line(guid, name, base));
     save_settings();
@@ -64,7 +64,7 @@ void Game::end_raw_capture(int device) {
     ControllerInfo info = platform_->controller_info(device);
     if (info.guid.empty()) return;
     std::string base = base_bindings_for(info.guid);
-    if (pad_maps.has(info.guid)) {
+    if (pads_.pad_maps.has(info.guid)) {
         platform_->install_mapping(PadMap::identity_line(info.guid, info.name, base));
     } else if (PadMap::is_playstation(info.name)) {
         platform_->install_mapping(PadMap::identity_line(info.guid, info.name, base));
@@ -78,8 +78,8 @@ std::map<int, int> Game::pad_table(int device) const {
     std::map<int, int> table;
     if (device < 0 || is_remote_device(device)) return table;
     ControllerInfo info = platform_->controller_info(device);
-    if (info.guid.empty() || !pad_maps.has(info.guid)) return table;
-    eng::Dictionary raw = pad_maps.get_dict(info.guid).get_dict("raw");
+    if (info.guid.empty() || !pads_.pad_maps.has(info.guid)) return table;
+    eng::Dictionary raw = pads_.pad_maps.get_dict(info.guid).get_dict("raw");
     for (int logical = 0; logical < 4; ++logical) {
         const eng::Variant& v = raw.get(RAW_KEYS[logical]);
         if (v.is_number()) table[int(v.as_int())] = logical;
@@ -88,7 +88,7 @@ std::map<int, int> Game::pad_table(int device) const {
 }
 
 bool Game::pad_capture_active() const {
-    if (pad_setup_open) return true;
+    if (pads_.pad_setup_open) return true;
     if (!tree()) return false;
     eng::Node* screen = tree()->current_screen();
     return screen && screen->name() == "ControllerTest";
@@ -106,7 +106,7 @@ void Game::on_controller_connected(int device) {
                   info.guid.c_str());
     eng::Log::info(buf);
     if (info.guid.empty()) return;
-    if (pad_maps.has(info.guid)) {
+    if (pads_.pad_maps.has(info.guid)) {
         platform_->install_mapping(PadMap::identity_line(info.guid, info.name, base_bindings_for(info.guid)));
     } else if (PadMap::is_playstation(info.name)) {
         platform_->install_mapping(PadMap::identity_line(info.guid, info.name, base_bindings_for(info.guid)));
@@ -123,19 +123,20 @@ void Game::watch_playstation_layout(const eng::InputEvent& ev) {
     eng::Dictionary raw;
     for (const auto& e : PadMap::PS_LEGACY) raw.set(e.key, e.raw);
     set_pad_map(info.guid, info.name, raw);
-    pad_layout_changed.emit(platform_->translate("PS-CONTROLLER HERKEND: KRUISJE = VERDER, RONDJE = TERUG"));
+    pads_.pad_layout_changed.emit(
+        platform_->translate("PS-CONTROLLER HERKEND: KRUISJE = VERDER, RONDJE = TERUG"));
     eng::Log::info("[pad] legacy PlayStation layout detected for " + info.guid);
 }
 
 void Game::open_pad_setup(int device) {
-    if (pad_setup_open || !pad_setup_factory || !tree()) return;
-    pad_setup_open = true;
+    if (pads_.pad_setup_open || !pads_.pad_setup_factory || !tree()) return;
+    pads_.pad_setup_open = true;
     pad_setup_was_paused_ = tree()->paused;
     eng::ui::Control* focus = tree()->ext<eng::ui::UiRoot>().focus_owner();
     std::weak_ptr<void> focus_alive = focus ? focus->lifetime() : std::weak_ptr<void>();
     auto finished = [this, focus, focus_alive] {
-        if (!pad_setup_open) return;
-        pad_setup_open = false;
+        if (!pads_.pad_setup_open) return;
+        pads_.pad_setup_open = false;
         if (tree()) tree()->paused = pad_setup_was_paused_;
         call_deferred([this, focus, focus_alive] {
             if (focus && !focus_alive.expired() && focus->is_visible_in_tree())
@@ -145,9 +146,9 @@ void Game::open_pad_setup(int device) {
         });
     };
     std::shared_ptr<std::unique_ptr<eng::Node>> overlay =
-        std::make_shared<std::unique_ptr<eng::Node>>(pad_setup_factory(device, finished));
+        std::make_shared<std::unique_ptr<eng::Node>>(pads_.pad_setup_factory(device, finished));
     if (!*overlay) {
-        pad_setup_open = false;
+        pads_.pad_setup_open = false;
         return;
     }
     call_deferred([this, overlay] {
@@ -158,7 +159,7 @@ void Game::open_pad_setup(int device) {
 bool Game::pad_setup_wanted(int device) const {
     if (device < 0 || is_remote_device(device) || !platform_->controller_connected(device)) return false;
     ControllerInfo info = platform_->controller_info(device);
-    return !info.guid.empty() && !pad_maps.has(info.guid) && !pad_skip.has(info.guid);
+    return !info.guid.empty() && !pads_.pad_maps.has(info.guid) && !pads_.pad_skip.has(info.guid);
 }
 
 void Game::note_pad_used(int device) {
@@ -169,7 +170,7 @@ void Game::note_pad_used(int device) {
 
 void Game::pad_setup_skipped(const std::string& guid) {
     if (guid.empty()) return;
-    pad_skip.set(guid, true);
+    pads_.pad_skip.set(guid, true);
     save_settings();
 }
 
@@ -181,7 +182,7 @@ void Game::save_pad_setup(int device, const eng::Dictionary& confirm, const eng:
         std::string kind = press.get_string("kind");
         int64_t value = press.get_int("value");
         if (kind == "joy" && value >= 0 && value < 256) raw.set(key, int(value));
-        if (kind == "key" && value > 0) pad_keys.set(key, value);
+        if (kind == "key" && value > 0) pads_.pad_keys.set(key, value);
     };
     take(confirm, "a");
     take(back, "b");
@@ -190,8 +191,8 @@ void Game::save_pad_setup(int device, const eng::Dictionary& confirm, const eng:
         raw.set("y", 2);
     }
     eng::Log::info("[pad] setup " + info.guid + " '" + info.name + "' raw=" + eng::Variant(raw).to_text() +
-                   " keys=" + eng::Variant(pad_keys).to_text());
-    pad_maps.set(info.guid, eng::Dictionary{{"name", info.name}, {"raw", raw}});
+                   " keys=" + eng::Variant(pads_.pad_keys).to_text());
+    pads_.pad_maps.set(info.guid, eng::Dictionary{{"name", info.name}, {"raw", raw}});
     pad_watch_.erase(info.guid);
     platform_->install_mapping(PadMap::identity_line(info.guid, info.name, base_bindings_for(info.guid)));
     apply_pad_maps();

@@ -6,49 +6,44 @@
 
 namespace pf {
 
-void Game::add_stat(const std::string& key, int64_t amount) {
-    int64_t& count = stats[key];
-    // A counter at the largest value stays there instead of wrapping round to negative.
-    if (__builtin_add_overflow(count, amount, &count)) count = amount > 0 ? INT64_MAX : INT64_MIN;
-}
-
 std::vector<std::string> Game::record_match(bool player_won, const std::string& table_id) {
-    std::vector<std::string> before = unlock_snapshot;
+    std::vector<std::string> before = match_.unlock_snapshot;
     if (before.empty())
         for (const CarInfo& c : CARS)
-            if (is_unlocked(std::string(c.id))) before.emplace_back(c.id);
+            if (record_.is_unlocked(std::string(c.id))) before.emplace_back(c.id);
 
-    add_stat("matches");
+    record_.add_stat("matches");
     if (player_won) {
-        add_stat("wins");
-        if (std::find(tables_won.begin(), tables_won.end(), table_id) == tables_won.end())
-            tables_won.push_back(table_id);
-        stats["tables_won"] = int64_t(tables_won.size());
+        record_.add_stat("wins");
+        if (std::find(record_.tables_won.begin(), record_.tables_won.end(), table_id) ==
+            record_.tables_won.end())
+            record_.tables_won.push_back(table_id);
+        record_.stats["tables_won"] = int64_t(record_.tables_won.size());
     }
     save_progress();
 
-    new_unlocks.clear();
+    match_.new_unlocks.clear();
     for (const CarInfo& c : CARS) {
         std::string id(c.id);
-        if (is_unlocked(id) && std::find(before.begin(), before.end(), id) == before.end())
-            new_unlocks.push_back(id);
+        if (record_.is_unlocked(id) && std::find(before.begin(), before.end(), id) == before.end())
+            match_.new_unlocks.push_back(id);
     }
     if (ProgressService* progress = progress_service())
         progress->on_match_end(match_report(player_won, table_id));
-    return new_unlocks;
+    return match_.new_unlocks;
 }
 
 eng::Dictionary Game::match_report(bool player_won, const std::string& table_id) const {
     return eng::Dictionary{
-        {"mode", mode},
+        {"mode", setup_.mode},
         {"table_id", table_id},
         {"won", player_won},
-        {"knockouts", match_knockouts},
-        {"falls", match_falls},
-        {"duration", match_elapsed},
-        {"used_boost", match_used_boost},
-        {"car_id", player_car_id()},
-        {"multi_mode", mode == "multi" ? multi_mode : std::string()},
+        {"knockouts", match_.match_knockouts},
+        {"falls", match_.match_falls},
+        {"duration", match_.match_elapsed},
+        {"used_boost", match_.match_used_boost},
+        {"car_id", setup_.player_car_id()},
+        {"multi_mode", setup_.mode == "multi" ? setup_.multi_mode : std::string()},
     };
 }
 

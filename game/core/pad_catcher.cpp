@@ -31,14 +31,14 @@ PadCatcher::Decision PadCatcher::decide(const eng::InputEvent& ev, const Game& g
         d.inject = out;
         return d;
     }
-    if (ev.type == eng::InputEvent::Type::Key && !ev.echo && !game.pad_keys.empty()) {
+    if (ev.type == eng::InputEvent::Type::Key && !ev.echo && !game.pads().pad_keys.empty()) {
         int code = ev.keycode != 0 ? ev.keycode : ev.scancode;
-        for (const auto& [name, stored] : game.pad_keys) {
+        for (const auto& [name, stored] : game.pads().pad_keys) {
             int64_t c = stored.as_int();
             if (c <= 0 || c != code) continue;
             int button = name == "a" ? eng::JOY_BUTTON_A : name == "b" ? eng::JOY_BUTTON_B : -1;
             if (button < 0) continue;
-            int device = game.last_joy_device < 0 ? 0 : game.last_joy_device;
+            int device = game.pads().last_joy_device < 0 ? 0 : game.pads().last_joy_device;
             eng::InputEvent out = eng::InputEvent::joy_button(device, button, ev.pressed);
             out.mark(MARK_TRANSLATED);
             d.consume = true;

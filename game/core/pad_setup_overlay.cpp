@@ -143,7 +143,7 @@ void PadSetupOverlay::_enter_tree() {
                                         [this](const eng::InputEvent& ev) { return handle_input(ev); });
     show_step(STEP_CONFIRM);
     // A LAN game runs on for the others; it is never paused for one player's controller.
-    paused_game_ = !game_.net_online;
+    paused_game_ = !game_.setup().net_online;
     if (paused_game_) t.paused = true;
 }
 
@@ -297,8 +297,8 @@ void PadSetupOverlay::release_capture() {
 }
 
 void install_pad_setup(Game& game) {
-    game.pad_setup_factory = [&game](int device,
-                                     std::function<void()> finished) -> std::unique_ptr<eng::Node> {
+    game.pads().pad_setup_factory = [&game](int device,
+                                            std::function<void()> finished) -> std::unique_ptr<eng::Node> {
         return std::make_unique<PadSetupOverlay>(game, device, std::move(finished));
     };
 }

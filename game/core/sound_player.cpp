@@ -11,6 +11,7 @@
 #include "engine/scene/node3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/sound_table.h"
 
 namespace pf {
@@ -72,7 +73,7 @@ void SoundPlayer::start_up() {
         positional_[i] = add<eng::AudioPlayer3D>("Positional" + std::to_string(i + 1));
         set_positional(*positional_[i]);
     }
-    if (Game* game = tree()->service_as<Game>(Game::NODE_NAME))
+    if (Game* game = MatchContext::game_of(*this))
         game->sfx_event.connect(
             this, [this](std::string name, eng::Vec3 pos, double strength) { play(name, pos, strength); });
 }
@@ -203,7 +204,7 @@ const SoundPlayer::CarLoop* SoundPlayer::loop_of(const eng::Node* car) const {
 void SoundPlayer::_process(double dt) {
     if (!started_) return;
     follow_camera();
-    for (eng::Node* car : tree()->nodes_in_group("cars"))
+    for (eng::Node* car : MatchContext::of(*this)->cars())
         if (!loops_.count(car->tree_serial())) attach_car(car);
     for (auto it = loops_.begin(); it != loops_.end();) {
         if (it->second.life.expired() || !it->second.car->is_inside_tree()) {

@@ -1,5 +1,5 @@
 // The sound player: a service that turns every sound event of Game into a voice from two small pools
-// (plain and positional), and keeps an engine and a skid loop on every car in the group "cars". It runs
+// (plain and positional), and keeps an engine and a skid loop on every car of the match. It runs
 // while the game is paused. A missing sound file plays the sound made in code instead, unless that is
 // switched off, in which case the sound stays silent.
 #pragma once
@@ -36,7 +36,7 @@ struct SoundCarState {
     eng::Vec3 right{1, 0, 0};  // the car's own +x in world space
 };
 
-// A car that can be heard: nodes of the group "cars" that are Node3Ds and implement this get loops.
+// A car that can be heard: the match's cars that are Node3Ds and implement this get loops.
 class SoundCar {
   public:
     virtual ~SoundCar() = default;

@@ -36,6 +36,7 @@ class TextureRect;
 namespace pf {
 
 class Game;
+struct PlayerRecord;
 
 class UiKit {
   public:
@@ -93,7 +94,7 @@ class UiKit {
     static std::unique_ptr<eng::ui::Control> star_row(int count, float size = 40, int total = 3);
     static std::unique_ptr<eng::ui::Control> check_icon(bool ok, float size = 40);
     // (current, needed) of a car's unlock rule; (0, 0) without one.
-    static std::pair<int, int> unlock_progress(const CarInfo& car, const Game& game);
+    static std::pair<int, int> unlock_progress(const CarInfo& car, const PlayerRecord& record);
 
     // ---- 3D previews ----
     // Builders of the world room, used when installed; without them the plain shapes below stand in.
@@ -111,7 +112,8 @@ class UiKit {
     // the returned view.
     static eng::SubViewport* viewport_3d(eng::ui::Control& parent, bool own_world = true);
     static std::unique_ptr<eng::Node3D> car_model(const std::string& car_id);
-    static std::unique_ptr<eng::Node3D> car_model_custom(const std::string& car_id, const Game& game);
+    static std::unique_ptr<eng::Node3D> car_model_custom(const std::string& car_id,
+                                                         const PlayerRecord& record);
     static std::unique_ptr<eng::Node3D> car_model_race(const std::string& car_id, const Game& game);
     static std::unique_ptr<eng::Node3D> turntable();
     static std::unique_ptr<eng::Node3D> table(const std::string& table_id);

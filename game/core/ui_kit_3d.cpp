@@ -101,9 +101,9 @@ std::unique_ptr<eng::Node3D> UiKit::car_model(const std::string& car_id) {
     return fallback_car(car_id);
 }
 
-std::unique_ptr<eng::Node3D> UiKit::car_model_custom(const std::string& car_id, const Game& game) {
+std::unique_ptr<eng::Node3D> UiKit::car_model_custom(const std::string& car_id, const PlayerRecord& record) {
     if (builders().car) {
-        const eng::Dictionary custom = game.car_custom(car_id);
+        const eng::Dictionary custom = record.car_custom(car_id);
         if (auto built = builders().car(car_id, &custom)) return built;
     }
     return car_model(car_id);

@@ -7,7 +7,7 @@
 #include "engine/ui/container.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_texture.h"
-#include "game/core/game.h"
+#include "game/core/player_record.h"
 #include "game/core/ui_kit.h"
 
 namespace pf {
@@ -168,15 +168,15 @@ std::unique_ptr<ui::Control> UiKit::check_icon(bool ok, float s) {
     });
 }
 
-std::pair<int, int> UiKit::unlock_progress(const CarInfo& car, const Game& game) {
+std::pair<int, int> UiKit::unlock_progress(const CarInfo& car, const PlayerRecord& record) {
     if (!car.unlock) return {0, 0};
     const int needed = car.unlock->value;
     int64_t current = 0;
     if (car.unlock->stat == "tables_won") {
-        current = int64_t(game.tables_won.size());
+        current = int64_t(record.tables_won.size());
     } else {
-        auto it = game.stats.find(std::string(car.unlock->stat));
-        if (it != game.stats.end()) current = it->second;
+        auto it = record.stats.find(std::string(car.unlock->stat));
+        if (it != record.stats.end()) current = it->second;
     }
     return {int(std::min<int64_t>(current, needed)), needed};
 }

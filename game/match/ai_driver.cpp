@@ -8,6 +8,7 @@
 #include "engine/scene/node3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car.h"
 
 namespace pf {
@@ -37,7 +38,7 @@ CarCommand AiDriver::next_command(const Car& car) {
 }
 
 Game* AiDriver::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 Car* AiDriver::target() const {
@@ -56,11 +57,11 @@ void AiDriver::pick_target() {
     target_life_.reset();
     if (!tree()) return;
     Game* g = game();
-    auto cars = tree()->nodes_in_group("cars");
+    std::vector<eng::Node*> cars = MatchContext::of(*this)->cars();
     auto same_team = [&](const Car* a, const Car* b) {
         return g ? g->same_team(a->car_id, b->car_id) : (a->team >= 0 && a->team == b->team);
     };
-    if (g && g->mode == "challenge" && g->challenge_mod("hunt_player", false).as_bool()) {
+    if (g && g->setup().mode == "challenge" && g->challenge_mod("hunt_player", false).as_bool()) {
         for (eng::Node* n : cars) {
             auto* c = dynamic_cast<Car*>(n);
             if (c && c != car_ && c->alive && c->is_player) {
@@ -170,7 +171,7 @@ void AiDriver::think(double dt) {
         eng::Vec3 out = eng::safe_normalize(eng::flat(tgt->global_position()));
         goal = tgt->global_position() + out * float(0.6 * aggression_);
     }
-    if (g && g->is_king() && g->hill_active) goal = king_goal(pos);
+    if (g && g->setup().is_king() && g->match().hill_active) goal = king_goal(pos);
     const bool has_mode_goal = car_->has_meta("mode_goal");
     if (has_mode_goal) goal = car_->get_meta("mode_goal").as_vec3();
     const bool no_edge = car_->get_meta("no_edge", false).as_bool();

@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "engine/scene/scene_tree.h"
-#include "game/core/game.h"
+#include "game/core/match_context.h"
+#include "game/core/match_state.h"
 #include "game/match/ai_driver.h"
 #include "game/match/car.h"
 
@@ -27,21 +28,21 @@ eng::Vec3 ai_king_goal(const eng::Vec3& pos, const eng::Vec3& hill, double radiu
 }
 
 eng::Vec3 AiDriver::king_goal(const eng::Vec3& pos) const {
-    Game* g = game();
+    const MatchState& m = *MatchContext::state_of(*this);
     std::optional<eng::Vec3> rival;
     float nearest = std::numeric_limits<float>::infinity();
-    for (eng::Node* n : tree()->nodes_in_group("cars")) {
+    for (eng::Node* n : MatchContext::of(*this)->cars()) {
         auto* c = dynamic_cast<Car*>(n);
         if (!c || c == car() || !c->alive) continue;
         const eng::Vec3 p = c->global_position();
-        if (glm::length(eng::flat(p - g->hill_pos)) >= float(g->hill_radius)) continue;
+        if (glm::length(eng::flat(p - m.hill_pos)) >= float(m.hill_radius)) continue;
         float d = glm::length(p - pos);
         if (d < nearest) {
             nearest = d;
             rival = p;
         }
     }
-    return ai_king_goal(pos, g->hill_pos, g->hill_radius, rival, tree()->monotonic_seconds() * 1000.0);
+    return ai_king_goal(pos, m.hill_pos, m.hill_radius, rival, tree()->monotonic_seconds() * 1000.0);
 }
 
 }  // namespace pf

@@ -9,6 +9,7 @@
 #include "engine/render/camera_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/ai_driver.h"
 #include "game/match/arena_mode.h"
 #include "game/match/car.h"
@@ -36,7 +37,15 @@ Arena::~Arena() {
 }
 
 Game* Arena::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
+}
+
+MatchState& Arena::state() const {
+    return game()->match();
+}
+
+const MatchSetup& Arena::setup() const {
+    return game()->setup();
 }
 
 std::string Arena::tr(const std::string& text) const {
@@ -46,7 +55,7 @@ std::string Arena::tr(const std::string& text) const {
 
 std::string Arena::table_id() const {
     Game* g = game();
-    return std::string(table_at(g ? g->selected_table : 0).id);
+    return std::string(table_at(g ? g->setup().selected_table : 0).id);
 }
 
 bool Arena::sudden_death_on() const {
@@ -56,7 +65,7 @@ bool Arena::sudden_death_on() const {
 
 NetHostApi* Arena::net_host() const {
     Game* g = game();
-    if (!g || !g->net_online) return nullptr;
+    if (!g || !g->setup().net_online) return nullptr;
     NetService* net = g->net_service();
     return net && net->is_host() ? net->host() : nullptr;
 }
@@ -82,11 +91,11 @@ void Arena::_enter_tree() {
         return;
     }
     // A fixed seed still gives each round its own draw.
-    rng_.set_seed(options_.seed ? *options_.seed + uint64_t(g->round_number) * 0x9E3779B97F4A7C15ULL
+    rng_.set_seed(options_.seed ? *options_.seed + uint64_t(g->match().round_number) * 0x9E3779B97F4A7C15ULL
                                 : eng::Random::from_entropy().randi64());
-    g->round_out_order.clear();
-    rules_ = make_round_rules(*g);
-    _ts = g->mode == "challenge" ? 1.0 : g->table_scale();
+    g->match().round_out_order.clear();
+    rules_ = make_round_rules(g->setup());
+    _ts = g->setup().mode == "challenge" ? 1.0 : g->table_scale();
     _cam_base = MatchCamera::rest() * float(_ts);
     build_table();
     setup_camera();
@@ -109,7 +118,7 @@ void Arena::_enter_tree() {
 void Arena::build_table() {
     Game* g = game();
     std::unique_ptr<eng::Node3D> built;
-    const std::string table_id(table_at(g->selected_table).id);
+    const std::string table_id(table_at(g->setup().selected_table).id);
     if (auto& fn = MatchBuilders::of(*tree()).table)
         built = fn(table_id);
     else
@@ -150,48 +159,48 @@ void Arena::spawn_cars() {
     _spawn_xforms = spawns;
     rng_.shuffle(spawns);
 
-    std::vector<std::string> expected = g->human_car_ids();
-    if (expected.empty()) expected = {g->player_car_id()};
-    bool stale = int(g->match_cars.size()) != g->expected_car_count() ||
-                 g->match_cars.size() < expected.size() ||
-                 !std::equal(expected.begin(), expected.end(), g->match_cars.begin());
+    std::vector<std::string> expected = g->setup().human_car_ids();
+    if (expected.empty()) expected = {g->setup().player_car_id()};
+    bool stale = int(g->match().match_cars.size()) != g->expected_car_count() ||
+                 g->match().match_cars.size() < expected.size() ||
+                 !std::equal(expected.begin(), expected.end(), g->match().match_cars.begin());
     if (stale) {
-        auto scores = g->scores;
-        int round = g->round_number;
-        auto team_scores = g->team_scores;
+        auto scores = g->match().scores;
+        int round = g->match().round_number;
+        auto team_scores = g->match().team_scores;
         g->reset_match();
-        g->scores = scores;
-        g->round_number = round;
-        g->team_scores = team_scores;
+        g->match().scores = scores;
+        g->match().round_number = round;
+        g->match().team_scores = team_scores;
     }
 
-    std::vector<std::string> order = g->match_cars;
-    if (g->is_teams()) {
+    std::vector<std::string> order = g->match().match_cars;
+    if (g->setup().is_teams()) {
         std::vector<std::string> red, blue;
         for (const auto& id : order) (g->team_of(id) == 1 ? blue : red).push_back(id);
         order = red;
         order.insert(order.end(), blue.begin(), blue.end());
     }
     auto by_x = [](const eng::Transform& a, const eng::Transform& b) { return a.origin.x < b.origin.x; };
-    if (g->is_two_car() && spawns.size() >= 2) {
+    if (g->setup().is_two_car() && spawns.size() >= 2) {
         std::stable_sort(spawns.begin(), spawns.end(), by_x);
         eng::Transform first = spawns.front();
         std::optional<eng::Transform> second;
         for (const auto& s : spawns)
             if (s.origin.x > 0 && (s.origin.z > 0) != (first.origin.z > 0)) second = s;
         spawns = {first, second ? *second : spawns.back()};
-    } else if (g->is_teams()) {
+    } else if (g->setup().is_teams()) {
         std::stable_sort(spawns.begin(), spawns.end(), by_x);
     }
 
-    const int difficulty = std::clamp(g->difficulty, 0, 2);
+    const int difficulty = std::clamp(g->record().difficulty, 0, 2);
     for (size_t i = 0; i < order.size(); ++i) {
         const std::string& id = order[i];
-        int pidx = options_.computer_only ? -1 : g->player_index_of(id);
+        int pidx = options_.computer_only ? -1 : g->setup().player_index_of(id);
         auto car = std::make_unique<Car>();
         car->setup(id, pidx >= 0, difficulty);
         car->player_index = pidx;
-        car->device = g->is_multi() && pidx >= 0 ? g->player_device(pidx) : DEVICE_ANY;
+        car->device = g->setup().is_multi() && pidx >= 0 ? g->setup().player_device(pidx) : DEVICE_ANY;
         car->team = g->team_of(id);
         car->set_name("Car_" + id);
         car->process_mode = eng::ProcessMode::Pausable;
@@ -241,10 +250,10 @@ void Arena::setup_hud() {
     if (auto& fn = MatchBuilders::of(*tree()).display) display = fn(*this);
     if (!display) display = std::make_unique<eng::Node>("HudLayer");
     hud = add_child(std::move(display));
-    _hud_call("set_round", {g->round_number});
+    _hud_call("set_round", {g->match().round_number});
     _refresh_scores();
     _hud_call("set_boost", {1.0});
-    if (g->is_multi() && !g->net_online) {
+    if (g->setup().is_multi() && !g->setup().net_online) {
         eng::Array infos;
         for (Car* c : humans) {
             eng::Dictionary info;
@@ -252,7 +261,7 @@ void Arena::setup_hud() {
             info.set("car", c->car_id);
             infos.push_back(info);
         }
-        _hud_call("setup_players", {infos, g->has_touch_player()});
+        _hud_call("setup_players", {infos, g->setup().has_touch_player()});
     }
 }
 
@@ -263,8 +272,8 @@ void Arena::_refresh_scores() {
 void Arena::setup_mode_and_tracker() {
     Game* g = game();
     MatchBuilders& b = MatchBuilders::of(*tree());
-    if (g->is_special_mode() && b.mode) {
-        std::string word = g->is_soccer() ? "soccer" : g->multi_mode;
+    if (g->setup().is_special_mode() && b.mode) {
+        std::string word = g->setup().is_soccer() ? "soccer" : g->setup().multi_mode;
         if (auto ctrl = b.mode(*this, word)) {
             ctrl->set_name("Mode_" + word);
             ctrl->process_mode = eng::ProcessMode::Pausable;
@@ -273,7 +282,7 @@ void Arena::setup_mode_and_tracker() {
         }
     }
     // Connected after the scene's own handlers, so the scene always sees an elimination first.
-    if (g->mode == "challenge" && b.tracker)
+    if (g->setup().mode == "challenge" && b.tracker)
         if (auto t = b.tracker(*this)) tracker = add_child(std::move(t));
 }
 
@@ -361,7 +370,7 @@ void Arena::_process(double dt) {
     advance_round(dt);
     if (tree()->paused) return;
     _time += dt;
-    if (!_round_over && _time > 3.2) g->match_elapsed += dt;
+    if (!_round_over && _time > 3.2) g->match().match_elapsed += dt;
     rules_->process(*this, dt);
     if (sudden_death_on()) {
         check_sudden_death();
@@ -381,7 +390,7 @@ void Arena::_process(double dt) {
 
 void Arena::update_display() {
     Game* g = game();
-    if (g->is_multi() && !g->net_online) {
+    if (g->setup().is_multi() && !g->setup().net_online) {
         for (Car* c : humans)
             _hud_call("set_player_state",
                       {c->player_index, c->boost, c->active_powerup, c->powerup_fraction(), c->alive});

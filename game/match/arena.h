@@ -30,6 +30,8 @@ namespace pf {
 
 class Car;
 class Game;
+struct MatchSetup;
+struct MatchState;
 class NetHostApi;
 class PowerupPickup;
 class RoundRules;
@@ -127,6 +129,9 @@ class Arena : public eng::Node3D {
     std::string table_id() const;
 
     Game* game() const;
+    // The game's parts a mode's rules read and score into; the scene plays only inside a game.
+    MatchState& state() const;
+    const MatchSetup& setup() const;
     std::string tr(const std::string& text) const;
     void show_banner(const std::string& text, double seconds);
 

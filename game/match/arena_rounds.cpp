@@ -23,24 +23,24 @@ bool Arena::pushed_by_human(Car* car) const {
 void Arena::_on_car_eliminated(Car* car) {
     Game* g = game();
     if (_round_over || !g) return;
-    g->round_out_order.push_back(car->car_id);
+    g->match().round_out_order.push_back(car->car_id);
     const bool pushed = pushed_by_human(car);
     if (car->_in_pocket && pushed) g->progress_event(MatchEvent::Pocket, eng::Dictionary{{"human", true}});
     if (car->is_player) {
         if (!car->get_meta("exploded", false).as_bool()) {
             std::string text = tr("PLOFRAND!");
-            if (g->is_multi()) text = g->player_label(car->player_index) + " " + text;
+            if (g->setup().is_multi()) text = g->player_label(car->player_index) + " " + text;
             show_banner(text, 1.2);
         }
-        g->add_stat("falls");
-        g->match_falls += 1;
+        g->record().add_stat("falls");
+        g->match().match_falls += 1;
         car->rumble(0.8, 1.0, 0.45, 200);
     } else if (pushed) {
-        g->add_stat("knockouts");
-        g->match_knockouts += 1;
+        g->record().add_stat("knockouts");
+        g->match().match_knockouts += 1;
         g->progress_event(MatchEvent::Knockout, eng::Dictionary{{"human", true}});
         std::string text = tr("GEDUWD! +1");
-        if (g->is_multi()) text = g->player_label(car->last_hit_by()->player_index) + " " + text;
+        if (g->setup().is_multi()) text = g->player_label(car->last_hit_by()->player_index) + " " + text;
         show_banner(text, 0.8);
     }
 
@@ -62,7 +62,7 @@ void Arena::check_round_time_limit() {
     if (_time <= ROUND_TIME_LIMIT || _round_over) return;
     // Nobody drives on under the draw banner, so nobody falls for a round that is already decided.
     for (Car* c : cars) c->controls_enabled = false;
-    if (game()->is_teams())  // "teams", and football while it has no controller
+    if (game()->setup().is_teams())  // "teams", and football while it has no controller
         _end_round_teams(-1);
     else
         _end_round(nullptr);
@@ -70,7 +70,8 @@ void Arena::check_round_time_limit() {
 
 void Arena::slowmo(eng::Node3D* focus) {
     Game* g = game();
-    if (!g || !g->slowmo_enabled || _slow_left > 0 || (rules_ && !rules_->has_slow_motion())) return;
+    if (!g || !g->settings().slowmo_enabled || _slow_left > 0 || (rules_ && !rules_->has_slow_motion()))
+        return;
     _slow_focus = focus;
     _slow_left = SLOWMO_TIME;
     tree()->time_scale = SLOWMO_SCALE;
@@ -106,14 +107,14 @@ void Arena::score_winner(Car* w) {
     Game* g = game();
     if (w) {
         w->controls_enabled = false;
-        g->scores[w->car_id] += 1;
-        g->last_round_winner = w->car_id;
+        g->match().scores[w->car_id] += 1;
+        g->match().last_round_winner = w->car_id;
         _refresh_scores();
         show_banner(format_text(tr("%s WINT DE RONDE!"), {g->car_title(w->car_id)}), 2.0);
-        if (w->is_player) g->add_stat("rounds_won");
+        if (w->is_player) g->record().add_stat("rounds_won");
         g->event(MatchEvent::RoundWin, w->global_position());
-        if (g->scores[w->car_id] >= g->rounds_to_win()) {
-            g->match_winner = w->car_id;
+        if (g->match().scores[w->car_id] >= g->rounds_to_win()) {
+            g->match().match_winner = w->car_id;
             g->record_match(w->is_player, table_id());
             g->event(MatchEvent::MatchWin, w->global_position());
         }
@@ -129,7 +130,7 @@ void Arena::score_team(int team) {
         show_banner("GELIJKSPEL!", 2.0);
         return;
     }
-    g->team_scores[team] += 1;
+    g->match().team_scores[team] += 1;
     _refresh_scores();
     Car* focus = nullptr;
     for (Car* c : cars)
@@ -143,22 +144,22 @@ void Arena::score_team(int team) {
                 focus = c;
                 break;
             }
-    g->last_round_winner = focus ? focus->car_id : "";
+    g->match().last_round_winner = focus ? focus->car_id : "";
     show_banner(format_text(tr("TEAM %s WINT DE RONDE!"), {tr(std::string(TEAM_NAMES[team]))}), 2.0);
     bool human = false;
     for (Car* c : cars) human = human || (c->team == team && c->is_player);
-    if (human) g->add_stat("rounds_won");
+    if (human) g->record().add_stat("rounds_won");
     g->event(MatchEvent::RoundWin, focus ? focus->global_position() : eng::Vec3(0.0f));
-    if (g->team_scores[team] >= g->rounds_to_win()) {
-        g->match_winner_team = team;
+    if (g->match().team_scores[team] >= g->rounds_to_win()) {
+        g->match().match_winner_team = team;
         std::vector<std::string> ids = g->team_cars(team);
         std::string pick = ids.empty() ? "" : ids.front();
         for (const auto& id : ids)
-            if (g->player_index_of(id) >= 0) {
+            if (g->setup().player_index_of(id) >= 0) {
                 pick = id;
                 break;
             }
-        g->match_winner = pick;
+        g->match().match_winner = pick;
         g->record_match(human, table_id());
         g->event(MatchEvent::MatchWin);
     }
@@ -174,20 +175,20 @@ void Arena::_after_match_or_next_round() {
 void Arena::leave_round() {
     Game* g = game();
     enter_phase(RoundPhase::Ended);
-    if (!g->match_winner.empty() && g->mode == "tournament") {
-        g->award_tournament_points();
+    if (!g->match().match_winner.empty() && g->setup().mode == "tournament") {
+        g->tournament().award_tournament_points(g->match());
         g->goto_screen("standings");
-    } else if (!g->match_winner.empty()) {
+    } else if (!g->match().match_winner.empty()) {
         g->goto_screen("victory");
     } else {
-        g->round_number += 1;
+        g->match().round_number += 1;
         g->goto_screen(SCREEN);
     }
 }
 
 void Arena::apply_team_swap(const std::string& car_id) {
     Game* g = game();
-    if (g->multi_mode == "teams") return;
+    if (g->setup().multi_mode == "teams") return;
     for (Car* c : cars)
         if (c->car_id == car_id) c->set_team(g->team_of(car_id));
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/ray_cast_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car_body.h"
 #include "game/match/car_horn_emote.h"
 #include "game/match/car_input_source.h"
@@ -52,7 +53,7 @@ Car::Car() : eng::RigidBody3D("Car") {}
 Car::~Car() = default;
 
 Game* Car::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 double Car::now() const {
     return tree() ? tree()->monotonic_seconds() : 0.0;
@@ -123,6 +124,7 @@ double Car::powerup_fraction() const {
 // ---------------------------------------------------------------- entering the scene
 
 void Car::_enter_tree() {
+    MatchContext::of(*this)->car_entered(this);
     if (entered_) return;
     entered_ = true;
     set_mass(float(figures.base_mass));
@@ -158,12 +160,16 @@ void Car::_enter_tree() {
         if (device == DEVICE_NET)
             set_input_source(std::make_unique<NetCarInput>());
         else
-            set_input_source(std::make_unique<HumanCarInput>(g ? g->touch_horn : 0));
+            set_input_source(std::make_unique<HumanCarInput>(g ? g->touch().touch_horn : 0));
     }
     build_effects();
     build_marker();
     if (team >= 0) make_team_ring();
     body_entered.connect(this, [this](eng::Node* other) { handle_contact(other); });
+}
+
+void Car::_exit_tree() {
+    MatchContext::of(*this)->car_left(this);
 }
 
 bool Car::is_rival(const Car* other) const {
@@ -317,7 +323,7 @@ void Car::rumble(double weak, double strong, double seconds, int phone_ms) {
     if (!is_player) return;
     Game* g = game();
     if (!g) return;
-    g->rumble(weak, strong, seconds, phone_ms, g->players.size() > 1 ? device : DEVICE_ANY);
+    g->rumble(weak, strong, seconds, phone_ms, g->setup().players.size() > 1 ? device : DEVICE_ANY);
 }
 
 // ---------------------------------------------------------------- the physics step
@@ -403,7 +409,7 @@ void Car::honk() {
     horn_cooldown_ = HORN_COOLDOWN;
     Game* g = game();
     if (g) g->event(MatchEvent::Horn, global_position());
-    if (NetService* net = g && g->net_online ? g->net_service() : nullptr; net && net->is_host())
+    if (NetService* net = g && g->setup().net_online ? g->net_service() : nullptr; net && net->is_host())
         if (NetHostApi* host = net->host()) host->forward_fx({{"k", "horn"}, {"car", car_id}});
     if (!emote_) emote_ = add<CarHornEmote>();
     int face = 0;
@@ -414,8 +420,8 @@ void Car::honk() {
         face = int(rng.randi_range(0, 3));
     }
     eng::Color tint = COLOR_YELLOW;
-    if (player_index >= 0 && g && g->players.size() > 1)
-        tint = g->player_color(player_index);
+    if (player_index >= 0 && g && g->setup().players.size() > 1)
+        tint = g->setup().player_color(player_index);
     else if (team >= 0 && team < int(TEAM_COLORS.size()))
         tint = TEAM_COLORS[size_t(team)];
     emote_->pop(face, tint);
@@ -434,7 +440,7 @@ void Car::drive(double dt) {
     if (b.started) {
         if (Game* g = game()) {
             g->event(MatchEvent::Boost, global_position(), 1.0);
-            if (is_player) g->match_used_boost = true;
+            if (is_player) g->match().match_used_boost = true;
         }
         rumble(0.3, 0, 0.15);
     }

@@ -147,6 +147,7 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
 
   protected:
     void _enter_tree() override;
+    void _exit_tree() override;
     void _physics_process(double dt) override;
 
   private:

@@ -171,11 +171,12 @@ void Car::build_effects() {
 void Car::build_marker() {
     if (!is_player) return;
     Game* g = game();
-    if (g && g->is_multi() && player_index >= 0) {
+    if (g && g->setup().is_multi() && player_index >= 0) {
         auto* label = world_fx_->add<eng::Label3D>("Marker", g->player_label(player_index));
         label->set_font_size(g->player_name_of(player_index).empty() ? 96 : 72);
         label->set_pixel_size(0.0075f);
-        label->set_modulate(team >= 0 ? TEAM_COLORS[std::clamp(team, 0, 1)] : g->player_color(player_index));
+        label->set_modulate(team >= 0 ? TEAM_COLORS[std::clamp(team, 0, 1)]
+                                      : g->setup().player_color(player_index));
         label->set_outline(28, COLOR_NAVY_DARK);
         label->set_billboard(true);
         label->set_no_depth_test(true);
@@ -215,7 +216,7 @@ void Car::set_team(int t) {
         if (t >= 0)
             label->set_modulate(TEAM_COLORS[std::clamp(t, 0, 1)]);
         else if (g)
-            label->set_modulate(g->player_color(player_index));
+            label->set_modulate(g->setup().player_color(player_index));
     }
 }
 

@@ -98,13 +98,13 @@ bool LiveControlSource::action_held(std::string_view action) const {
     return eng::InputServer::of(tree_).state().is_action_pressed(action);
 }
 double LiveControlSource::touch_steer() const {
-    return game_.touch_steer;
+    return game_.touch().touch_steer;
 }
 double LiveControlSource::touch_throttle() const {
-    return game_.touch_throttle;
+    return game_.touch().touch_throttle;
 }
 bool LiveControlSource::touch_boost() const {
-    return game_.touch_boost;
+    return game_.touch().touch_boost;
 }
 
 }  // namespace pf

@@ -6,6 +6,7 @@
 #include "engine/particles/particle_emitter_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car.h"
 #include "game/match/powerups.h"
 #include "game/match/surface_zone.h"
@@ -19,10 +20,11 @@ constexpr double FAN_RANGE = 10.0, FAN_STRENGTH = 7.0;
 const double FAN_COS = std::cos(38.0 * eng::DEG);
 constexpr double HONEY_BEHIND = 2.2, HONEY_RADIUS = 1.7, HONEY_LIFE = 7.0;
 
-std::vector<Car*> cars_of(eng::SceneTree* tree) {
+std::vector<Car*> cars_of(const eng::Node& node) {
     std::vector<Car*> out;
-    if (!tree) return out;
-    for (eng::Node* n : tree->nodes_in_group("cars"))
+    MatchContext* match = MatchContext::of(node);
+    if (!match) return out;
+    for (eng::Node* n : match->cars())
         if (auto* c = dynamic_cast<Car*>(n)) out.push_back(c);
     return out;
 }
@@ -45,7 +47,7 @@ void Car::run_powerup(const PowerupInfo& p) {
             magnet_time = p.duration;
             break;
         case PowerupKind::Ice:
-            for (Car* c : cars_of(tree()))
+            for (Car* c : cars_of(*this))
                 if (c != this && c->alive && is_rival(c)) c->slip_time = p.duration;
             break;
         case PowerupKind::Bubble:
@@ -82,7 +84,7 @@ void Car::run_powerup(const PowerupInfo& p) {
 
 double Car::ice_time_left() const {
     double left = 0.0;
-    for (Car* c : cars_of(tree()))
+    for (Car* c : cars_of(*this))
         if (c != this && c->alive) left = std::max(left, c->slip_time);
     return left;
 }
@@ -106,7 +108,7 @@ void Car::ice_trail(double dt) {
 
 void Car::magnet_pull() {
     eng::Vec3 me = global_position();
-    for (Car* c : cars_of(tree())) {
+    for (Car* c : cars_of(*this)) {
         if (c == this || !c->alive || !is_rival(c)) continue;
         eng::Vec3 off = eng::flat(me - c->global_position());
         double d = glm::length(off);
@@ -119,7 +121,7 @@ void Car::fan_blast() {
     eng::Vec3 fwd = eng::safe_normalize(eng::flat(-global_transform().basis[2]));
     if (glm::length(fwd) < 0.5f) fwd = eng::Vec3(0, 0, -1);
     eng::Vec3 me = global_position();
-    for (Car* c : cars_of(tree())) {
+    for (Car* c : cars_of(*this)) {
         if (c == this || !c->alive || !is_rival(c)) continue;
         eng::Vec3 off = eng::flat(c->global_position() - me);
         double d = glm::length(off);

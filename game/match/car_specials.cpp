@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car.h"
 #include "game/match/match_render.h"
 
@@ -19,8 +20,9 @@ namespace {
 
 template <class F>
 void for_other_rivals(Car& car, F&& fn) {
-    if (!car.tree()) return;
-    for (eng::Node* n : car.tree()->nodes_in_group("cars")) {
+    MatchContext* match = MatchContext::of(car);
+    if (!match) return;
+    for (eng::Node* n : match->cars()) {
         auto* o = dynamic_cast<Car*>(n);
         if (!o || o == &car || !o->alive || CarSpecials::team_mates(car, *o)) continue;
         fn(*o);
@@ -34,9 +36,9 @@ eng::ParticleEmitter3D* cannon_emitter(Car& car) {
 // The spray the cannon shows: made the first time it fires, kept on the car ("cannon_fx").
 eng::ParticleEmitter3D* make_cannon_emitter(Car& car) {
     if (auto* e = cannon_emitter(car)) return e;
-    Game* g = car.tree() ? car.tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    Game* g = MatchContext::game_of(car);
     eng::EmitterParams p;
-    p.amount = g && g->quality <= 1 ? 18 : 40;
+    p.amount = g && g->settings().quality <= 1 ? 18 : 40;
     p.lifetime = 0.55;
     p.local_coords = false;
     p.direction = eng::Vec3(0, 0.18f, -1);
@@ -113,7 +115,7 @@ void horn_blast(Car& car) {
     int64_t last = car.get_meta("horn_t", int64_t(-100000)).as_int(-100000);
     if (now - last < CarSpecials::HORN_COOLDOWN_MS) return;
     car.set_meta("horn_t", now);
-    Game* g = car.tree() ? car.tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    Game* g = MatchContext::game_of(car);
     if (g) g->event(MatchEvent::Go, car.global_position());
     eng::Vec3 me = car.global_position();
     for_other_rivals(car, [&](Car& o) {
@@ -144,8 +146,7 @@ void CarSpecials::on_physics(Car& car, double, bool) {
     if (car.car_id == "firetruck") {
         bool on = car.boosting && car.alive;
         if (on && !car.get_meta("cannon_on", false).as_bool())
-            if (Game* g = car.tree() ? car.tree()->service_as<Game>(Game::NODE_NAME) : nullptr)
-                g->event(MatchEvent::Wind, car.global_position(), 0.8);
+            if (Game* g = MatchContext::game_of(car)) g->event(MatchEvent::Wind, car.global_position(), 0.8);
         car.set_meta("cannon_on", on);
         if (auto* e = cannon_emitter(car); e && e->emitting() != on) e->set_emitting(on);
     } else if (car.car_id == "taxi") {

@@ -145,7 +145,7 @@ void Arena::_spawn_impact(const eng::Vec3& position, double strength) {
 void Arena::_spawn_debris(Car* car, const eng::Vec3& position, double strength) {
     Game* g = game();
     if (!g || !car || !tree()) return;
-    int count = debris_pieces(strength, g->quality, _debris);
+    int count = debris_pieces(strength, g->settings().quality, _debris);
     if (count <= 0) return;
     eng::Color color = car->stats.color;
     if (car->stats.id.empty()) color = eng::Color::hex(0xffffff);

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/ui_kit.h"
 #include "game/match/arena.h"
 #include "game/match/hud_format.h"
@@ -35,7 +36,7 @@ void Hud::install(eng::SceneTree& tree) {
 }
 
 Game* Hud::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 void Hud::_enter_tree() {
@@ -48,8 +49,8 @@ void Hud::_enter_tree() {
         this, eng::InputStage::ScreenEarly, [this](const eng::InputEvent& ev) { return handle_input(ev); },
         100);
     Game* g = game();
-    set_round(g ? g->round_number : 1);
-    set_scores(g ? g->scores : std::map<std::string, int>{});
+    set_round(g ? g->match().round_number : 1);
+    set_scores(g ? g->match().scores : std::map<std::string, int>{});
     set_boost(1.0);
     set_touch_mode(mobile || touch_screen);
 }
@@ -170,7 +171,7 @@ void Hud::build() {
         root_->add_child(std::move(banner));
         banner_->hide();
     }
-    touch_ = root_->add<TouchControls>(game());
+    touch_ = root_->add<TouchControls>(game() ? &game()->touch() : nullptr);
     pause_menu_ = root_->add<PauseMenu>(game());
     pause_menu_->on_resume = [this] { set_paused(false); };
     pause_menu_->on_team_swap = [this](const std::string& id) {
@@ -317,7 +318,7 @@ void Hud::set_paused(bool paused) {
     if (!pause_menu_) return;
     Game* g = game();
     pause_menu_->set_visible(paused);
-    if (tree()) tree()->paused = paused && !(g && g->net_online);
+    if (tree()) tree()->paused = paused && !(g && g->setup().net_online);
     if (touch_) {
         touch_->covered = paused;
         touch_->release_all();
@@ -334,7 +335,7 @@ void Hud::set_paused(bool paused) {
 
 void Hud::press_horn() {
     if (is_paused()) return;
-    if (Game* g = game()) ++g->touch_horn;
+    if (Game* g = game()) ++g->touch().touch_horn;
     horn_look_ = HORN_LOOK;
     if (horn_button_) horn_button_->queue_redraw();
 }

@@ -64,7 +64,7 @@ void Hud::setup_players(const std::vector<HudPlayerInfo>& info, bool touch) {
     players_.clear();
     for (const HudPlayerInfo& pi : info) {
         const int i = pi.index;
-        const Color c = g ? g->player_color(i) : PLAYER_COLORS[size_t(std::clamp(i, 0, 3))];
+        const Color c = g ? g->setup().player_color(i) : PLAYER_COLORS[size_t(std::clamp(i, 0, 3))];
         auto style = UiKit::box(COLOR_NAVY, UiKit::NONE, UiKit::NONE, 24);
         style->border_width = {0, 0, 0, 6};
         style->border_color = c;
@@ -90,7 +90,7 @@ void Hud::setup_players(const std::vector<HudPlayerInfo>& info, bool touch) {
         line->mouse_filter = ui::MouseFilter::Ignore;
         PlayerPanel p;
         p.panel = panel;
-        line->add_child(UiKit::label(g ? g->player_tag(i) : "P" + std::to_string(i + 1), 34, c, 8));
+        line->add_child(UiKit::label(g ? g->setup().player_tag(i) : "P" + std::to_string(i + 1), 34, c, 8));
         std::string name = g ? g->player_name_of(i) : "";
         if (name.empty()) name = g ? g->display_name(pi.car) : std::string(CARS[0].name);
         auto name_label = UiKit::label(name, 28, COLOR_CREAM, 6);

@@ -72,14 +72,14 @@ void Hud::clear_scores_row() {
 std::unique_ptr<ui::PanelContainer> Hud::score_chip(const std::string& car_id, int wins) {
     Game* g = game();
     const CarInfo& car = CARS[size_t(g ? g->car_index(car_id) : 0)];
-    const int player = g ? g->player_index_of(car_id) : -1;
+    const int player = g ? g->setup().player_index_of(car_id) : -1;
     auto style = chip_style(Color(), 0);
     style->shadow_size = 3;
     ui::HBoxContainer* row = nullptr;
     auto panel = panel_with_row(style, 8, &row);
     put(row, hud::car_dot(car.color, player >= 0));
-    if (g && g->is_multi() && player >= 0)
-        put(row, UiKit::label(g->player_tag(player), 26, g->player_color(player), 6));
+    if (g && g->setup().is_multi() && player >= 0)
+        put(row, UiKit::label(g->setup().player_tag(player), 26, g->setup().player_color(player), 6));
     put(row, hud::pips(g ? g->rounds_to_win() : ROUNDS_TO_WIN, wins));
     return panel;
 }
@@ -88,8 +88,8 @@ void Hud::set_scores(const std::map<std::string, int>& scores) {
     clear_scores_row();
     Game* g = game();
     std::vector<std::string> ids;
-    if (g && !g->match_cars.empty())
-        ids = g->match_cars;
+    if (g && !g->match().match_cars.empty())
+        ids = g->match().match_cars;
     else
         for (const CarInfo& c : CARS) ids.emplace_back(c.id);
     for (const std::string& id : ids) {
@@ -131,14 +131,15 @@ void Hud::set_duel_scores(const std::map<std::string, int>& scores) {
     clear_scores_row();
     Game* g = game();
     if (!g) return;
-    std::vector<std::string> ids(g->match_cars.begin(),
-                                 g->match_cars.begin() + std::min<size_t>(2, g->match_cars.size()));
+    std::vector<std::string> ids(
+        g->match().match_cars.begin(),
+        g->match().match_cars.begin() + std::min<size_t>(2, g->match().match_cars.size()));
     std::vector<int> wins;
     for (size_t i = 0; i < ids.size(); ++i) {
         const std::string& id = ids[i];
         const CarInfo& car = CARS[size_t(g->car_index(id))];
-        const int player = g->player_index_of(id);
-        const Color color = player >= 0 ? g->player_color(player) : car.color;
+        const int player = g->setup().player_index_of(id);
+        const Color color = player >= 0 ? g->setup().player_color(player) : car.color;
         const std::string tag = player >= 0 ? g->player_label(player) : g->display_name(id);
         auto it = scores.find(id);
         wins.push_back(it == scores.end() ? 0 : it->second);
@@ -155,15 +156,16 @@ void Hud::set_duel_scores(const std::map<std::string, int>& scores) {
 void Hud::set_king_points(const std::map<std::string, double>& points) {
     Game* g = game();
     if (!g) return;
-    if (!king_mark_ || scores_row_->child_count() != int(g->match_cars.size())) {
+    if (!king_mark_ || scores_row_->child_count() != int(g->match().match_cars.size())) {
         clear_scores_row();
         king_mark_ = true;
-        for (const std::string& id : g->match_cars) {
+        for (const std::string& id : g->match().match_cars) {
             const CarInfo& car = CARS[size_t(g->car_index(id))];
-            const int player = g->player_index_of(id);
-            const bool human_tag = g->is_multi() && player >= 0;
-            const Color color = human_tag ? g->player_color(player) : car.color;
-            const std::string tag = human_tag ? g->player_tag(player) : first_letters(g->display_name(id), 9);
+            const int player = g->setup().player_index_of(id);
+            const bool human_tag = g->setup().is_multi() && player >= 0;
+            const Color color = human_tag ? g->setup().player_color(player) : car.color;
+            const std::string tag =
+                human_tag ? g->setup().player_tag(player) : first_letters(g->display_name(id), 9);
             ui::HBoxContainer* row = nullptr;
             auto panel = panel_with_row(chip_style(Color(), 0), 10, &row);
             put(row, UiKit::label(tag, 24, color, 6));

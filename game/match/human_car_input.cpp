@@ -3,6 +3,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/device_ids.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car.h"
 #include "game/match/car_input.h"
 
@@ -10,9 +11,9 @@ namespace pf {
 
 CarCommand HumanCarInput::next_command(const Car& car) {
     eng::SceneTree* tree = car.tree();
-    Game* g = tree ? tree->service_as<Game>(Game::NODE_NAME) : nullptr;
+    Game* g = MatchContext::game_of(car);
     if (!g) return car.current_command();
-    return read(LiveControlSource(*g, *tree), car.device, g->human_count(), g->touch_horn);
+    return read(LiveControlSource(*g, *tree), car.device, g->setup().human_count(), g->touch().touch_horn);
 }
 
 CarCommand HumanCarInput::read(const ControlSource& controls, int device, int human_count, int touch_horn) {

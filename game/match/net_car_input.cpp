@@ -6,6 +6,7 @@
 #include "engine/core/variant.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/services.h"
 #include "game/match/car.h"
 
@@ -19,8 +20,7 @@ double unit(double v) {
 }  // namespace
 
 CarCommand NetCarInput::next_command(const Car& car) {
-    eng::SceneTree* tree = car.tree();
-    Game* g = tree ? tree->service_as<Game>(Game::NODE_NAME) : nullptr;
+    Game* g = MatchContext::game_of(car);
     NetService* net = g ? g->net_service() : nullptr;
     return read(net ? net->get_input(car.player_index) : eng::Dictionary{});
 }

@@ -69,7 +69,7 @@ void PauseMenu::_draw() {
 }
 
 void PauseMenu::show_main() {
-    const bool online = game_ && game_->net_online;
+    const bool online = game_ && game_->setup().net_online;
     swap_panel_->hide();
     main_->show();
     swap_->set_visible(game_ && game_->can_swap_teams() && !online);
@@ -95,7 +95,7 @@ void PauseMenu::close_swap() {
 }
 
 std::string PauseMenu::car_text(const std::string& car_id, int team) const {
-    const int player = game_->player_index_of(car_id);
+    const int player = game_->setup().player_index_of(car_id);
     const std::string name = game_->display_name(car_id);
     const std::string who = player >= 0 ? game_->player_label(player) + ": " + name : "CPU: " + name;
     const std::string team_name = UiKit::t(std::string(TEAM_NAMES[size_t(team)]));
@@ -104,7 +104,7 @@ std::string PauseMenu::car_text(const std::string& car_id, int team) const {
 
 void PauseMenu::rebuild(int focus) {
     if (!game_) return;
-    hint_->set_text(game_->multi_mode == "teams" ? HINT_TEAMS : HINT_NOW);
+    hint_->set_text(game_->setup().multi_mode == "teams" ? HINT_TEAMS : HINT_NOW);
     // A button may be rebuilt from its own press: hide the old ones now and free them after the frame.
     for (ui::Button* b : cars_) {
         b->hide();
@@ -112,7 +112,7 @@ void PauseMenu::rebuild(int focus) {
     }
     cars_.clear();
     car_ids_.clear();
-    for (const std::string& id : game_->match_cars) {
+    for (const std::string& id : game_->match().match_cars) {
         const int team = game_->next_team_of(id);
         if (team < 0 || team > 1) continue;
         ui::Button* b = put(list_, UiKit::button(car_text(id, team), 44, 640));
@@ -149,7 +149,7 @@ void PauseMenu::restart() {
 void PauseMenu::leave() {
     if (!game_ || !tree()) return;
     tree()->paused = false;
-    if (game_->net_online) {
+    if (game_->setup().net_online) {
         if (auto* net = dynamic_cast<NetService*>(tree()->root()->get_node(std::string("Net")))) net->leave();
         game_->goto_screen("online");
     } else {

@@ -109,7 +109,7 @@ void Arena::_on_powerup_taken(Car* car, const std::string& kind) {
     const PowerupInfo* info = find_powerup(kind);
     if (car->is_player) {
         std::string text = tr(info && !info->name.empty() ? std::string(info->name) : "POWER-UP!");
-        if (g->is_multi()) text = g->player_label(car->player_index) + ": " + text;
+        if (g->setup().is_multi()) text = g->player_label(car->player_index) + ": " + text;
         show_banner(text, 0.8);
         car->rumble(0.4, 0.1, 0.12);
     } else if (info && info->kind == PowerupKind::Ice && player && player->alive) {

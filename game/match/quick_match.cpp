@@ -7,6 +7,7 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/ui_kit.h"
 #include "game/match/match_display.h"
 #include "game/match/match_render.h"
@@ -30,11 +31,11 @@ class MatchRestart : public eng::ui::CanvasLayer {
         eng::ui::CanvasLayer::_enter_tree();
         if (started_) return;
         started_ = true;
-        if (auto* g = tree()->service_as<Game>(Game::NODE_NAME); g && !g->match_winner.empty()) {
+        if (auto* g = MatchContext::game_of(*this); g && !g->match().match_winner.empty()) {
             UiKit::attach(*tree());
             auto* back = add<eng::ui::ColorRect>(COLOR_NAVY, "Backdrop");
             back->set_anchors_and_offsets_preset(eng::ui::LayoutPreset::FullRect);
-            auto winner = UiKit::label(g->car_title(g->match_winner), 120, COLOR_YELLOW, 24);
+            auto winner = UiKit::label(g->car_title(g->match().match_winner), 120, COLOR_YELLOW, 24);
             winner->set_name("Winner");
             winner->set_anchors_and_offsets_preset(eng::ui::LayoutPreset::FullRect);
             winner->horizontal_alignment = eng::ui::HAlign::Center;
@@ -42,13 +43,14 @@ class MatchRestart : public eng::ui::CanvasLayer {
             add_child(std::move(winner));
         }
         tree()->create_timer(this, seconds_, eng::SceneTree::TimerKind::WhilePaused, [this] {
-            auto* g = tree()->service_as<Game>(Game::NODE_NAME);
+            auto* g = MatchContext::game_of(*this);
             if (!g) return;
-            if (g->mode == "tournament" && !g->tour_finished) {
+            if (g->setup().mode == "tournament" && !g->tournament().tour_finished) {
                 g->next_tournament_table();
             } else {
                 // Until there is a table choice, each new quick match moves on to the next table.
-                if (g->mode == "quick") g->selected_table = (g->selected_table + 1) % int(TABLES.size());
+                if (g->setup().mode == "quick")
+                    g->setup().selected_table = (g->setup().selected_table + 1) % int(TABLES.size());
                 g->reset_match();
             }
             g->goto_screen(Arena::SCREEN);
@@ -98,10 +100,10 @@ bool start_mode_match(Game& game, const std::string& mode, eng::Renderer* render
     if (!tree || !is_match_mode(mode)) return false;
     if (renderer) MatchRender::of(*tree).renderer = renderer;
     if (!tree->has_screen(Arena::SCREEN)) register_match_screens(*tree);
-    game.mode = "multi";
-    game.multi_mode = mode;
-    game.players.clear();
-    game.challenge_id.clear();
+    game.setup().mode = "multi";
+    game.setup().multi_mode = mode;
+    game.setup().players.clear();
+    game.setup().challenge_id.clear();
     game.reset_match();
     game.goto_screen(Arena::SCREEN);
     return true;

@@ -5,7 +5,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/scene_tree.h"
-#include "game/core/game.h"
+#include "game/core/match_context.h"
+#include "game/core/settings.h"
 
 namespace pf {
 
@@ -37,8 +38,7 @@ void SkidMarks::_enter_tree() {
 
 int SkidMarks::effective_quality() const {
     if (quality >= 0) return quality;
-    if (tree())
-        if (const Game* game = tree()->service_as<Game>(Game::NODE_NAME)) return game->quality;
+    if (const Settings* settings = MatchContext::settings_of(*this)) return settings->quality;
     return 1;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_root.h"
-#include "game/core/game.h"
+#include "game/core/touch_state.h"
 #include "game/core/ui_kit.h"
 #include "game/match/hud_widgets.h"
 
@@ -16,7 +16,7 @@ using eng::Color;
 using eng::Vec2;
 namespace ui = eng::ui;
 
-TouchControls::TouchControls(Game* game) : ui::Control("TouchLayer"), game_(game) {
+TouchControls::TouchControls(TouchState* touch) : ui::Control("TouchLayer"), touch_(touch) {
     mouse_filter = ui::MouseFilter::Ignore;
     set_anchors_and_offsets_preset(ui::LayoutPreset::FullRect);
 }
@@ -67,10 +67,10 @@ void TouchControls::release_all() {
     steer_finger_ = -1;
     held_.clear();
     knob_ = 0.0f;
-    if (game_) {
-        game_->touch_steer = 0.0;
-        game_->touch_throttle = 0;
-        game_->touch_boost = false;
+    if (touch_) {
+        touch_->touch_steer = 0.0;
+        touch_->touch_throttle = 0;
+        touch_->touch_boost = false;
     }
     queue_redraw();
 }
@@ -78,7 +78,7 @@ void TouchControls::release_all() {
 void TouchControls::steering_update() {
     Vec2 v(knob_ / JOY_RADIUS, 0.0f);
     if (glm::length(v) < JOY_DEADZONE) v = Vec2(0.0f);
-    if (game_) game_->touch_steer = std::clamp(double(v.x), -1.0, 1.0);
+    if (touch_) touch_->touch_steer = std::clamp(double(v.x), -1.0, 1.0);
 }
 
 void TouchControls::apply_buttons() {
@@ -88,9 +88,9 @@ void TouchControls::apply_buttons() {
         rev = rev || key == "rev";
         turbo = turbo || key == "turbo";
     }
-    if (!game_) return;
-    game_->touch_throttle = gas ? 1 : (rev ? -1 : 0);
-    game_->touch_boost = turbo;
+    if (!touch_) return;
+    touch_->touch_throttle = gas ? 1 : (rev ? -1 : 0);
+    touch_->touch_boost = turbo;
 }
 
 void TouchControls::press(int finger, Vec2 p) {

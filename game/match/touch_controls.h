@@ -1,6 +1,6 @@
 // The on-screen driving controls of a touch screen: a steering strip on the left, gas and reverse pedals
-// and a turbo button on the right. Fingers on them become Game's touch_steer, touch_throttle and
-// touch_boost. The display decides which touches reach these controls (pause and horn come first).
+// and a turbo button on the right. Fingers on them become the touch state's touch_steer, touch_throttle
+// and touch_boost. The display decides which touches reach these controls (pause and horn come first).
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 
 namespace pf {
 
-class Game;
+struct TouchState;
 
 class TouchControls : public eng::ui::Control {
   public:
@@ -26,7 +26,7 @@ class TouchControls : public eng::ui::Control {
         const char* label;
     };
 
-    explicit TouchControls(Game* game);
+    explicit TouchControls(TouchState* touch);
 
     // Whether the controls are drawn and act; turning them off lets go of every finger.
     bool is_on() const { return on_; }
@@ -61,7 +61,7 @@ class TouchControls : public eng::ui::Control {
     void steering_update();
     void apply_buttons();
 
-    Game* game_;
+    TouchState* touch_;
     bool on_ = false;
     int steer_finger_ = -1;
     eng::Vec2 origin_{0.0f};

@@ -111,4 +111,16 @@ eng::Array LanMessages::patch(int64_t identity, const std::string& kind, const e
     return eng::Array{identity, kind, position, radius};
 }
 
+eng::Dictionary LanMessages::game_probe() {
+    return {{"pf", "probe"}, {"proto", NetProto::PROTOCOL}};
+}
+
+eng::Dictionary LanMessages::game_info(const std::string& name, const std::string& mode, const std::string& table,
+                                       int players, int max_players, const std::string& status, int port) {
+    return {{"pf", "game"},         {"proto", NetProto::PROTOCOL}, {"ver", NetProto::app_version()},
+            {"name", name},         {"mode", mode},                {"table", table},
+            {"n", players},         {"max", max_players},          {"status", status},
+            {"port", port}};
+}
+
 }  // namespace pf

@@ -30,6 +30,11 @@ struct RoundConfig {
 
 class LanMessages {
   public:
+    // ---- game discovery (keyed by "pf") ----
+    static eng::Dictionary game_probe();
+    static eng::Dictionary game_info(const std::string& name, const std::string& mode, const std::string& table,
+                                     int players, int max_players, const std::string& status, int port);
+
     LanMessages() = delete;
 
     // ---- client to host ----

@@ -5,6 +5,7 @@
 
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/car_input.h"
 #include "game/net/lan_checks.h"
 #include "game/net/lan_messages.h"
@@ -38,7 +39,7 @@ double NetClient::now() const {
 }
 
 Game* NetClient::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 // ---------------------------------------------------------------- joining and leaving
@@ -108,9 +109,9 @@ void NetClient::say_hello() {
     std::string name = "SPELER", car = "rally";
     eng::Dictionary custom;
     if (Game* g = game()) {
-        name = g->player_name;
-        car = g->player_car_id();
-        custom = g->car_custom(car);
+        name = g->record().player_name;
+        car = g->setup().player_car_id();
+        custom = g->record().car_custom(car);
     }
     send(LanMessages::hello(name, car, custom));
 }
@@ -221,7 +222,7 @@ void NetClient::send_input() {
     const bool held = src.action_held("horn");
     if (held && !horn_was_held_) ++horn_;
     horn_was_held_ = held;
-    send(LanMessages::input(c.steer, c.throttle, c.boost, horn_ + g->touch_horn), true);
+    send(LanMessages::input(c.steer, c.throttle, c.boost, horn_ + g->touch().touch_horn), true);
 }
 
 }  // namespace pf

@@ -5,14 +5,17 @@
 
 #include "engine/core/translation.h"
 #include "engine/core/utf8.h"
+#include "engine/net/net_context.h"
 #include "engine/net/net_error.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/catalog.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/net/lan_checks.h"
 #include "game/net/lan_messages.h"
+#include "game/net/net_proto_state.h"
 
 namespace pf {
 
@@ -56,7 +59,7 @@ double NetHost::now() const {
 }
 
 Game* NetHost::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 std::string NetHost::locale() const {
@@ -94,8 +97,18 @@ std::error_code NetHost::start(const std::string& name, const std::string& mode,
     if (Game* g = game())
         sound_connection_ =
             g->sfx_event.connect(this, [this](std::string n, eng::Vec3 p, double s) { on_sound(n, p, s); });
+    if (options_.discovery && tree())
+        announcer_ = std::make_unique<GameAnnouncer>(tree()->ext<eng::NetContext>(),
+                                                     *NetProtoState::of(*tree()).network, *options_.discovery,
+                                                     [this] { return uint64_t(now() * 1000.0); });
     room_changed.emit(room);
     return {};
+}
+
+eng::Dictionary NetHost::announcement() const {
+    return LanMessages::game_info(room.get_string("name"), room.get_string("mode"), room.get_string("table"),
+                                  int(room.get_array("players").size()), NetProto::max_players(mode()),
+                                  status(), link_ ? link_->local_port() : options_.port);
 }
 
 void NetHost::stop(const std::string& reason) {
@@ -107,6 +120,7 @@ void NetHost::stop(const std::string& reason) {
     for (eng::EnetPeerId p : to) link_->disconnect_later(p);
     link_->flush();
     link_.reset();
+    announcer_.reset();
     sound_connection_.disconnect();
     conns_.clear();
     peers.clear();
@@ -118,8 +132,9 @@ void NetHost::stop(const std::string& reason) {
 
 // ---------------------------------------------------------------- polling
 
-void NetHost::_process(double) {
+void NetHost::_process(double dt) {
     poll();
+    if (announcer_ && link_) announcer_->poll(dt, announcement());
 }
 
 void NetHost::poll() {

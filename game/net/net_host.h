@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <span>
@@ -19,6 +20,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "game/core/services.h"
+#include "game/net/game_announcer.h"
 #include "game/net/lan_link.h"
 #include "game/net/net_proto.h"
 #include "game/net/request_window.h"
@@ -35,6 +37,8 @@ struct NetHostOptions {
     std::function<double()> clock;
     // Opens the server link; the real ENet server unless a test hands in another.
     std::function<std::unique_ptr<LanLink>(uint16_t port, std::error_code& ec)> open;
+    // Answering probes and announcing the game; none unless asked for, so a test never broadcasts.
+    std::optional<DiscoveryOptions> discovery;
 };
 
 class NetHost : public eng::Node, public NetHostApi {
@@ -84,6 +88,9 @@ class NetHost : public eng::Node, public NetHostApi {
 
     // ---- state ----
     eng::Dictionary room;
+    // The game announcement as a finder receives it, built afresh from the room.
+    eng::Dictionary announcement() const;
+    const GameAnnouncer* announcer() const { return announcer_.get(); }
     std::map<int, eng::EnetPeerId> peers;  // player id -> connection
     std::map<int, eng::Dictionary> inputs;
     std::set<int> left_pids;
@@ -144,6 +151,7 @@ class NetHost : public eng::Node, public NetHostApi {
     std::vector<std::string> body_paths_;
     std::set<int> ready_pids_;
     bool match_done_ = false;
+    std::unique_ptr<GameAnnouncer> announcer_;
 };
 
 }  // namespace pf

@@ -67,12 +67,12 @@ void NetHost::start_match() {
     room.set("status", "play");
     left_pids.clear();
     match_done_ = false;
-    g->mode = "multi";
-    g->multi_mode = mode();
-    g->selected_table = NetProto::table_index(room.get_string("table"));
-    g->table_size_idx = int(room.get_int("size"));
-    g->players.clear();
-    g->net_customs.clear();
+    g->setup().mode = "multi";
+    g->setup().multi_mode = mode();
+    g->setup().selected_table = NetProto::table_index(room.get_string("table"));
+    g->settings().table_size_idx = int(room.get_int("size"));
+    g->setup().players.clear();
+    g->setup().net_customs.clear();
     for (const eng::Variant& v : players()) {
         const eng::Dictionary& p = v.as_dict();
         PlayerEntry e;
@@ -82,8 +82,8 @@ void NetHost::start_match() {
         e.name = p.get_string("name");
         e.team = int(p.get_int("team"));
         e.paint = -1;
-        g->players.push_back(e);
-        g->net_customs.set(e.car, p.get_dict("custom"));
+        g->setup().players.push_back(e);
+        g->setup().net_customs.set(e.car, p.get_dict("custom"));
     }
     g->reset_match();
     send_room();
@@ -119,18 +119,18 @@ void NetHost::on_arena_ready(eng::Node& node) {
     cfg.table = room.get_string("table");
     cfg.table_scale = g->table_scale();
     cfg.mode = mode();
-    cfg.round = g->round_number;
+    cfg.round = g->match().round_number;
     for (Car* car : a->cars) {
         cfg.cars.push_back(LanMessages::round_car(car->car_id, car->player_index, car->team));
         if (car->player_index > 0 && left_pids.count(car->player_index))
             take_over(*car, g->ai_difficulty(), a->_ts, a->rng().randi64());
     }
-    cfg.match_cars = array_of(g->match_cars);
-    cfg.teams = dict_of(g->car_teams);
-    cfg.customs = g->net_customs;
-    for (const PlayerEntry& p : g->players) cfg.players.push_back(p.to_dict());
-    cfg.scores = dict_of(g->scores);
-    cfg.team_scores = eng::Array{g->team_scores[0], g->team_scores[1]};
+    cfg.match_cars = array_of(g->match().match_cars);
+    cfg.teams = dict_of(g->match().car_teams);
+    cfg.customs = g->setup().net_customs;
+    for (const PlayerEntry& p : g->setup().players) cfg.players.push_back(p.to_dict());
+    cfg.scores = dict_of(g->match().scores);
+    cfg.team_scores = eng::Array{g->match().team_scores[0], g->match().team_scores[1]};
     for (const std::string& p : body_paths_) cfg.bodies.push_back(p);
     cfg.locale = locale();
     broadcast(LanMessages::round(cfg));
@@ -232,9 +232,10 @@ void NetHost::on_match_end() {
     if (match_done_ || status() != "play") return;
     match_done_ = true;
     if (Game* g = game()) {
-        broadcast(LanMessages::end(g->match_winner, g->match_winner_team, dict_of(g->scores),
-                                   eng::Array{g->team_scores[0], g->team_scores[1]}, array_of(g->match_cars),
-                                   dict_of(g->car_teams), g->round_number));
+        broadcast(LanMessages::end(
+            g->match().match_winner, g->match().match_winner_team, dict_of(g->match().scores),
+            eng::Array{g->match().team_scores[0], g->match().team_scores[1]}, array_of(g->match().match_cars),
+            dict_of(g->match().car_teams), g->match().round_number));
     }
     room.set("status", "wait");
     arena_ = nullptr;

@@ -41,20 +41,20 @@ ui::Label* add_label(ui::Control& parent, const std::string& text, int size, Col
 }  // namespace
 
 ChallengeResultScreen::ChallengeResultScreen(Game& game)
-    : ui::CanvasLayer(NODE_NAME, 1), game_(game), result_(game.challenge_result) {
+    : ui::CanvasLayer(NODE_NAME, 1), game_(game), result_(game.match().challenge_result) {
     build();
 }
 
 ChallengeResultScreen::~ChallengeResultScreen() = default;
 
 void ChallengeResultScreen::build() {
-    const std::string id = result_.get_string("id", game_.challenge_id);
+    const std::string id = result_.get_string("id", game_.setup().challenge_id);
     eng::Dictionary ch = Challenges::get_data(id);
     if (ch.empty()) ch = Challenges::LIST().front();
     shown_id_ = ch.get_string("id");
     success_ = result_.get_bool("success", false);
     earned_ = std::clamp(int(result_.get_int("stars", 0)), 0, Challenges::STARS_EACH);
-    const int total = game_.total_stars();
+    const int total = game_.record().total_stars();
     const int at = Challenges::index_of(id);
     if (at >= 0 && at + 1 < Challenges::count() && Challenges::is_open(at + 1, total)) next_ = at + 1;
 
@@ -190,14 +190,14 @@ void ChallengeResultScreen::light_star(size_t i) {
 void ChallengeResultScreen::retry() {
     if (left_) return;
     left_ = true;
-    game_.start_challenge(shown_id_, game_.player_car_id());
+    game_.start_challenge(shown_id_, game_.setup().player_car_id());
     game_.goto_screen(Arena::SCREEN);
 }
 
 void ChallengeResultScreen::next() {
     if (left_ || next_ < 0) return;
     left_ = true;
-    game_.challenge_id = Challenges::LIST()[size_t(next_)].get_string("id");
+    game_.setup().challenge_id = Challenges::LIST()[size_t(next_)].get_string("id");
     game_.goto_screen(ChallengesMenu::SCREEN);
 }
 

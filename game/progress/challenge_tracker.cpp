@@ -225,19 +225,19 @@ void ChallengeTracker::finish(bool asked) {
     Game* g = game();
     if (!g) return;
     const std::string id = ch.get_string("id");
-    const int before = g->total_stars();
-    auto found = g->challenge_stars.find(id);
-    const int stored = found == g->challenge_stars.end() ? 0 : found->second;
+    const int before = g->record().total_stars();
+    auto found = g->record().challenge_stars.find(id);
+    const int stored = found == g->record().challenge_stars.end() ? 0 : found->second;
     if (stars > stored && !id.empty()) {
-        g->challenge_stars[id] = stars;
+        g->record().challenge_stars[id] = stars;
         g->save_progress();
     }
-    const int after = g->total_stars();
-    g->challenge_result = result(success, stars, std::max(stored, stars), before, after);
+    const int after = g->record().total_stars();
+    g->match().challenge_result = result(success, stars, std::max(stored, stars), before, after);
 
     arena_.show_banner(success ? "GEHAALD!" : "MISLUKT!", 1.6);
     g->event(success ? "match_win" : "fall", eng::Vec3(0.0f), 1.0);
-    if (success && !g->challenge_result.get_array("rewards").empty()) g->event("unlock");
+    if (success && !g->match().challenge_result.get_array("rewards").empty()) g->event("unlock");
     refresh_panel();
     tree()->create_timer(this, RESULT_DELAY, eng::SceneTree::TimerKind::Pausable, [this] {
         if (Game* game = this->game()) game->goto_screen(RESULT_SCENE);

@@ -36,12 +36,12 @@ ui::Label* add_label(ui::Control& parent, const std::string& text, int size, Col
 }  // namespace
 
 ChallengesMenu::ChallengesMenu(Game& game) : ui::CanvasLayer(NODE_NAME, 1), game_(game) {
-    for (const CarInfo& c : game_.unlocked_cars()) _car_ids.emplace_back(c.id);
-    const auto at = std::find(_car_ids.begin(), _car_ids.end(), game_.player_car_id());
+    for (const CarInfo& c : game_.record().unlocked_cars()) _car_ids.emplace_back(c.id);
+    const auto at = std::find(_car_ids.begin(), _car_ids.end(), game_.setup().player_car_id());
     _car_pos = at == _car_ids.end() ? 0 : int(at - _car_ids.begin());
-    total_ = game_.total_stars();
+    total_ = game_.record().total_stars();
     build();
-    int first = Challenges::index_of(game_.challenge_id);
+    int first = Challenges::index_of(game_.setup().challenge_id);
     if (first < 0) first = _first_unfinished();
     if (first < 0) first = 0;
     _select(first);
@@ -51,8 +51,8 @@ ChallengesMenu::~ChallengesMenu() = default;
 
 int ChallengesMenu::best_of(int index) const {
     const std::string id = Challenges::LIST()[size_t(index)].get_string("id");
-    auto it = game_.challenge_stars.find(id);
-    return it == game_.challenge_stars.end() ? 0 : std::clamp(it->second, 0, Challenges::STARS_EACH);
+    auto it = game_.record().challenge_stars.find(id);
+    return it == game_.record().challenge_stars.end() ? 0 : std::clamp(it->second, 0, Challenges::STARS_EACH);
 }
 
 bool ChallengesMenu::is_open(int index) const {
@@ -217,7 +217,7 @@ void ChallengesMenu::_enter_tree() {
 void ChallengesMenu::_select(int index) {
     _index = std::clamp(index, 0, Challenges::count() - 1);
     const eng::Dictionary& ch = Challenges::LIST()[size_t(_index)];
-    game_.challenge_id = ch.get_string("id");
+    game_.setup().challenge_id = ch.get_string("id");
     title_->set_text(
         format_text(UiKit::t("%d. %s"), {int64_t(_index + 1), UiKit::t(ch.get_string("title"))}));
     const int opponents = int(ch.get_array("opponents").size());
@@ -274,7 +274,7 @@ void ChallengesMenu::_step_car(int delta) {
     if (fixed_car() || _car_ids.empty()) return;
     const int n = int(_car_ids.size());
     _car_pos = ((_car_pos + delta) % n + n) % n;
-    game_.selected_car = game_.car_index(_car_ids[size_t(_car_pos)]);
+    game_.setup().selected_car = game_.car_index(_car_ids[size_t(_car_pos)]);
     game_.play_ui_click();
     _refresh_car();
 }

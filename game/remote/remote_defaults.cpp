@@ -8,6 +8,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/core/game_platform.h"
+#include "game/core/match_context.h"
 #include "game/match/arena.h"
 #include "game/match/hud.h"
 #include "game/remote/phone_text.h"
@@ -15,12 +16,12 @@
 namespace pf {
 
 std::string default_screen_name(eng::SceneTree* tree) {
-    Game* game = tree ? tree->service_as<Game>(Game::NODE_NAME) : nullptr;
-    if (game && !game->player_name.empty() && game->player_name != "SPELER") {
+    Game* game = tree ? tree->ext<MatchContext>().game() : nullptr;
+    if (game && !game->record().player_name.empty() && game->record().player_name != "SPELER") {
         std::string format = game->platform().translate("%s'S SCHERM");
         size_t at = format.find("%s");
         if (at == std::string::npos) return format;
-        return format.substr(0, at) + game->player_name + format.substr(at + 2);
+        return format.substr(0, at) + game->record().player_name + format.substr(at + 2);
     }
     std::string model = eng::Os::model_name();
     if (model.empty() || model == "GenericDevice") model = eng::Os::os_name();

@@ -113,7 +113,7 @@ RemotePadMemory& RemotePad::memory() {
 }
 
 std::string RemotePad::hello_name() const {
-    return game_.player_name == NO_NAME ? "" : game_.player_name;
+    return game_.record().player_name == NO_NAME ? "" : game_.record().player_name;
 }
 
 std::string RemotePad::hello_id() {
@@ -205,7 +205,7 @@ void RemotePad::show_find() {
     left->add_child(UiKit::label(UiKit::t("JOUW NAAM"), 24, COLOR_YELLOW, 4));
     name_field_ = add_field(*left, "Name", UiKit::t("NAAM"));
     name_field_->max_length = int(NAME_CHARS);
-    name_field_->set_text(game_.player_name == NO_NAME ? "" : game_.player_name);
+    name_field_->set_text(game_.record().player_name == NO_NAME ? "" : game_.record().player_name);
     name_field_->set_caret_column(name_field_->length());
     name_field_->text_changed.connect(this, [this](const std::string& text) {
         std::u32string cps = eng::utf8_decode(text);
@@ -269,8 +269,8 @@ void RemotePad::connect_to(const std::string& address, uint16_t port) {
     memory().last_ip = address;
     if (name_field_) {
         const std::string name = normalize_player_name(name_field_->text(), int(NAME_CHARS));
-        if (!name.empty() && name != game_.player_name) {
-            game_.player_name = name;
+        if (!name.empty() && name != game_.record().player_name) {
+            game_.record().player_name = name;
             game_.save_progress();
         }
     }
@@ -329,7 +329,7 @@ void RemotePad::on_message(const ScreenMessage& msg) {
             game_.platform().vibrate_handheld(msg.ms);
             break;
         case ScreenMessage::Kind::name:
-            if (!msg.name.empty()) game_.player_name = msg.name;
+            if (!msg.name.empty()) game_.record().player_name = msg.name;
             break;
         case ScreenMessage::Kind::full:
             show_toast(UiKit::t("Vol: max 8 controllers"));

@@ -11,6 +11,7 @@
 #include "engine/ui/texture_rect.h"
 #include "game/core/catalog.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/ui_kit.h"
 #include "game/remote/qr_image.h"
 #include "game/remote/remote.h"
@@ -143,11 +144,11 @@ void RemoteScreen::build_big_screen() {
     status_->set_text(UiKit::t(BIG_STATUS));
     status_->modulate = COLOR_CREAM;
     add_button("NAAR MULTIPLAYER")->pressed.connect(this, [this] {
-        game_.mode = "multi";
+        game_.setup().mode = "multi";
         game_.goto_screen("lobby");
     });
     add_button("TOERNOOI")->pressed.connect(this, [this] {
-        game_.mode = "tournament";
+        game_.setup().mode = "tournament";
         game_.goto_screen("lobby");
     });
     add_button("SNEL SPEL")->pressed.connect(this, [this] {
@@ -279,7 +280,7 @@ ui::Button* RemoteScreen::button(const std::string& text) const {
 
 void register_remote_screen(eng::SceneTree& tree) {
     tree.register_screen(RemoteScreen::SCREEN, [&tree]() -> std::unique_ptr<eng::Node> {
-        Game* game = tree.service_as<Game>(Game::NODE_NAME);
+        Game* game = tree.ext<MatchContext>().game();
         Remote* remote = tree.service_as<Remote>(Remote::NODE_NAME);
         if (!game || !remote) return nullptr;
         return std::make_unique<RemoteScreen>(*game, *remote);

@@ -12,6 +12,7 @@
 
 #include "engine/core/variant.h"
 #include "engine/net/udp_socket.h"
+#include "game/net/probe_gate.h"
 
 namespace eng {
 class NetworkInfo;
@@ -25,15 +26,11 @@ struct ProbeCodec {
     std::function<std::vector<uint8_t>(const eng::Dictionary&)> encode;
 };
 
-// True for 127/8, 10/8, 172.16/12, 192.168/16, 169.254/16, and addresses inside one of the interfaces'
-// IPv4 subnets.
-bool probe_sender_allowed(const std::string& address, const eng::NetworkInfo& network);
-
 class ScreenProbe {
   public:
-    static constexpr int ANSWERS_PER_SECOND = 4;
+    static constexpr int ANSWERS_PER_SECOND = ProbeGate::ANSWERS_PER_SECOND;
     static constexpr int DATAGRAMS_PER_FRAME = 64;
-    static constexpr size_t MAX_SENDERS = 256;
+    static constexpr size_t MAX_SENDERS = ProbeGate::MAX_SENDERS;
 
     ScreenProbe(ProbeCodec codec, std::function<uint64_t()> now_ms)
         : codec_(std::move(codec)), now_ms_(std::move(now_ms)) {}
@@ -43,15 +40,9 @@ class ScreenProbe {
                const std::function<eng::Dictionary()>& info);
 
   private:
-    bool take_turn(const std::string& address, uint64_t now);
-
-    struct Window {
-        uint64_t start = 0;
-        int answers = 0;
-    };
     ProbeCodec codec_;
     std::function<uint64_t()> now_ms_;
-    std::map<std::string, Window> senders_;
+    ProbeGate gate_;
 };
 
 }  // namespace pf

@@ -21,7 +21,7 @@ namespace ui = eng::ui;
 
 Lobby::Lobby(Game& game, eng::Renderer* renderer, bool mobile)
     : ui::CanvasLayer(NODE_NAME, 1), game_(game), renderer_(renderer), mobile_(mobile) {
-    min_players_ = game_.mode == "tournament" ? 1 : 2;
+    min_players_ = game_.setup().mode == "tournament" ? 1 : 2;
     for (int i = 0; i < SLOTS; ++i) slots_[size_t(i)].team = i % 2;
     build();
     restore();
@@ -30,7 +30,7 @@ Lobby::Lobby(Game& game, eng::Renderer* renderer, bool mobile)
 Lobby::~Lobby() = default;
 
 void Lobby::restore() {
-    const std::vector<SeatBack> seats = restore_line_up(game_.players, game_.slot_paints);
+    const std::vector<SeatBack> seats = restore_line_up(game_.setup().players, game_.record().slot_paints);
     for (size_t i = 0; i < seats.size() && i < slots_.size(); ++i) {
         LobbySlot& s = slots_[i];
         s.device = seats[i].device;
@@ -48,7 +48,7 @@ void Lobby::_enter_tree() {
     // After the game's own handler (which notes the controller last used) and before the controls.
     eng::InputServer::of(*tree()).add_handler(
         this, eng::InputStage::Game, [this](const eng::InputEvent& ev) { return on_input(ev); }, -10);
-    game_.pad_layout_changed.connect(this, [this](std::string message) { _flash_hint(message); });
+    game_.pads().pad_layout_changed.connect(this, [this](std::string message) { _flash_hint(message); });
     _refresh();
 }
 
@@ -59,11 +59,11 @@ int Lobby::_joined_count() const {
 }
 
 int Lobby::_min_needed() const {
-    return game_.is_duel() || game_.is_special_mode() ? 1 : min_players_;
+    return game_.setup().is_duel() || game_.setup().is_special_mode() ? 1 : min_players_;
 }
 
 bool Lobby::_team_choice() const {
-    return game_.is_teams() && !game_.is_two_car();
+    return game_.setup().is_teams() && !game_.setup().is_two_car();
 }
 
 bool Lobby::_all_ready() const {
@@ -99,13 +99,13 @@ std::string Lobby::_slot_name(int slot) const {
             const std::string name = normalize_player_name(r->name_of_device(*s.device));
             if (!name.empty()) return name;
         }
-    if (slot == 0) return game_.player_name == "SPELER" ? "" : game_.player_name;
-    return game_.player_names[size_t(slot)];
+    if (slot == 0) return game_.record().player_name == "SPELER" ? "" : game_.record().player_name;
+    return game_.record().player_names[size_t(slot)];
 }
 
 std::vector<std::string> Lobby::candidates() const {
     std::vector<std::string> out;
-    for (const CarInfo& c : game_.unlocked_cars()) out.emplace_back(c.id);
+    for (const CarInfo& c : game_.record().unlocked_cars()) out.emplace_back(c.id);
     return out;
 }
 
@@ -127,7 +127,7 @@ int Lobby::join(int device) {
     for (int i = 0; i < SLOTS && free < 0; ++i)
         if (!slots_[size_t(i)].joined()) free = i;
     if (free < 0) return -1;
-    if (game_.is_two_car() && _joined_count() >= 2) {
+    if (game_.setup().is_two_car() && _joined_count() >= 2) {
         _flash_hint("1 TEGEN 1: maximaal 2 spelers");
         return -1;
     }
@@ -136,14 +136,14 @@ int Lobby::join(int device) {
     s.ready = false;
     const std::vector<std::string> cars = candidates();
     std::string wish;
-    if (free == 0 && game_.selected_car >= 0 && game_.selected_car < int(CARS.size()))
-        wish = std::string(CARS[size_t(game_.selected_car)].id);
+    if (free == 0 && game_.setup().selected_car >= 0 && game_.setup().selected_car < int(CARS.size()))
+        wish = std::string(CARS[size_t(game_.setup().selected_car)].id);
     const bool wish_ok =
         !wish.empty() && std::find(cars.begin(), cars.end(), wish) != cars.end() && !car_held(wish, free);
     s.car = wish_ok ? wish : "";
     for (size_t c = 0; c < cars.size() && s.car.empty(); ++c)
         if (!car_held(cars[c], free)) s.car = cars[c];
-    s.paint = clamp_paint(game_.slot_paints[size_t(free)]);
+    s.paint = clamp_paint(game_.record().slot_paints[size_t(free)]);
     int reds = 0, blues = 0;
     for (int i = 0; i < SLOTS; ++i)
         if (i != free && slots_[size_t(i)].joined()) (slots_[size_t(i)].team == 0 ? reds : blues)++;
@@ -201,7 +201,7 @@ void Lobby::paint_step(int slot, int dir) {
     if (!s.joined() || s.ready) return;
     const int span = PAINT_COUNT + 1;  // -1 and the catalogue's paints
     s.paint = ((s.paint + 1 + dir) % span + span) % span - 1;
-    game_.slot_paints[size_t(slot)] = s.paint;
+    game_.record().slot_paints[size_t(slot)] = s.paint;
     game_.save_progress();
     game_.play_ui_click();
     _refresh();
@@ -239,12 +239,12 @@ void Lobby::set_ready(int slot, bool on) {
 }
 
 void Lobby::mode_step(int dir) {
-    if (game_.mode != "multi") return;
+    if (game_.setup().mode != "multi") return;
     const int n = int(MULTI_MODES.size());
     int at = 0;
     for (int i = 0; i < n; ++i)
-        if (MULTI_MODES[size_t(i)].id == game_.multi_mode) at = i;
-    game_.multi_mode = std::string(MULTI_MODES[size_t(((at + dir) % n + n) % n)].id);
+        if (MULTI_MODES[size_t(i)].id == game_.setup().multi_mode) at = i;
+    game_.setup().multi_mode = std::string(MULTI_MODES[size_t(((at + dir) % n + n) % n)].id);
     game_.save_progress();
     game_.play_ui_click();
     for (int i = 0; i < SLOTS; ++i) {
@@ -256,7 +256,8 @@ void Lobby::mode_step(int dir) {
         if (mates >= 2) s.team = 1 - s.team;
     }
     _refresh();
-    if (game_.is_two_car() && _joined_count() > 2) _flash_hint("1 TEGEN 1: alleen P1 en P2 spelen mee");
+    if (game_.setup().is_two_car() && _joined_count() > 2)
+        _flash_hint("1 TEGEN 1: alleen P1 en P2 spelen mee");
 }
 
 void Lobby::_try_start() {
@@ -266,23 +267,24 @@ void Lobby::_try_start() {
         return;
     }
     game_.play_ui_click();
-    game_.players.clear();
+    game_.setup().players.clear();
     for (int i = 0; i < SLOTS; ++i) {
         const LobbySlot& s = slots_[size_t(i)];
         if (!s.joined()) continue;
         PlayerEntry p;
-        p.index = int(game_.players.size());
+        p.index = int(game_.setup().players.size());
         p.team = s.team;
         p.device = *s.device;
         p.car = s.car;
         p.paint = s.paint;
         p.name = _slot_name(i);
-        game_.players.push_back(p);
+        game_.setup().players.push_back(p);
     }
-    if (game_.is_two_car() && game_.players.size() > 2) game_.players.resize(2);
-    if (!game_.players.empty()) game_.selected_car = game_.car_index(game_.players.front().car);
+    if (game_.setup().is_two_car() && game_.setup().players.size() > 2) game_.setup().players.resize(2);
+    if (!game_.setup().players.empty())
+        game_.setup().selected_car = game_.car_index(game_.setup().players.front().car);
     left_ = true;
-    if (game_.mode == "tournament") {
+    if (game_.setup().mode == "tournament") {
         game_.start_tournament();
         game_.goto_screen("arena");
     } else {
@@ -294,7 +296,7 @@ void Lobby::_back() {
     if (left_) return;
     left_ = true;
     game_.play_ui_click();
-    game_.players.clear();
+    game_.setup().players.clear();
     game_.goto_screen(screen::MODE_SELECT);
 }
 
@@ -322,7 +324,7 @@ void Lobby::set_hint() {
             "Kies auto (links/rechts) en kleur (omhoog/omlaag), Y/driehoek = naam, A/kruisje = klaar");
     } else {
         text = UiKit::t("Iedereen klaar! Druk op START");
-        if (joined < (game_.is_two_car() ? 2 : 4))
+        if (joined < (game_.setup().is_two_car() ? 2 : 4))
             text += " - " + UiKit::t("lege plekken worden computerauto's");
     }
     hint_->set_text(text);
@@ -357,8 +359,8 @@ void Lobby::_refresh() {
         start_->modulate.a = ready ? 1.0f : START_DISABLED_ALPHA;
     }
     if (mode_button_) {
-        mode_button_->set_text(UiKit::t(std::string(game_.multi_mode_info().name)));
-        std::string desc = UiKit::t(std::string(game_.multi_mode_info().desc)) + "\n" +
+        mode_button_->set_text(UiKit::t(std::string(game_.setup().multi_mode_info().name)));
+        std::string desc = UiKit::t(std::string(game_.setup().multi_mode_info().desc)) + "\n" +
                            UiKit::t("L1 / R1: spelmodus wisselen");
         if (_team_choice()) desc += "  -  " + UiKit::t("vierkant: team wisselen");
         mode_desc_->set_text(desc);

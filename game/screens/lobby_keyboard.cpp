@@ -70,7 +70,7 @@ void Lobby::build_keyboard(int i, ui::Control& panel) {
     kb->mouse_filter = ui::MouseFilter::Ignore;
     kb->hide();
     s.keyboard = kb;
-    auto title = UiKit::label("JOUW NAAM", 24, game_.player_color(i), 5);
+    auto title = UiKit::label("JOUW NAAM", 24, game_.setup().player_color(i), 5);
     title->horizontal_alignment = ui::HAlign::Center;
     s.kb_title = static_cast<ui::Label*>(kb->add_child(std::move(title)));
 

@@ -77,11 +77,11 @@ void Lobby::build() {
     row->separation = PANEL_GAP;
     row->mouse_filter = ui::MouseFilter::Ignore;
     for (int i = 0; i < SLOTS; ++i) build_panel(i, *row);
-    if (game_.mode == "multi") build_mode_picker();
+    if (game_.setup().mode == "multi") build_mode_picker();
 }
 
 void Lobby::build_frame() {
-    const bool tour = game_.mode == "tournament";
+    const bool tour = game_.setup().mode == "tournament";
     auto* top = add<ui::VBoxContainer>("Title");
     top->set_position(Vec2(SIDE, 12.0f));
     top->separation = 2.0f;
@@ -125,7 +125,7 @@ void Lobby::build_frame() {
 
 void Lobby::build_panel(int i, ui::Control& row) {
     LobbySlot& s = slots_[size_t(i)];
-    const Color colour = game_.player_color(i);
+    const Color colour = game_.setup().player_color(i);
     auto* panel = row.add<ui::PanelContainer>("Slot" + std::to_string(i + 1));
     auto box = UiKit::box(COLOR_NAVY, COLOR_NAVY_DARK, UiKit::NONE, 16.0f, 0.0f);
     box->border_width = {3.0f, 8.0f, 3.0f, 3.0f};
@@ -143,7 +143,7 @@ void Lobby::build_panel(int i, ui::Control& row) {
     auto* head = content->add<ui::HBoxContainer>("Head");
     head->separation = 8.0f;
     head->mouse_filter = ui::MouseFilter::Ignore;
-    auto tag = UiKit::label(game_.player_tag(i), 34, colour, 6);
+    auto tag = UiKit::label(game_.setup().player_tag(i), 34, colour, 6);
     tag->set_name("Tag");
     s.tag = static_cast<ui::Label*>(head->add_child(std::move(tag)));
     auto dev = UiKit::label("VRIJ", 16, COLOR_CREAM, 4);
@@ -304,14 +304,14 @@ void Lobby::show_preview(LobbySlot& s) {
         s.model->queue_free();
         s.model = nullptr;
     }
-    eng::Dictionary custom = game_.car_custom(s.car);
+    eng::Dictionary custom = game_.record().car_custom(s.car);
     if (s.paint >= 0 && s.paint < int(CarModels::PAINTS.size())) {
         custom.set("paint", CarModels::PAINTS[size_t(s.paint)].color);
         custom.erase("finish");
     }
     std::unique_ptr<eng::Node3D> model;
     if (UiKit::builders().car) model = UiKit::builders().car(s.car, &custom);
-    if (!model) model = UiKit::car_model_custom(s.car, game_);
+    if (!model) model = UiKit::car_model_custom(s.car, game_.record());
     model->set_position(Vec3(0.0f, 0.2f, 0.0f));
     s.model = static_cast<eng::Node3D*>(s.turntable->add_child(std::move(model)));
 }

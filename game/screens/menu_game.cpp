@@ -76,7 +76,7 @@ eng::Renderer* MenuGame::renderer() const {
 // ---------------- settings ----------------
 
 std::string MenuGame::player_name() const {
-    return game_.player_name;
+    return game_.record().player_name;
 }
 
 void MenuGame::set_name_return(const std::string& screen) {
@@ -84,23 +84,23 @@ void MenuGame::set_name_return(const std::string& screen) {
 }
 
 std::string MenuGame::language_name() const {
-    return game_.language_name();
+    return game_.settings().language_name();
 }
 
 void MenuGame::toggle_language() {
-    game_.language = game_.language == "nl" ? "en" : "nl";
+    game_.settings().language = game_.settings().language == "nl" ? "en" : "nl";
     game_.apply_language();
     game_.save_settings();
 }
 
 bool MenuGame::take_reopen_settings() {
-    const bool wanted = game_.reopen_settings;
-    game_.reopen_settings = false;
+    const bool wanted = game_.settings().reopen_settings;
+    game_.settings().reopen_settings = false;
     return wanted;
 }
 
 void MenuGame::set_reopen_settings() {
-    game_.reopen_settings = true;
+    game_.settings().reopen_settings = true;
 }
 
 bool MenuGame::sound_on() const {
@@ -116,32 +116,32 @@ void MenuGame::toggle_sound() {
 }
 
 int MenuGame::difficulty() const {
-    return game_.difficulty;
+    return game_.record().difficulty;
 }
 
 void MenuGame::cycle_difficulty() {
     const int n = int(DIFFICULTY_NAMES.size());
-    game_.difficulty = (std::clamp(game_.difficulty, 0, n - 1) + 1) % n;
+    game_.record().difficulty = (std::clamp(game_.record().difficulty, 0, n - 1) + 1) % n;
     game_.save_progress();
 }
 
 int MenuGame::quality() const {
-    return game_.quality;
+    return game_.settings().quality;
 }
 
 void MenuGame::cycle_quality() {
     const int n = int(QUALITY_NAMES.size());
-    game_.quality = (std::clamp(game_.quality, 0, n - 1) + 1) % n;
+    game_.settings().quality = (std::clamp(game_.settings().quality, 0, n - 1) + 1) % n;
     game_.save_settings();
     game_.apply_settings();
 }
 
 namespace {
 bool* flag_field(Game& g, const std::string& field) {
-    if (field == "lock_60") return &g.lock_60;
-    if (field == "show_fps") return &g.show_fps;
-    if (field == "slowmo_enabled") return &g.slowmo_enabled;
-    if (field == "tv_safe") return &g.tv_safe;
+    if (field == "lock_60") return &g.settings().lock_60;
+    if (field == "show_fps") return &g.settings().show_fps;
+    if (field == "slowmo_enabled") return &g.settings().slowmo_enabled;
+    if (field == "tv_safe") return &g.settings().tv_safe;
     return nullptr;
 }
 }  // namespace
@@ -202,41 +202,41 @@ void MenuGame::set_quick_game() {
 }
 
 void MenuGame::set_mode(const std::string& mode) {
-    game_.mode = mode;
+    game_.setup().mode = mode;
 }
 
 void MenuGame::clear_players() {
-    game_.players.clear();
+    game_.setup().players.clear();
 }
 
 std::string MenuGame::mode() const {
-    return game_.mode;
+    return game_.setup().mode;
 }
 
 size_t MenuGame::player_count() const {
-    return game_.players.size();
+    return game_.setup().players.size();
 }
 
 // ---------------- car choice ----------------
 
 int MenuGame::selected_car() const {
-    return game_.selected_car;
+    return game_.setup().selected_car;
 }
 
 void MenuGame::set_selected_car(int index) {
-    game_.selected_car = index;
+    game_.setup().selected_car = index;
 }
 
 bool MenuGame::is_unlocked(const std::string& car_id) const {
-    return game_.is_unlocked(car_id);
+    return game_.record().is_unlocked(car_id);
 }
 
 std::pair<int, int> MenuGame::unlock_progress(const CarInfo& car) const {
-    return UiKit::unlock_progress(car, game_);
+    return UiKit::unlock_progress(car, game_.record());
 }
 
 std::unique_ptr<eng::Node3D> MenuGame::car_model_custom(const std::string& car_id) const {
-    return UiKit::car_model_custom(car_id, game_);
+    return UiKit::car_model_custom(car_id, game_.record());
 }
 
 }  // namespace pf

@@ -28,13 +28,13 @@ void register_play_screens(eng::SceneTree& tree, Game& game) {
     eng::SceneTree* t = &tree;
     tree.register_screen(TableSelect::SCREEN, [g, t] {
         TableSelect::Links links{
-            g->selected_table,
-            g->table_size_idx,
-            [g] { return g->table_size_text(); },
+            g->setup().selected_table,
+            g->settings().table_size_idx,
+            [g] { return g->settings().table_size_text(); },
             [g] { g->save_settings(); },
             [g] { g->reset_match(); },
             [g] { g->play_ui_click(); },
-            [g] { return std::string(g->mode == "multi" ? LOBBY : CAR_SELECT); },
+            [g] { return std::string(g->setup().mode == "multi" ? LOBBY : CAR_SELECT); },
             [g](const std::string& s) { g->goto_screen(s); },
             {},
             MatchRender::of(*t).renderer,
@@ -44,29 +44,29 @@ void register_play_screens(eng::SceneTree& tree, Game& game) {
     tree.register_screen(Victory::SCREEN, [g, t] {
         Victory::Links links;
         links.view = make_victory_view(*g);
-        links.lan_game = [g] { return g->net_online; };
+        links.lan_game = [g] { return g->setup().net_online; };
         links.car = [g](const std::string& id) { return UiKit::car_model_race(id, *g); };
         links.renderer = MatchRender::of(*t).renderer;
         links.menu = [g, t] {
             // A LAN game is left before the menu shows, so the local line-up and modes come back.
-            if (g->net_online)
+            if (g->setup().net_online)
                 if (NetService* net = net_of(*t)) net->leave();
             g->goto_screen(Game::MAIN_MENU);
         };
         links.again = [g] {
-            if (g->net_online) {
+            if (g->setup().net_online) {
                 g->goto_screen(ONLINE);
                 return;
             }
-            if (g->mode == "tournament")
+            if (g->setup().mode == "tournament")
                 g->start_tournament();
             else
                 g->reset_match();
             g->goto_screen(Arena::SCREEN);
         };
-        links.cancel = [g] { g->goto_screen(g->net_online ? ONLINE : Game::MAIN_MENU); };
+        links.cancel = [g] { g->goto_screen(g->setup().net_online ? ONLINE : Game::MAIN_MENU); };
         links.sound = [g](const std::string& name) { g->event(name); };
-        links.unlocks_shown = [g] { g->new_unlocks.clear(); };
+        links.unlocks_shown = [g] { g->match().new_unlocks.clear(); };
         return std::make_unique<Victory>(std::move(links));
     });
 }

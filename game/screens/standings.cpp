@@ -51,12 +51,13 @@ Standings::Standings(Game& game) : ui::CanvasLayer(NODE_NAME, 1), game_(game) {
 }
 
 bool Standings::done() const {
-    return game_.tour_finished || game_.tour_index + 1 >= int(game_.tour_tables.size());
+    return game_.tournament().tour_finished ||
+           game_.tournament().tour_index + 1 >= int(game_.tournament().tour_tables.size());
 }
 
 std::string Standings::table_name(int at) const {
-    if (at < 0 || at >= int(game_.tour_tables.size())) return "";
-    const int t = game_.tour_tables[size_t(at)];
+    if (at < 0 || at >= int(game_.tournament().tour_tables.size())) return "";
+    const int t = game_.tournament().tour_tables[size_t(at)];
     if (t < 0 || t >= int(TABLES.size())) return "";
     return UiKit::t(std::string(TABLES[size_t(t)].name));
 }
@@ -73,11 +74,11 @@ void Standings::build() {
         text = "EINDSTAND";
     } else {
         text = UiKit::t("STAND NA TAFEL %d/%d");
-        const std::string played = std::to_string(game_.tour_index + 1);
-        const std::string all = std::to_string(game_.tour_tables.size());
+        const std::string played = std::to_string(game_.tournament().tour_index + 1);
+        const std::string all = std::to_string(game_.tournament().tour_tables.size());
         if (size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, played);
         if (size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, all);
-        const int t = game_.selected_table;
+        const int t = game_.setup().selected_table;
         if (t >= 0 && t < int(TABLES.size())) accent = UiKit::t(std::string(TABLES[size_t(t)].name));
     }
     title_ = accent.empty() ? text : text + " " + accent;
@@ -101,9 +102,9 @@ void Standings::build() {
         return static_cast<ui::Button*>(row->add_child(std::move(b)));
     };
     stop_ = add_button("STOPPEN", "Stop", 300.0f);
-    next_ = add_button(
-        done() ? UiKit::t("NAAR HET PODIUM") : UiKit::t("VOLGENDE") + ": " + table_name(game_.tour_index + 1),
-        "Next", 520.0f);
+    next_ = add_button(done() ? UiKit::t("NAAR HET PODIUM")
+                              : UiKit::t("VOLGENDE") + ": " + table_name(game_.tournament().tour_index + 1),
+                       "Next", 520.0f);
     stop_->set_focus_neighbor(ui::SIDE_RIGHT, next_);
     next_->set_focus_neighbor(ui::SIDE_LEFT, stop_);
     stop_->pressed.connect(this, [this] { stop(); });
@@ -127,15 +128,15 @@ void Standings::build_grid() {
     for (const char* head : {"#", "SPELER", "AUTO", "PUNTEN", "DEZE TAFEL"})
         cell(*grid, head, COLOR_CYAN, std::string(head) == "PUNTEN" || std::string(head) == "DEZE TAFEL");
     int place = 0;
-    for (const std::string& car : game_.tournament_standings()) {
+    for (const std::string& car : game_.tournament().tournament_standings(game_.match().match_cars)) {
         ++place;
         Row r;
         r.place = std::to_string(place) + ".";
         cell(*grid, r.place, place == 1 ? COLOR_YELLOW : COLOR_CREAM);
-        const int player = game_.player_index_of(car);
+        const int player = game_.setup().player_index_of(car);
         if (player >= 0) {
             r.player = game_.player_label(player);
-            cell(*grid, r.player, game_.player_color(player));
+            cell(*grid, r.player, game_.setup().player_color(player));
         } else {
             r.player = "COMPUTER";
             cell(*grid, r.player, Color(1.0f, 1.0f, 1.0f, 0.7f));
@@ -147,11 +148,11 @@ void Standings::build_grid() {
         car_cell->add_child(std::make_unique<Dot>(info.color));
         r.car = std::string(info.name);
         cell(*car_cell, r.car, COLOR_CREAM);
-        auto pts = game_.tour_points.find(car);
-        r.points = std::to_string(pts == game_.tour_points.end() ? 0 : pts->second);
+        auto pts = game_.tournament().tour_points.find(car);
+        r.points = std::to_string(pts == game_.tournament().tour_points.end() ? 0 : pts->second);
         cell(*grid, r.points, COLOR_YELLOW, true);
-        auto gain = game_.tour_gain.find(car);
-        r.gain = "+" + std::to_string(gain == game_.tour_gain.end() ? 0 : gain->second);
+        auto gain = game_.tournament().tour_gain.find(car);
+        r.gain = "+" + std::to_string(gain == game_.tournament().tour_gain.end() ? 0 : gain->second);
         cell(*grid, r.gain, GAIN_GREEN, true);
         rows_.push_back(r);
     }
@@ -176,9 +177,10 @@ void Standings::next() {
     if (left_) return;
     left_ = true;
     if (done()) {
-        game_.tour_finished = true;
-        const std::vector<std::string> order = game_.tournament_standings();
-        if (!order.empty()) game_.match_winner = order.front();
+        game_.tournament().tour_finished = true;
+        const std::vector<std::string> order =
+            game_.tournament().tournament_standings(game_.match().match_cars);
+        if (!order.empty()) game_.match().match_winner = order.front();
         game_.goto_screen("victory");
         return;
     }

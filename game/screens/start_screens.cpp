@@ -12,16 +12,20 @@ void register_start_screens(eng::SceneTree& tree, Game& game) {
     auto go = [g](const std::string& screen) { g->goto_screen(screen); };
     tree.register_screen(Splash::SCREEN, [g, go] {
         return std::make_unique<Splash>(
-            Splash::Links{g->name_asked, g->name_return, Game::MAIN_MENU, NameEntry::SCREEN, go});
+            Splash::Links{g->record().name_asked, g->name_return, Game::MAIN_MENU, NameEntry::SCREEN, go});
     });
     tree.register_screen(NameEntry::SCREEN, [g, go] {
         // The lobby's first slot shows player 1's name too; it follows the new name at once.
         auto save = [g] {
-            if (g->player_name != "SPELER") g->player_names[0] = g->player_name;
+            if (g->record().player_name != "SPELER") g->record().player_names[0] = g->record().player_name;
             g->save_progress();
         };
-        NameEntry::Links links{
-            g->player_name, g->name_asked, g->name_return, save, [g] { g->play_ui_click(); }, go};
+        NameEntry::Links links{g->record().player_name,
+                               g->record().name_asked,
+                               g->name_return,
+                               save,
+                               [g] { g->play_ui_click(); },
+                               go};
         links.web = g->platform().is_web();
         links.pad_connected = !g->platform().controllers().empty();
         return std::make_unique<NameEntry>(std::move(links));

@@ -28,23 +28,23 @@ std::string join(const std::vector<std::string>& parts, const std::string& glue)
 
 // A car as the subtitles name it: in multiplayer a player's label, else the car's own name.
 std::string car_line_name(const Game& g, const std::string& id, bool label_players) {
-    const int pi = g.player_index_of(id);
+    const int pi = g.setup().player_index_of(id);
     if (label_players && pi >= 0) return g.player_label(pi);
     return g.display_name(id);
 }
 
 std::string title_of(const Game& g, const VictoryView& v) {
     if (v.team_win) return "TEAM " + UiKit::t(std::string(TEAM_NAMES[size_t(v.team)]));
-    if (v.winner_player >= 0 && g.is_multi()) {
+    if (v.winner_player >= 0 && g.setup().is_multi()) {
         std::string name = g.player_name_of(v.winner_player);
         if (name.empty()) name = g.display_name(v.winner);
-        return format_text("%s (%s)", {name, g.player_tag(v.winner_player)});
+        return format_text("%s (%s)", {name, g.setup().player_tag(v.winner_player)});
     }
     return g.car_title(v.winner);
 }
 
 std::string base_text(const Game& g, const VictoryView& v) {
-    if (g.is_multi())
+    if (g.setup().is_multi())
         return v.winner_player >= 0
                    ? format_text(UiKit::t("GEFELICITEERD %s!"), {g.player_label(v.winner_player)})
                    : UiKit::t("DE COMPUTER WINT DEZE KEER!");
@@ -54,37 +54,42 @@ std::string base_text(const Game& g, const VictoryView& v) {
 std::string subtitle_of(const Game& g, const VictoryView& v) {
     const std::string base = base_text(g, v);
     if (v.tournament) {
-        const int64_t tables = g.tour_tables.empty() ? TOURNEY_TABLES : int64_t(g.tour_tables.size());
+        const int64_t tables =
+            g.tournament().tour_tables.empty() ? TOURNEY_TABLES : int64_t(g.tournament().tour_tables.size());
         return format_text(UiKit::t("%d PUNTEN NA %d TAFELS"),
-                           {int64_t(value_or_zero(g.tour_points, v.winner)), tables});
+                           {int64_t(value_or_zero(g.tournament().tour_points, v.winner)), tables});
     }
-    if (g.is_soccer() && (g.match_winner_team == 0 || g.match_winner_team == 1))
+    if (g.setup().is_soccer() && (g.match().match_winner_team == 0 || g.match().match_winner_team == 1))
         return format_text(UiKit::t("ROOD %d - %d BLAUW"),
-                           {int64_t(g.team_scores[0]), int64_t(g.team_scores[1])});
+                           {int64_t(g.match().team_scores[0]), int64_t(g.match().team_scores[1])});
     if (v.team_win) {
         std::vector<std::string> names;
         for (const std::string& id : g.team_cars(v.team))
             if (is_car_id(id)) names.push_back(car_line_name(g, id, true));
-        return format_text("%s  -  %d : %d", {join(names, " & "), int64_t(g.team_scores[size_t(v.team)]),
-                                              int64_t(g.team_scores[size_t(1 - v.team)])});
+        return format_text("%s  -  %d : %d",
+                           {join(names, " & "), int64_t(g.match().team_scores[size_t(v.team)]),
+                            int64_t(g.match().team_scores[size_t(1 - v.team)])});
     }
-    if (g.is_race() && !g.race_results.empty()) {
+    if (g.setup().is_race() && !g.match().race_results.empty()) {
         std::vector<std::string> places;
-        for (size_t i = 0; i < g.race_results.size() && i < RACE_PLACES_SHOWN; ++i) {
-            const std::string& id = g.race_results[i];
+        for (size_t i = 0; i < g.match().race_results.size() && i < RACE_PLACES_SHOWN; ++i) {
+            const std::string& id = g.match().race_results[i];
             if (!is_car_id(id)) continue;  // a place nobody can name is left out rather than misnamed
-            places.push_back(format_text("%d. %s", {int64_t(i + 1), car_line_name(g, id, g.is_multi())}));
+            places.push_back(
+                format_text("%d. %s", {int64_t(i + 1), car_line_name(g, id, g.setup().is_multi())}));
         }
         if (!places.empty()) return join(places, "   ");
     }
-    if (g.is_bomb()) return format_text(UiKit::t("%s - LAATSTE OVERLEVENDE VAN DE HETE AARDAPPEL"), {base});
-    if (g.is_king())
+    if (g.setup().is_bomb())
+        return format_text(UiKit::t("%s - LAATSTE OVERLEVENDE VAN DE HETE AARDAPPEL"), {base});
+    if (g.setup().is_king())
         return format_text(UiKit::t("KONING VAN DE TAFEL MET %d PUNTEN!"),
-                           {int64_t(value_or_zero(g.king_points, v.winner))});
-    if (g.is_duel() && g.match_cars.size() == 2) {
-        const std::string& loser = g.match_cars[0] == v.winner ? g.match_cars[1] : g.match_cars[0];
-        return format_text("%s  -  %d : %d", {base, int64_t(value_or_zero(g.scores, v.winner)),
-                                              int64_t(value_or_zero(g.scores, loser))});
+                           {int64_t(value_or_zero(g.match().king_points, v.winner))});
+    if (g.setup().is_duel() && g.match().match_cars.size() == 2) {
+        const std::string& loser =
+            g.match().match_cars[0] == v.winner ? g.match().match_cars[1] : g.match().match_cars[0];
+        return format_text("%s  -  %d : %d", {base, int64_t(value_or_zero(g.match().scores, v.winner)),
+                                              int64_t(value_or_zero(g.match().scores, loser))});
     }
     return base;
 }
@@ -98,8 +103,8 @@ std::string mate_of(const Game& g, const VictoryView& v) {
 }
 
 std::vector<std::string> beaten_of(const Game& g, const VictoryView& v) {
-    std::vector<std::string> pool = g.match_cars;
-    if (g.is_race() && !g.race_results.empty()) pool = g.race_results;
+    std::vector<std::string> pool = g.match().match_cars;
+    if (g.setup().is_race() && !g.match().race_results.empty()) pool = g.match().race_results;
     if (pool.empty())
         for (const CarInfo& c : CARS) pool.emplace_back(c.id);
     std::vector<std::string> out;
@@ -114,7 +119,7 @@ std::vector<std::string> beaten_of(const Game& g, const VictoryView& v) {
 
 std::string unlock_accent_of(const Game& g) {
     std::vector<std::string> names;
-    for (const std::string& id : g.new_unlocks)
+    for (const std::string& id : g.match().new_unlocks)
         if (is_car_id(id)) names.push_back(g.display_name(id));
     return names.empty() ? "" : join(names, ", ") + "!";
 }
@@ -122,31 +127,35 @@ std::string unlock_accent_of(const Game& g) {
 }  // namespace
 
 std::string victory_winner(const Game& g) {
-    if (g.mode == "tournament" && g.tour_finished && !g.tour_points.empty()) {
-        const std::vector<std::string> standings = g.tournament_standings();
+    if (g.setup().mode == "tournament" && g.tournament().tour_finished &&
+        !g.tournament().tour_points.empty()) {
+        const std::vector<std::string> standings = g.tournament().tournament_standings(g.match().match_cars);
         if (!standings.empty() && is_car_id(standings.front())) return standings.front();
     }
-    if (is_car_id(g.match_winner)) return g.match_winner;
-    if (is_car_id(g.last_round_winner)) return g.last_round_winner;
-    const int idx = g.selected_car >= 0 && g.selected_car < int(CARS.size()) ? g.selected_car : 0;
+    if (is_car_id(g.match().match_winner)) return g.match().match_winner;
+    if (is_car_id(g.match().last_round_winner)) return g.match().last_round_winner;
+    const int idx =
+        g.setup().selected_car >= 0 && g.setup().selected_car < int(CARS.size()) ? g.setup().selected_car : 0;
     return std::string(CARS[size_t(idx)].id);
 }
 
 VictoryView make_victory_view(const Game& g) {
     VictoryView v;
     v.winner = victory_winner(g);
-    v.winner_player = g.player_index_of(v.winner);
-    v.team_win = g.is_teams() && (g.match_winner_team == 0 || g.match_winner_team == 1) && !g.is_two_car();
-    if (v.team_win) v.team = g.match_winner_team;
-    v.tournament = g.mode == "tournament" && g.tour_finished;
+    v.winner_player = g.setup().player_index_of(v.winner);
+    v.team_win = g.setup().is_teams() &&
+                 (g.match().match_winner_team == 0 || g.match().match_winner_team == 1) &&
+                 !g.setup().is_two_car();
+    if (v.team_win) v.team = g.match().match_winner_team;
+    v.tournament = g.setup().mode == "tournament" && g.tournament().tour_finished;
 
     const std::string title = title_of(g, v);
-    const bool player_colour = g.is_multi() && v.winner_player >= 0;
+    const bool player_colour = g.setup().is_multi() && v.winner_player >= 0;
     if (v.tournament) {
         v.banner_text = "TOERNOOIWINNAAR:";
         v.banner_size = 96;
         v.banner_accent = title + "!";
-        if (player_colour) v.accent_color = g.player_color(v.winner_player);
+        if (player_colour) v.accent_color = g.setup().player_color(v.winner_player);
     } else {
         v.banner_text = title;
         v.banner_size = 110;
@@ -154,7 +163,7 @@ VictoryView make_victory_view(const Game& g) {
         if (v.team_win)
             v.text_color = TEAM_COLORS[size_t(v.team)];
         else if (player_colour)
-            v.text_color = g.player_color(v.winner_player);
+            v.text_color = g.setup().player_color(v.winner_player);
     }
     v.subtitle = subtitle_of(g, v);
     v.unlock_accent = unlock_accent_of(g);

@@ -8,7 +8,8 @@
 
 #include "engine/mesh/primitives.h"
 #include "engine/particles/particle_emitter_3d.h"
-#include "game/core/game.h"
+#include "game/core/match_context.h"
+#include "game/core/settings.h"
 #include "game/world/car_models.h"
 #include "game/world/hazards/hazard_factory.h"
 #include "game/world/props.h"
@@ -144,8 +145,8 @@ void add_snowfall(eng::Node3D& parent) {
     snow->cast_shadows = false;
     // The table is built outside any scene; the quality setting is known once it joins one.
     snow->tree_entered.connect(snow, [snow] {
-        auto* game = dynamic_cast<Game*>(snow->get_node(std::string("/root/") + Game::NODE_NAME));
-        const int quality = game ? game->quality : 1;
+        const Settings* settings = MatchContext::settings_of(*snow);
+        const int quality = settings ? settings->quality : 1;
         if (snow->params().amount != snowfall_amount(quality)) snow->set_params(snowfall_params(quality));
     });
 }

@@ -23,7 +23,7 @@ BombMode::BombMode(Arena& a) : ModeBase(a) {}
 
 std::string BombMode::intro_text() const {
     Game* g = game();
-    return format_text(tr("HETE AARDAPPEL - RONDE %d"), {int64_t(g ? g->round_number : 1)});
+    return format_text(tr("HETE AARDAPPEL - RONDE %d"), {int64_t(g ? g->match().round_number : 1)});
 }
 
 void BombMode::set_up() {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/core/game.h"
+#include "game/core/match_state.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/match/hud_format.h"
@@ -11,11 +11,11 @@
 namespace pf {
 
 std::string FfaRules::intro_text(Arena& arena) const {
-    return format_text(arena.tr("RONDE %d"), {int64_t(arena.game()->round_number)});
+    return format_text(arena.tr("RONDE %d"), {int64_t(arena.state().round_number)});
 }
 
 void FfaRules::refresh_scores(Arena& arena) const {
-    arena._hud_call("set_scores", {scores_of(*arena.game())});
+    arena._hud_call("set_scores", {scores_of(arena.state())});
 }
 
 void FfaRules::on_car_eliminated(Arena& arena, Car* car) {

@@ -28,21 +28,21 @@ std::string KingRules::intro_text(Arena&) const {
 
 void KingRules::refresh_scores(Arena& arena) const {
     arena._hud_call("set_title", {TITLE});
-    arena._hud_call("set_king_points", {king_points_of(*arena.game())});
+    arena._hud_call("set_king_points", {king_points_of(arena.state())});
 }
 
 void KingRules::set_up(Arena& arena) {
     Game* g = arena.game();
-    hill_ = static_cast<KingHill*>(arena.add_child(std::make_unique<KingHill>(g->hill_radius)));
+    hill_ = static_cast<KingHill*>(arena.add_child(std::make_unique<KingHill>(g->match().hill_radius)));
     move_hill(arena, true);
 }
 
 void KingRules::on_go(Arena& arena) {
-    arena.game()->hill_active = true;
+    arena.game()->match().hill_active = true;
 }
 
 bool KingRules::spot_free(Arena& arena, const eng::Vec3& spot) const {
-    const float r = float(arena.game()->hill_radius);
+    const float r = float(arena.game()->match().hill_radius);
     eng::OverlapQuery q;
     q.radius = 0.75f * r;
     q.center = spot + eng::Vec3(0, q.radius + 0.25f, 0);
@@ -56,10 +56,10 @@ void KingRules::move_hill(Arena& arena, bool first) {
     std::vector<eng::Vec3> spots = king_spots(arena._ts);
     if (!first) arena.rng().shuffle(spots);
     std::optional<eng::Vec3> current;
-    if (!first) current = g->hill_pos;
+    if (!first) current = g->match().hill_pos;
     const eng::Vec3 spot =
         spots[king_pick_spot(spots, current, [&](const eng::Vec3& p) { return spot_free(arena, p); })];
-    g->hill_pos = spot;
+    g->match().hill_pos = spot;
     if (hill_) hill_->set_position(spot);
     move_timer_ = Arena::HILL_MOVE_EVERY;
     if (first) return;
@@ -76,19 +76,21 @@ void KingRules::run_circle(Arena& arena, double dt) {
     Game* g = arena.game();
     if (arena._round_over || !hill_) return;
     const double pulse = 0.5 + 0.5 * std::sin(5.0 * arena._time);
-    if (!g->hill_active) return;  // before "GO!" the circle keeps its set-up look
+    if (!g->match().hill_active) return;  // before "GO!" the circle keeps its set-up look
     move_timer_ -= dt;
     if (move_timer_ <= 0) move_hill(arena, false);
 
     std::vector<KingContender> contenders;
     for (Car* c : arena.cars) contenders.push_back({c->global_position(), c->alive});
-    const std::vector<size_t> inside = king_cars_inside(contenders, g->hill_pos, g->hill_radius);
+    const std::vector<size_t> inside =
+        king_cars_inside(contenders, g->match().hill_pos, g->match().hill_radius);
     if (inside.size() == 1) {
         Car* king = arena.cars[inside.front()];
-        double& points = g->king_points[king->car_id];
+        double& points = g->match().king_points[king->car_id];
         points = king_points_after(points, dt);
-        eng::Color col =
-            king->is_player && g->is_multi() ? g->player_color(king->player_index) : king->stats.color;
+        eng::Color col = king->is_player && g->setup().is_multi()
+                             ? g->setup().player_color(king->player_index)
+                             : king->stats.color;
         hill_->show(king_hill_look(HillState::Held, pulse, col));
         if (points >= KING_TARGET) {
             end_king(arena, king);
@@ -100,7 +102,7 @@ void KingRules::run_circle(Arena& arena, double dt) {
     display_timer_ -= dt;
     if (display_timer_ <= 0) {
         display_timer_ = KING_POINTS_REFRESH;
-        arena._hud_call("set_king_points", {king_points_of(*g)});
+        arena._hud_call("set_king_points", {king_points_of(g->match())});
     }
 }
 
@@ -129,10 +131,10 @@ void KingRules::respawn(Arena& arena, Car* car) {
     for (const eng::Transform& xf : arena._spawn_xforms) spawns.push_back(xf.origin);
     for (Car* c : arena.cars)
         if (c != car && c->alive) others.push_back(c->global_position());
-    std::optional<size_t> pick = king_respawn_spot(spawns, others, g->hill_pos);
+    std::optional<size_t> pick = king_respawn_spot(spawns, others, g->match().hill_pos);
     eng::Vec3 pos = pick ? spawns[*pick] : eng::Vec3(0, 0.5f, 0);
     pos.y = std::max(pos.y, 0.6f);
-    eng::Vec3 facing(g->hill_pos.x - pos.x, 0, g->hill_pos.z - pos.z);
+    eng::Vec3 facing(g->match().hill_pos.x - pos.x, 0, g->match().hill_pos.z - pos.z);
     if (glm::length(facing) < 0.1f) facing = eng::Vec3(0, 0, -1);
     car->respawn(eng::Transform{eng::basis_facing(facing), pos});
     g->event(MatchEvent::Powerup, pos, 0.5);
@@ -141,11 +143,11 @@ void KingRules::respawn(Arena& arena, Car* car) {
 void KingRules::end_king(Arena& arena, Car* king) {
     Game* g = arena.game();
     arena.stop_round();
-    g->hill_active = false;
+    g->match().hill_active = false;
     for (Car* c : arena.cars) c->controls_enabled = false;
-    g->match_winner = king->car_id;
-    g->last_round_winner = king->car_id;
-    arena._hud_call("set_king_points", {king_points_of(*g)});
+    g->match().match_winner = king->car_id;
+    g->match().last_round_winner = king->car_id;
+    arena._hud_call("set_king_points", {king_points_of(g->match())});
     arena.show_banner(format_text(arena.tr("%s IS KONING!"), {g->car_title(king->car_id)}), 2.0);
     g->event(MatchEvent::MatchWin, king->global_position());
     g->record_match(king->is_player, arena.table_id());

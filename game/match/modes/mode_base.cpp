@@ -13,6 +13,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 
@@ -25,15 +26,14 @@ eng::Vec3 flat_unit(const eng::Vec3& v) {
 ModeBase::ModeBase(Arena& a) : eng::Node3D("Mode"), arena(&a) {
     // The controller halts with the game: its steps, tweens and waits stop while paused.
     process_mode = eng::ProcessMode::Pausable;
-    if (a.tree())
-        if (Game* g = a.tree()->service_as<Game>(Game::NODE_NAME)) ts = g->table_scale();
+    if (Game* g = MatchContext::game_of(a)) ts = g->table_scale();
     hx = TABLE_HX * ts;
     hz = TABLE_HZ * ts;
 }
 
 Game* ModeBase::game() const {
-    eng::SceneTree* t = tree() ? tree() : (arena ? arena->tree() : nullptr);
-    return t ? t->service_as<Game>(Game::NODE_NAME) : nullptr;
+    if (tree()) return MatchContext::game_of(*this);
+    return arena ? MatchContext::game_of(*arena) : nullptr;
 }
 
 std::string ModeBase::tr(const std::string& text) const {
@@ -47,7 +47,7 @@ void ModeBase::wait(double seconds, std::function<void()> fn) {
 
 std::string ModeBase::intro_text() const {
     Game* g = game();
-    return g ? std::string(g->multi_mode_info().name) : "";
+    return g ? std::string(g->setup().multi_mode_info().name) : "";
 }
 
 void ModeBase::_enter_tree() {
@@ -78,7 +78,7 @@ void ModeBase::hud(const std::string& method, const eng::Array& args) {
 std::string ModeBase::label_of(const Car* car) const {
     Game* g = game();
     if (!g || !car) return "";
-    if (car->is_player && g->is_multi()) return g->player_label(car->player_index);
+    if (car->is_player && g->setup().is_multi()) return g->player_label(car->player_index);
     return g->car_title(car->car_id);
 }
 
@@ -150,7 +150,7 @@ void ModeBase::place_car(Car* car, eng::Vec3 pos, eng::Vec3 look_dir) {
 void ModeBase::burst(const eng::Vec3& pos, const eng::Color& col, int amount, double speed, double size) {
     Game* g = game();
     eng::EmitterParams p;
-    p.amount = std::max(1, burst_amount(amount, g ? g->quality : 1));
+    p.amount = std::max(1, burst_amount(amount, g ? g->settings().quality : 1));
     p.lifetime = 1.0;
     p.one_shot = true;
     p.explosiveness = 0.95f;

@@ -194,7 +194,7 @@ void RaceMode::pass_gate(Car* car, int idx) {
         if (car->is_player) {
             std::string text = s->lap == RACE_LAPS - 1 ? tr("LAATSTE RONDE!")
                                                        : format_text(tr("RONDE %d"), {int64_t(s->lap + 1)});
-            if (g && g->is_multi()) text = label_of(car) + " " + text;
+            if (g && g->setup().is_multi()) text = label_of(car) + " " + text;
             hud("show_banner", {text, 1.0});
         }
     } else if (g) {
@@ -249,14 +249,14 @@ void RaceMode::end_race() {
     for (Car* c : cars()) c->controls_enabled = false;
     hud("show_banner", {"FINISH!", 1.5});
     if (!g || order.empty()) return;
-    g->race_results.clear();
-    for (Car* c : order) g->race_results.push_back(c->car_id);
+    g->match().race_results.clear();
+    for (Car* c : order) g->match().race_results.push_back(c->car_id);
     Car* winner = order.front();
-    g->match_winner = winner->car_id;
-    g->last_round_winner = winner->car_id;
-    g->scores[winner->car_id] += 1;
+    g->match().match_winner = winner->car_id;
+    g->match().last_round_winner = winner->car_id;
+    g->match().scores[winner->car_id] += 1;
     g->event(MatchEvent::MatchWin, winner->global_position());
-    const std::string table_id(table_at(g->selected_table).id);
+    const std::string table_id(table_at(g->setup().selected_table).id);
     g->record_match(winner->is_player, table_id);
     arena->_after_match_or_next_round();
 }
@@ -328,8 +328,8 @@ void RaceMode::update_hud() {
         if (!s) continue;
         if (!first) first = c;
         eng::Dictionary row;
-        row.set("label", g->is_multi() ? g->player_label(c->player_index) : std::string());
-        row.set("color", c->player_index >= 0 ? g->player_color(c->player_index) : COLOR_YELLOW);
+        row.set("label", g->setup().is_multi() ? g->player_label(c->player_index) : std::string());
+        row.set("color", c->player_index >= 0 ? g->setup().player_color(c->player_index) : COLOR_YELLOW);
         row.set("pos", int64_t(std::find(order.begin(), order.end(), c) - order.begin() + 1));
         row.set("lap", int64_t(std::min(s->lap + 1, RACE_LAPS)));
         row.set("laps", int64_t(RACE_LAPS));

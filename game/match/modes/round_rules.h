@@ -1,8 +1,8 @@
 // RoundRules: how one of the line-up modes plays its rounds in the match scene: what the first countdown
 // banner says, what the score row shows, what an elimination means (the last car standing, the last
 // team, a respawn), and the scene's own effects it allows (sudden death, slow motion). The scene picks
-// one set of rules per round from Game's mode; a special-mode controller (bomb, race, football), when
-// there is one, takes eliminations and sudden death over on top of these rules.
+// one set of rules per round from the match set-up's mode; a special-mode controller (bomb, race, football),
+// when there is one, takes eliminations and sudden death over on top of these rules.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@ namespace pf {
 
 class Arena;
 class Car;
-class Game;
+struct MatchSetup;
 
 class RoundRules {
   public:
@@ -42,9 +42,9 @@ class RoundRules {
     virtual bool respawns_cars() const { return false; }
 };
 
-// The rules of the mode Game is set to: quick games, tournaments, challenges and "ffa" play the
+// The rules of the mode the set-up names: quick games, tournaments, challenges and "ffa" play the
 // free-for-all; "teams" the team push-off; the duel; king of the table. Bomb, race and football play
 // the free-for-all or the team rules underneath their controllers.
-std::unique_ptr<RoundRules> make_round_rules(const Game& game);
+std::unique_ptr<RoundRules> make_round_rules(const MatchSetup& setup);
 
 }  // namespace pf

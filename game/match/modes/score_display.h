@@ -1,17 +1,17 @@
-// Game's scores in the shapes the in-match display takes them.
+// The match's scores in the shapes the in-match display takes them.
 #pragma once
 
 #include "engine/core/variant.h"
 
 namespace pf {
 
-class Game;
+struct MatchState;
 
 // Car id to rounds won.
-eng::Dictionary scores_of(const Game& game);
+eng::Dictionary scores_of(const MatchState& match);
 // [red, blue].
-eng::Array team_scores_of(const Game& game);
+eng::Array team_scores_of(const MatchState& match);
 // Car id to king points.
-eng::Dictionary king_points_of(const Game& game);
+eng::Dictionary king_points_of(const MatchState& match);
 
 }  // namespace pf

@@ -28,7 +28,7 @@ SoccerMode::SoccerMode(Arena& a) : ModeBase(a) {
 
 std::string SoccerMode::intro_text() const {
     Game* g = game();
-    const int64_t red = g ? g->team_scores[0] : 0, blue = g ? g->team_scores[1] : 0;
+    const int64_t red = g ? g->match().team_scores[0] : 0, blue = g ? g->match().team_scores[1] : 0;
     return format_text(tr("VOETBAL - ROOD %d : %d BLAUW"), {red, blue});
 }
 
@@ -101,7 +101,7 @@ std::string SoccerMode::round_text() const {
 void SoccerMode::update_hud() {
     Game* g = game();
     hud("set_round_text", {round_text()});
-    if (g) hud("set_team_scores", {eng::Array{g->team_scores[0], g->team_scores[1]}});
+    if (g) hud("set_team_scores", {eng::Array{g->match().team_scores[0], g->match().team_scores[1]}});
 }
 
 void SoccerMode::step(double dt) {
@@ -130,8 +130,8 @@ void SoccerMode::step(double dt) {
         time_left -= dt;
         if (time_left <= 0 && !golden) {
             time_left = 0;
-            if (g && g->team_scores[0] != g->team_scores[1]) {
-                end_match(g->team_scores[0] > g->team_scores[1] ? 0 : 1);
+            if (g && g->match().team_scores[0] != g->match().team_scores[1]) {
+                end_match(g->match().team_scores[0] > g->match().team_scores[1] ? 0 : 1);
                 return;
             }
             golden = true;
@@ -169,7 +169,7 @@ void SoccerMode::on_goal(int side) {
     Game* g = game();
     live = false;
     const int team = soccer::scoring_team(side);
-    if (g) g->team_scores[size_t(team)] += 1;
+    if (g) g->match().team_scores[size_t(team)] += 1;
     const eng::Color col = TEAM_COLORS[size_t(team)];
     const eng::Vec3 at = ball->global_position() + eng::Vec3(0, 0.5f, 0);
     if (g) g->event(MatchEvent::Goal, ball->global_position());
@@ -192,7 +192,7 @@ void SoccerMode::on_goal(int side) {
     hud("show_banner", {tr("GOAL!") + " " + tr(std::string(TEAM_NAMES[size_t(team)])), 1.8});
     if (who.has) hud("show_toast", {scorer_text, col});
 
-    if ((g && g->team_scores[size_t(team)] >= SOCCER_GOALS) || golden) {
+    if ((g && g->match().team_scores[size_t(team)] >= SOCCER_GOALS) || golden) {
         arena->slowmo(ball);
         end_match(team);
         return;
@@ -237,30 +237,30 @@ void SoccerMode::end_match(int team, const std::string& reason) {
         for (Car* c : cars()) c->controls_enabled = false;
         if (!g) return;
         g->event(MatchEvent::Whistle);
-        g->match_winner_team = team;
+        g->match().match_winner_team = team;
         std::vector<std::string> ids = g->team_cars(team);
         std::string pick = ids.empty() ? "" : ids.front();
         for (const auto& id : ids)
-            if (g->player_index_of(id) >= 0) {
+            if (g->setup().player_index_of(id) >= 0) {
                 pick = id;
                 break;
             }
-        g->match_winner = pick;
-        g->last_round_winner = pick;
+        g->match().match_winner = pick;
+        g->match().last_round_winner = pick;
         bool won = false;
         for (Car* c : cars()) won = won || ((c->team == 1 ? 1 : 0) == team && c->is_player);
         std::string text = reason;
         if (text.empty()) {
             std::string who = "TEAM " + tr(std::string(TEAM_NAMES[size_t(team)]));
-            if (g->is_two_car())
+            if (g->setup().is_two_car())
                 for (Car* c : cars())
                     if (c->car_id == pick) who = label_of(c);
-            text = format_text(tr("%s WINT! %d : %d"), {who, int64_t(g->team_scores[size_t(team)]),
-                                                        int64_t(g->team_scores[size_t(1 - team)])});
+            text = format_text(tr("%s WINT! %d : %d"), {who, int64_t(g->match().team_scores[size_t(team)]),
+                                                        int64_t(g->match().team_scores[size_t(1 - team)])});
         }
         hud("show_banner", {text, reason.empty() ? 2.2 : 2.4});
         g->event(MatchEvent::MatchWin);
-        const std::string table_id(table_at(g->selected_table).id);
+        const std::string table_id(table_at(g->setup().selected_table).id);
         g->record_match(won, table_id);
         arena->_after_match_or_next_round();
     });

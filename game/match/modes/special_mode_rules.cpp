@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "game/core/game.h"
+#include "game/core/catalog.h"
+#include "game/core/match_state.h"
 #include "game/match/arena.h"
 #include "game/match/modes/score_display.h"
 
@@ -17,7 +18,7 @@ void SoccerRules::refresh_scores(Arena& arena) const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d:%02d", secs / 60, secs % 60);
     arena._hud_call("set_round_text", {std::string(buf)});
-    arena._hud_call("set_team_scores", {team_scores_of(*arena.game())});
+    arena._hud_call("set_team_scores", {team_scores_of(arena.state())});
 }
 
 }  // namespace pf

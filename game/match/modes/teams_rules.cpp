@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/core/game.h"
+#include "game/core/match_state.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/match/hud_format.h"
@@ -11,13 +11,13 @@
 namespace pf {
 
 std::string TeamsRules::intro_text(Arena& arena) const {
-    const Game& g = *arena.game();
+    const MatchState& m = arena.state();
     return format_text(arena.tr("RONDE %d - ROOD %d : %d BLAUW"),
-                       {int64_t(g.round_number), int64_t(g.team_scores[0]), int64_t(g.team_scores[1])});
+                       {int64_t(m.round_number), int64_t(m.team_scores[0]), int64_t(m.team_scores[1])});
 }
 
 void TeamsRules::refresh_scores(Arena& arena) const {
-    arena._hud_call("set_team_scores", {team_scores_of(*arena.game())});
+    arena._hud_call("set_team_scores", {team_scores_of(arena.state())});
 }
 
 void TeamsRules::on_car_eliminated(Arena& arena, Car* car) {

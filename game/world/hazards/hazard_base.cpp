@@ -8,6 +8,7 @@
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/world/car_models.h"
 #include "game/world/hazards/hazard_car.h"
 
@@ -44,13 +45,15 @@ void HazardBase::_physics_process(double dt) {
 }
 
 bool HazardBase::is_active() const {
-    return _age >= START_DELAY && tree() && tree()->first_node_in_group("cars") != nullptr;
+    const MatchContext* match = MatchContext::of(*this);
+    return _age >= START_DELAY && match && match->has_cars();
 }
 
 std::vector<HazardCarRef> HazardBase::all_cars() const {
     std::vector<HazardCarRef> out;
-    if (!tree()) return out;
-    for (eng::Node* n : tree()->nodes_in_group("cars")) {
+    const MatchContext* match = MatchContext::of(*this);
+    if (!match) return out;
+    for (eng::Node* n : match->cars()) {
         auto* body = dynamic_cast<eng::RigidBody3D*>(n);
         auto* car = dynamic_cast<HazardCar*>(n);
         if (body && car && body->is_inside_tree() && !body->is_queued_for_deletion())
@@ -67,7 +70,7 @@ std::vector<HazardCarRef> HazardBase::alive_cars() const {
 
 bool HazardBase::low_quality() const {
     const Game* g = game();
-    return !g || g->quality <= 1;
+    return !g || g->settings().quality <= 1;
 }
 
 float HazardBase::world_scale() const {
@@ -75,7 +78,7 @@ float HazardBase::world_scale() const {
 }
 
 Game* HazardBase::game() const {
-    return tree() ? tree()->service_as<Game>(Game::NODE_NAME) : nullptr;
+    return MatchContext::game_of(*this);
 }
 
 double HazardBase::now() const {

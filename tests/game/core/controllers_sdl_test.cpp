@@ -120,7 +120,8 @@ TEST_F(VirtualPads, RawCaptureRestoresThePlatformsOwnMapping) {
 TEST_F(VirtualPads, WithoutAPlatformMappingTheDefaultBaseServes) {
     const std::string unknown = "05000000abcd00001234000000000000";
     start([&](Game& g) {
-        g.pad_maps.set(unknown, eng::Dictionary{{"name", "Far, Away"}, {"raw", eng::Dictionary{{"a", 1}}}});
+        g.pads().pad_maps.set(unknown,
+                              eng::Dictionary{{"name", "Far, Away"}, {"raw", eng::Dictionary{{"a", 1}}}});
     });
     char* m = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(unknown.c_str()));
     ASSERT_NE(m, nullptr);
@@ -157,7 +158,7 @@ TEST_F(VirtualPads, RumbleDrivesTheMotorsOfTheControllerAskedFor) {
     attach("Pad Two", 0x0102);
     start();
     ASSERT_EQ(input->get_connected_joypads(), (std::vector<int>{0, 1}));
-    game->last_joy_device = 1;
+    game->pads().last_joy_device = 1;
     game->rumble(0.4, 0.9, 0.1);  // the controller used last
     EXPECT_EQ(motors[0].calls, 0);
     ASSERT_EQ(motors[1].calls, 1);

@@ -30,20 +30,20 @@ size_t warnings(const eng::Log::Capture& log) {
 
 TEST(ProgressCounters, ACounterAtTheLargestValueStaysThere) {
     GameBox g;
-    g->stats["wins"] = INT64_MAX;
-    g->stats["matches"] = INT64_MAX - 1;
+    g->record().stats["wins"] = INT64_MAX;
+    g->record().stats["matches"] = INT64_MAX - 1;
     g->record_match(true, "kitchen");
     g->record_match(true, "desk");
-    g->add_stat("knockouts", INT64_MAX);
-    g->add_stat("knockouts", 5);
-    EXPECT_EQ(g->stats["wins"], INT64_MAX);
-    EXPECT_EQ(g->stats["matches"], INT64_MAX);
-    EXPECT_EQ(g->stats["knockouts"], INT64_MAX);
+    g->record().add_stat("knockouts", INT64_MAX);
+    g->record().add_stat("knockouts", 5);
+    EXPECT_EQ(g->record().stats["wins"], INT64_MAX);
+    EXPECT_EQ(g->record().stats["matches"], INT64_MAX);
+    EXPECT_EQ(g->record().stats["knockouts"], INT64_MAX);
 
     GameBox h;
     h.fake->dir = g.fake->dir;
     h->load_progress();
-    EXPECT_EQ(h->stats["wins"], INT64_MAX) << "saved and read back unchanged";
+    EXPECT_EQ(h->record().stats["wins"], INT64_MAX) << "saved and read back unchanged";
 }
 
 TEST(ProgressCounters, StoredCountersAreWholeAndNeverNegative) {
@@ -67,8 +67,8 @@ TEST(ProgressCounters, StoredCountersAreWholeAndNeverNegative) {
         write_text(g.fake->dir / "progress.cfg",
                    std::string("[progress]\nstats={\"wins\": ") + c.stored + ", \"falls\": 3}\n");
         g->load_progress();
-        EXPECT_EQ(g->stats["wins"], c.wins) << c.name;
-        EXPECT_EQ(g->stats["falls"], 3) << c.name;
+        EXPECT_EQ(g->record().stats["wins"], c.wins) << c.name;
+        EXPECT_EQ(g->record().stats["falls"], 3) << c.name;
     }
 }
 
@@ -76,7 +76,7 @@ TEST(ProgressFile, NotANumberOrInfinitePaintsAreNoPaint) {
     GameBox g;
     write_text(g.fake->dir / "progress.cfg", "[progress]\nslot_paints=[nan, inf, -inf, 2.0]\n");
     g->load_progress();
-    EXPECT_EQ(g->slot_paints, (std::array<int, 4>{-1, -1, -1, 2}));
+    EXPECT_EQ(g->record().slot_paints, (std::array<int, 4>{-1, -1, -1, 2}));
 }
 
 // A file grown to 100,000 counters of other names (the old game kept and wrote back every one).
@@ -93,12 +93,12 @@ TEST(ProgressFile, AHugeFileIsCutToTheCapsAndTheNextSaveIsSmall) {
 
     eng::Log::Capture log;
     g->load_progress();
-    EXPECT_EQ(g->stats["wins"], 7);
-    EXPECT_EQ(g->stats.size(), pf::DEFAULT_STATS.size() + 64);
-    EXPECT_EQ(g->stats["junk63"], 63);
-    EXPECT_EQ(g->stats.count("junk64"), 0u);
-    EXPECT_EQ(g->tables_won.size(), 64u);
-    EXPECT_EQ(g->challenge_stars.size(), 64u);
+    EXPECT_EQ(g->record().stats["wins"], 7);
+    EXPECT_EQ(g->record().stats.size(), pf::DEFAULT_STATS.size() + 64);
+    EXPECT_EQ(g->record().stats["junk63"], 63);
+    EXPECT_EQ(g->record().stats.count("junk64"), 0u);
+    EXPECT_EQ(g->record().tables_won.size(), 64u);
+    EXPECT_EQ(g->record().challenge_stars.size(), 64u);
     EXPECT_EQ(warnings(log), 3u) << "one line per collection";
     EXPECT_TRUE(log.contains("99936 counters of other names beyond the first 64 dropped"));
 
@@ -114,7 +114,7 @@ TEST(SettingsFile, ControllerTablesAreCapped) {
     write_text(g.fake->dir / "settings.cfg", text);
     eng::Log::Capture log;
     g->load_settings();
-    EXPECT_EQ(g->pad_skip.size(), 64u);
+    EXPECT_EQ(g->pads().pad_skip.size(), 64u);
     EXPECT_TRUE(log.contains("236 skipped controllers beyond the first 64 dropped"));
 }
 
@@ -148,8 +148,8 @@ TEST(ProgressFile, AFifoOrAFolderInPlaceOfTheFilesDoesNotStopTheGame) {
         eng::Log::Capture log;
         g->load_settings();
         g->load_progress();
-        EXPECT_EQ(g->quality, 1);
-        EXPECT_EQ(g->stats["wins"], 0);
+        EXPECT_EQ(g->settings().quality, 1);
+        EXPECT_EQ(g->record().stats["wins"], 0);
         EXPECT_FALSE(g->save_settings());
         EXPECT_FALSE(g->save_progress());
         EXPECT_FALSE(g->save_progress());
@@ -175,11 +175,11 @@ TEST(DataFolder, WithoutOneNothingIsReadOrWrittenAndOneLineSaysSo) {
     eng::Log::Capture log;
     g.load_settings();
     g.load_progress();
-    g.stats["wins"] = 3;
+    g.record().stats["wins"] = 3;
     EXPECT_FALSE(g.save_settings());
     EXPECT_FALSE(g.save_progress());
     g.record_match(true, "kitchen");
-    EXPECT_EQ(g.stats["wins"], 4) << "the game plays on";
+    EXPECT_EQ(g.record().stats["wins"], 4) << "the game plays on";
     EXPECT_TRUE(g.settings_path().empty());
     EXPECT_TRUE(g.progress_path().empty());
     EXPECT_EQ(warnings(log), 1u);
@@ -202,7 +202,7 @@ bool folder_refuses_writes(const std::filesystem::path& dir) {
 
 TEST(FailedSaves, AReadOnlyFolderIsToldOnceAndTheOldFileStays) {
     GameBox g;
-    g->stats["wins"] = 2;
+    g->record().stats["wins"] = 2;
     ASSERT_TRUE(g->save_progress());
     const std::string before = read_text(g.fake->dir / "progress.cfg");
     ::chmod(g.fake->dir.c_str(), 0555);
@@ -211,7 +211,7 @@ TEST(FailedSaves, AReadOnlyFolderIsToldOnceAndTheOldFileStays) {
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     }
     eng::Log::Capture log;
-    g->stats["wins"] = 3;
+    g->record().stats["wins"] = 3;
     bool first = g->save_progress();
     bool second = g->save_progress();
     ::chmod(g.fake->dir.c_str(), 0755);

@@ -40,8 +40,8 @@ TEST(SettingsFile, FirstStartDefaultsByBuild) {
         p->agent = c.agent;
         pf::Game g(std::move(p));
         g.load_settings();
-        EXPECT_EQ(g.quality, c.quality) << c.agent;
-        EXPECT_EQ(g.tv_safe, c.tv) << c.agent;
+        EXPECT_EQ(g.settings().quality, c.quality) << c.agent;
+        EXPECT_EQ(g.settings().tv_safe, c.tv) << c.agent;
     }
 }
 
@@ -65,8 +65,8 @@ TEST(SettingsFile, LoadClampsAndConverts) {
         GameBox g;
         write_text(g.fake->dir / "settings.cfg", std::string("[gfx]\n") + c.gfx + "\n");
         g->load_settings();
-        EXPECT_EQ(g->quality, c.quality) << c.gfx;
-        EXPECT_EQ(g->table_size_idx, c.table_size) << c.gfx;
+        EXPECT_EQ(g->settings().quality, c.quality) << c.gfx;
+        EXPECT_EQ(g->settings().table_size_idx, c.table_size) << c.gfx;
     }
 }
 
@@ -82,17 +82,18 @@ TEST(SettingsFile, OldQualityKeyIsRewrittenAsNew) {
 
 TEST(SettingsFile, EveryKeyRoundTrips) {
     GameBox g;
-    g->quality = 2;
-    g->lock_60 = false;
-    g->show_fps = false;
-    g->table_size_idx = 1;
-    g->slowmo_enabled = false;
-    g->tv_safe = true;
-    g->language = "nl";
-    g->pad_maps.set("03000000de2800000112000001000000",
-                    eng::Dictionary{{"name", "Pad, Deluxe"}, {"raw", eng::Dictionary{{"a", 1}, {"b", 17}}}});
-    g->pad_keys.set("a", 13);
-    g->pad_skip.set("0300aaaa", true);
+    g->settings().quality = 2;
+    g->settings().lock_60 = false;
+    g->settings().show_fps = false;
+    g->settings().table_size_idx = 1;
+    g->settings().slowmo_enabled = false;
+    g->settings().tv_safe = true;
+    g->settings().language = "nl";
+    g->pads().pad_maps.set(
+        "03000000de2800000112000001000000",
+        eng::Dictionary{{"name", "Pad, Deluxe"}, {"raw", eng::Dictionary{{"a", 1}, {"b", 17}}}});
+    g->pads().pad_keys.set("a", 13);
+    g->pads().pad_skip.set("0300aaaa", true);
     ASSERT_TRUE(g->save_settings());
     ConfigFile f = read_cfg(g.fake->dir / "settings.cfg");
     EXPECT_EQ(f.get_section_keys("gfx").size(), 7u);
@@ -101,33 +102,33 @@ TEST(SettingsFile, EveryKeyRoundTrips) {
     GameBox h;
     h.fake->dir = g.fake->dir;
     h->load_settings();
-    EXPECT_EQ(h->quality, 2);
-    EXPECT_FALSE(h->lock_60);
-    EXPECT_FALSE(h->show_fps);
-    EXPECT_EQ(h->table_size_idx, 1);
-    EXPECT_FALSE(h->slowmo_enabled);
-    EXPECT_TRUE(h->tv_safe);
-    EXPECT_EQ(h->language, "nl");
-    EXPECT_EQ(h->pad_maps, g->pad_maps);
-    EXPECT_EQ(h->pad_keys, g->pad_keys);
-    EXPECT_EQ(h->pad_skip, g->pad_skip);
+    EXPECT_EQ(h->settings().quality, 2);
+    EXPECT_FALSE(h->settings().lock_60);
+    EXPECT_FALSE(h->settings().show_fps);
+    EXPECT_EQ(h->settings().table_size_idx, 1);
+    EXPECT_FALSE(h->settings().slowmo_enabled);
+    EXPECT_TRUE(h->settings().tv_safe);
+    EXPECT_EQ(h->settings().language, "nl");
+    EXPECT_EQ(h->pads().pad_maps, g->pads().pad_maps);
+    EXPECT_EQ(h->pads().pad_keys, g->pads().pad_keys);
+    EXPECT_EQ(h->pads().pad_skip, g->pads().pad_skip);
 }
 
 TEST(SettingsFile, MissingFileKeepsCurrentValues) {
     GameBox g;
-    g->quality = 3;
+    g->settings().quality = 3;
     g->load_settings();
-    EXPECT_EQ(g->quality, 3);
+    EXPECT_EQ(g->settings().quality, 3);
 }
 
 TEST(ProgressFile, StatsMergeAndUnknownCountersSurvive) {
     GameBox g;
     write_text(g.fake->dir / "progress.cfg", "[progress]\nstats={\"wins\": 4, \"laps\": 9}\n");
     g->load_progress();
-    EXPECT_EQ(g->stats["wins"], 4);
+    EXPECT_EQ(g->record().stats["wins"], 4);
     for (const char* k : {"matches", "knockouts", "tables_won", "rounds_won", "falls"})
-        EXPECT_EQ(g->stats[k], 0);
-    EXPECT_EQ(g->stats["laps"], 9);
+        EXPECT_EQ(g->record().stats[k], 0);
+    EXPECT_EQ(g->record().stats["laps"], 9);
     ASSERT_TRUE(g->save_progress());
     ConfigFile f = read_cfg(g.fake->dir / "progress.cfg");
     EXPECT_EQ(f.get_value("progress", "stats").as_dict().get_int("laps"), 9);
@@ -149,7 +150,7 @@ TEST(ProgressFile, NamesAndSlots) {
         GameBox g;
         write_text(g.fake->dir / "progress.cfg", std::string("[progress]\n") + c.lines + "\n");
         g->load_progress();
-        EXPECT_EQ(g->player_names, c.names) << c.lines;
+        EXPECT_EQ(g->record().player_names, c.names) << c.lines;
     }
 }
 
@@ -166,47 +167,48 @@ TEST(ProgressFile, ValuesThatIndexTablesAreRangeChecked) {
                "\"wheel_size\": 0}, \"taxi\": 4, \"buggy\": {\"spoiler\": 99}, \"../boat\": {\"rims\": 1}}\n"
                "tables_won=[\"desk\", 3, \"desk\", \"pool\"]\n");
     g->load_progress();
-    EXPECT_EQ(g->difficulty, 2);
-    EXPECT_EQ(g->slot_paints, (std::array<int, 4>{3, -1, -1, -1}));
-    EXPECT_EQ(g->multi_mode, "ffa");
-    EXPECT_FALSE(g->name_asked);  // wrong type keeps the default for that key only
-    EXPECT_EQ(g->challenge_stars, (std::map<std::string, int>{{"a", 3}, {"b", 2}}));
+    EXPECT_EQ(g->record().difficulty, 2);
+    EXPECT_EQ(g->record().slot_paints, (std::array<int, 4>{3, -1, -1, -1}));
+    EXPECT_EQ(g->setup().multi_mode, "ffa");
+    EXPECT_FALSE(g->record().name_asked);  // wrong type keeps the default for that key only
+    EXPECT_EQ(g->record().challenge_stars, (std::map<std::string, int>{{"a", 3}, {"b", 2}}));
     // Indices are clamped into their tables (rims 9 is the last rim), wrong kinds count as absent.
-    EXPECT_EQ(g->custom.get_dict("van"), (eng::Dictionary{{"rims", 4}, {"sticker", 3}, {"wheel_size", 0}}));
-    EXPECT_FALSE(g->custom.has("taxi"));
-    EXPECT_EQ(g->custom.get_dict("buggy"), (eng::Dictionary{{"spoiler", 99}}))
+    EXPECT_EQ(g->record().custom.get_dict("van"),
+              (eng::Dictionary{{"rims", 4}, {"sticker", 3}, {"wheel_size", 0}}));
+    EXPECT_FALSE(g->record().custom.has("taxi"));
+    EXPECT_EQ(g->record().custom.get_dict("buggy"), (eng::Dictionary{{"spoiler", 99}}))
         << "adds nothing, kept as read";
-    EXPECT_FALSE(g->custom.has("../boat")) << "no record for a car outside the car list";
-    EXPECT_EQ(g->tables_won, (std::vector<std::string>{"desk", "pool"}));
+    EXPECT_FALSE(g->record().custom.has("../boat")) << "no record for a car outside the car list";
+    EXPECT_EQ(g->record().tables_won, (std::vector<std::string>{"desk", "pool"}));
 }
 
 TEST(ProgressFile, EveryKeyRoundTripsWithColours) {
     GameBox g;
-    g->stats["wins"] = 5;
-    g->tables_won = {"desk"};
-    g->custom.set("van",
-                  eng::Dictionary{{"paint", eng::Color::hex(0xff4fa3)}, {"finish", "gold"}, {"rims", 0}});
-    g->player_name = "EVA";
-    g->name_asked = true;
-    g->difficulty = 0;
-    g->multi_mode = "bomb";
-    g->challenge_stars = {{"eerste_rit", 3}};
-    g->player_names = {"EVA", "B", "", "D"};
-    g->slot_paints = {0, 10, -1, 4};
+    g->record().stats["wins"] = 5;
+    g->record().tables_won = {"desk"};
+    g->record().custom.set(
+        "van", eng::Dictionary{{"paint", eng::Color::hex(0xff4fa3)}, {"finish", "gold"}, {"rims", 0}});
+    g->record().player_name = "EVA";
+    g->record().name_asked = true;
+    g->record().difficulty = 0;
+    g->setup().multi_mode = "bomb";
+    g->record().challenge_stars = {{"eerste_rit", 3}};
+    g->record().player_names = {"EVA", "B", "", "D"};
+    g->record().slot_paints = {0, 10, -1, 4};
     ASSERT_TRUE(g->save_progress());
     GameBox h;
     h.fake->dir = g.fake->dir;
     h->load_progress();
-    EXPECT_EQ(h->stats, g->stats);
-    EXPECT_EQ(h->tables_won, g->tables_won);
-    EXPECT_EQ(h->custom, g->custom);
-    EXPECT_EQ(h->player_name, "EVA");
-    EXPECT_TRUE(h->name_asked);
-    EXPECT_EQ(h->difficulty, 0);
-    EXPECT_EQ(h->multi_mode, "bomb");
-    EXPECT_EQ(h->challenge_stars, g->challenge_stars);
-    EXPECT_EQ(h->player_names, g->player_names);
-    EXPECT_EQ(h->slot_paints, g->slot_paints);
+    EXPECT_EQ(h->record().stats, g->record().stats);
+    EXPECT_EQ(h->record().tables_won, g->record().tables_won);
+    EXPECT_EQ(h->record().custom, g->record().custom);
+    EXPECT_EQ(h->record().player_name, "EVA");
+    EXPECT_TRUE(h->record().name_asked);
+    EXPECT_EQ(h->record().difficulty, 0);
+    EXPECT_EQ(h->setup().multi_mode, "bomb");
+    EXPECT_EQ(h->record().challenge_stars, g->record().challenge_stars);
+    EXPECT_EQ(h->record().player_names, g->record().player_names);
+    EXPECT_EQ(h->record().slot_paints, g->record().slot_paints);
 }
 
 TEST(ProgressFile, CorruptFileIsKeptAsBackupAndDefaultsStay) {
@@ -214,7 +216,7 @@ TEST(ProgressFile, CorruptFileIsKeptAsBackupAndDefaultsStay) {
     const std::string broken = "[progress]\nstats={\"wins\": 12,\n";
     write_text(g.fake->dir / "progress.cfg", broken);
     g->load_progress();
-    EXPECT_EQ(g->stats["wins"], 0);
+    EXPECT_EQ(g->record().stats["wins"], 0);
     ASSERT_TRUE(std::filesystem::exists(g.fake->dir / "progress.cfg.bad"));
     std::ifstream in(g.fake->dir / "progress.cfg.bad", std::ios::binary);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
@@ -231,7 +233,7 @@ TEST(ProgressFile, KillDuringSaveLosesNothing) {
     {
         GameBox g;
         g.fake->dir = dir;
-        g->stats["wins"] = 1;
+        g->record().stats["wins"] = 1;
         ASSERT_TRUE(g->save_progress());
     }
     for (int round = 0; round < 6; ++round) {
@@ -241,9 +243,9 @@ TEST(ProgressFile, KillDuringSaveLosesNothing) {
             GameBox g;
             g.fake->dir = dir;
             for (int i = 0; i < 40; ++i)
-                g->custom.set("car" + std::to_string(i), eng::Dictionary{{"rims", i % 5}});
+                g->record().custom.set("car" + std::to_string(i), eng::Dictionary{{"rims", i % 5}});
             for (int64_t n = 2;; ++n) {
-                g->stats["wins"] = n;
+                g->record().stats["wins"] = n;
                 g->save_progress();
             }
         }
@@ -255,6 +257,6 @@ TEST(ProgressFile, KillDuringSaveLosesNothing) {
         ConfigFile f;
         ASSERT_EQ(f.load(dir / "progress.cfg"), ConfigFile::LoadResult::Ok) << "round " << round;
         h->load_progress();
-        EXPECT_GE(h->stats["wins"], 1);
+        EXPECT_GE(h->record().stats["wins"], 1);
     }
 }

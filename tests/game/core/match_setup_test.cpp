@@ -22,18 +22,18 @@ bool distinct(const Ids& ids) {
 TEST(LineUp, QuickGameOnTheVanDrawsThreeOthersAfresh) {
     GameBox g;
     g->seed_random(7);
-    g->selected_car = 3;
+    g->setup().selected_car = 3;
     std::set<Ids> draws;
     for (int i = 0; i < 8; ++i) {
         g->reset_match();
-        ASSERT_EQ(g->match_cars.size(), 4u);
-        EXPECT_EQ(g->match_cars[0], "van");
-        EXPECT_TRUE(distinct(g->match_cars));
-        draws.insert(g->match_cars);
+        ASSERT_EQ(g->match().match_cars.size(), 4u);
+        EXPECT_EQ(g->match().match_cars[0], "van");
+        EXPECT_TRUE(distinct(g->match().match_cars));
+        draws.insert(g->match().match_cars);
     }
     EXPECT_GT(draws.size(), 1u);
-    EXPECT_EQ(g->scores.size(), 10u);
-    EXPECT_EQ(g->round_number, 1);
+    EXPECT_EQ(g->match().scores.size(), 10u);
+    EXPECT_EQ(g->match().round_number, 1);
 }
 
 TEST(LineUp, CarCountsByMode) {
@@ -51,59 +51,60 @@ TEST(LineUp, CarCountsByMode) {
     };
     for (const Case& c : cases) {
         GameBox g;
-        g->mode = "multi";
-        g->multi_mode = c.multi;
+        g->setup().mode = "multi";
+        g->setup().multi_mode = c.multi;
         const char* cars[] = {"rally", "pickup", "buggy", "van"};
-        for (int i = 0; i < c.players; ++i) g->players.push_back(player(i, cars[i]));
+        for (int i = 0; i < c.players; ++i) g->setup().players.push_back(player(i, cars[i]));
         g->reset_match();
         SCOPED_TRACE(c.multi);
-        ASSERT_EQ(g->match_cars.size(), c.count);
-        EXPECT_TRUE(std::equal(c.expect_prefix.begin(), c.expect_prefix.end(), g->match_cars.begin()));
+        ASSERT_EQ(g->match().match_cars.size(), c.count);
+        EXPECT_TRUE(
+            std::equal(c.expect_prefix.begin(), c.expect_prefix.end(), g->match().match_cars.begin()));
         EXPECT_EQ(g->expected_car_count(), int(c.count));
     }
 }
 
 TEST(LineUp, Soccer1PlayerIsRedComputerBlue) {
     GameBox g;
-    g->mode = "multi";
-    g->multi_mode = "soccer1";
+    g->setup().mode = "multi";
+    g->setup().multi_mode = "soccer1";
     g->reset_match();
-    ASSERT_EQ(g->match_cars.size(), 2u);
-    EXPECT_EQ(g->team_of(g->match_cars[0]), 0);
-    EXPECT_EQ(g->team_of(g->match_cars[1]), 1);
+    ASSERT_EQ(g->match().match_cars.size(), 2u);
+    EXPECT_EQ(g->team_of(g->match().match_cars[0]), 0);
+    EXPECT_EQ(g->team_of(g->match().match_cars[1]), 1);
 }
 
 TEST(Teams, ThreePlayersAskingRed) {
     GameBox g;
-    g->mode = "multi";
-    g->multi_mode = "teams";
-    g->players = {player(0, "rally", 0), player(1, "pickup", 0), player(2, "buggy", 0)};
+    g->setup().mode = "multi";
+    g->setup().multi_mode = "teams";
+    g->setup().players = {player(0, "rally", 0), player(1, "pickup", 0), player(2, "buggy", 0)};
     g->reset_match();
-    ASSERT_EQ(g->match_cars.size(), 4u);
+    ASSERT_EQ(g->match().match_cars.size(), 4u);
     EXPECT_EQ(g->team_of("rally"), 0);
     EXPECT_EQ(g->team_of("pickup"), 0);
     EXPECT_EQ(g->team_of("buggy"), 1);
-    EXPECT_EQ(g->team_of(g->match_cars[3]), 1);
+    EXPECT_EQ(g->team_of(g->match().match_cars[3]), 1);
 }
 
 TEST(Teams, OneBluePlayerAndThreeComputers) {
     GameBox g;
-    g->mode = "multi";
-    g->multi_mode = "teams";
-    g->players = {player(0, "van", 1)};
+    g->setup().mode = "multi";
+    g->setup().multi_mode = "teams";
+    g->setup().players = {player(0, "van", 1)};
     g->reset_match();
-    ASSERT_EQ(g->match_cars.size(), 4u);
+    ASSERT_EQ(g->match().match_cars.size(), 4u);
     EXPECT_EQ(g->team_of("van"), 1);
-    EXPECT_EQ(g->team_of(g->match_cars[1]), 0);
-    EXPECT_EQ(g->team_of(g->match_cars[2]), 0);
-    EXPECT_EQ(g->team_of(g->match_cars[3]), 1);
+    EXPECT_EQ(g->team_of(g->match().match_cars[1]), 0);
+    EXPECT_EQ(g->team_of(g->match().match_cars[2]), 0);
+    EXPECT_EQ(g->team_of(g->match().match_cars[3]), 1);
 }
 
 TEST(Teams, MissingTeamFollowsIndex) {
     GameBox g;
-    g->mode = "multi";
-    g->multi_mode = "teams";
-    g->players = {player(0, "rally"), player(1, "pickup")};
+    g->setup().mode = "multi";
+    g->setup().multi_mode = "teams";
+    g->setup().players = {player(0, "rally"), player(1, "pickup")};
     g->reset_match();
     EXPECT_EQ(g->team_of("rally"), 0);
     EXPECT_EQ(g->team_of("pickup"), 1);
@@ -112,12 +113,12 @@ TEST(Teams, MissingTeamFollowsIndex) {
 struct SwapFixture : ::testing::Test {
     GameBox g;
     void SetUp() override {
-        g->mode = "multi";
-        g->multi_mode = "teams";
-        g->players = {player(0, "rally", 0)};
+        g->setup().mode = "multi";
+        g->setup().multi_mode = "teams";
+        g->setup().players = {player(0, "rally", 0)};
         g->reset_match();
-        g->match_cars = {"rally", "pickup", "buggy", "van"};
-        g->car_teams = {{"rally", 0}, {"pickup", 0}, {"buggy", 1}, {"van", 1}};
+        g->match().match_cars = {"rally", "pickup", "buggy", "van"};
+        g->match().car_teams = {{"rally", 0}, {"pickup", 0}, {"buggy", 1}, {"van", 1}};
     }
 };
 
@@ -128,40 +129,40 @@ TEST_F(SwapFixture, HumanMovesAndFirstComputerOfDestinationComesBack) {
     EXPECT_EQ(g->team_of("rally"), 0);
     EXPECT_EQ(g->next_team_of("rally"), 1);
     EXPECT_EQ(g->next_team_of("buggy"), 0);
-    EXPECT_EQ(g->players[0].team, 1);
+    EXPECT_EQ(g->setup().players[0].team, 1);
     g->apply_pending_teams();
     EXPECT_EQ(g->team_of("rally"), 1);
-    EXPECT_TRUE(g->pending_teams.empty());
+    EXPECT_TRUE(g->match().pending_teams.empty());
 }
 
 TEST_F(SwapFixture, MovingBackLeavesNoPendingEntry) {
-    g->car_teams = {{"rally", 0}, {"pickup", 0}, {"buggy", 1}, {"van", 1}};
+    g->match().car_teams = {{"rally", 0}, {"pickup", 0}, {"buggy", 1}, {"van", 1}};
     g->swap_team("rally");
     g->swap_team("rally");
-    EXPECT_FALSE(g->pending_teams.count("rally"));
+    EXPECT_FALSE(g->match().pending_teams.count("rally"));
 }
 
 TEST_F(SwapFixture, OnlyCarOfATeamStays) {
-    g->car_teams = {{"rally", 0}, {"pickup", 1}, {"buggy", 1}, {"van", 1}};
+    g->match().car_teams = {{"rally", 0}, {"pickup", 1}, {"buggy", 1}, {"van", 1}};
     EXPECT_TRUE(g->swap_team("rally").empty());
-    EXPECT_TRUE(g->pending_teams.empty());
+    EXPECT_TRUE(g->match().pending_teams.empty());
 }
 
 TEST_F(SwapFixture, RefusedWhereSwapsAreNotOffered) {
-    g->match_winner_team = 0;
+    g->match().match_winner_team = 0;
     EXPECT_FALSE(g->can_swap_teams());
     EXPECT_TRUE(g->swap_team("rally").empty());
-    g->match_winner_team = -1;
-    g->multi_mode = "ffa";
+    g->match().match_winner_team = -1;
+    g->setup().multi_mode = "ffa";
     EXPECT_FALSE(g->can_swap_teams());
-    g->multi_mode = "soccer1";
+    g->setup().multi_mode = "soccer1";
     EXPECT_FALSE(g->can_swap_teams());
-    g->multi_mode = "soccer";
+    g->setup().multi_mode = "soccer";
     EXPECT_TRUE(g->can_swap_teams());
 }
 
 TEST_F(SwapFixture, FootballSwapIsImmediate) {
-    g->multi_mode = "soccer";
+    g->setup().multi_mode = "soccer";
     Ids changed = g->swap_team("rally");
     EXPECT_EQ(changed, (Ids{"rally", "buggy"}));
     EXPECT_EQ(g->team_of("rally"), 1);
@@ -172,55 +173,56 @@ TEST(Tournament, StartPicksFourDistinctTables) {
     GameBox g;
     g->seed_random(3);
     g->start_tournament();
-    EXPECT_EQ(g->mode, "tournament");
-    ASSERT_EQ(g->tour_tables.size(), 4u);
-    EXPECT_EQ(std::set<int>(g->tour_tables.begin(), g->tour_tables.end()).size(), 4u);
-    EXPECT_EQ(g->selected_table, g->tour_tables[0]);
-    EXPECT_EQ(g->tour_points.size(), 4u);
+    EXPECT_EQ(g->setup().mode, "tournament");
+    ASSERT_EQ(g->tournament().tour_tables.size(), 4u);
+    EXPECT_EQ(std::set<int>(g->tournament().tour_tables.begin(), g->tournament().tour_tables.end()).size(),
+              4u);
+    EXPECT_EQ(g->setup().selected_table, g->tournament().tour_tables[0]);
+    EXPECT_EQ(g->tournament().tour_points.size(), 4u);
     EXPECT_EQ(g->rounds_to_win(), 2);
-    Ids cars = g->match_cars;
+    Ids cars = g->match().match_cars;
     g->next_tournament_table();
-    EXPECT_EQ(g->match_cars, cars);
-    EXPECT_EQ(g->selected_table, g->tour_tables[1]);
+    EXPECT_EQ(g->match().match_cars, cars);
+    EXPECT_EQ(g->setup().selected_table, g->tournament().tour_tables[1]);
     g->restart_current_match();
-    EXPECT_EQ(g->match_cars, cars);
+    EXPECT_EQ(g->match().match_cars, cars);
 }
 
 TEST(Tournament, PlacementAndPoints) {
     GameBox g;
     g->start_tournament();
-    g->match_cars = {"a", "b", "c", "d"};
-    g->scores = {{"a", 2}, {"b", 1}, {"c", 1}, {"d", 0}};
+    g->match().match_cars = {"a", "b", "c", "d"};
+    g->match().scores = {{"a", 2}, {"b", 1}, {"c", 1}, {"d", 0}};
     // b went out first, c third: c ranks above b.
-    g->round_out_order = {"b", "d", "c"};
-    EXPECT_EQ(g->match_placement(), (Ids{"a", "c", "b", "d"}));
-    g->tour_points = {};
-    g->award_tournament_points();
-    EXPECT_EQ(g->tour_gain["a"], 5);
-    EXPECT_EQ(g->tour_gain["c"], 3);
-    EXPECT_EQ(g->tour_gain["b"], 2);
-    EXPECT_EQ(g->tour_gain["d"], 1);
-    EXPECT_FALSE(g->tour_finished);
-    g->tour_index = 3;
-    g->award_tournament_points();
-    EXPECT_TRUE(g->tour_finished);
-    EXPECT_EQ(g->tour_points["a"], 10);
+    g->match().round_out_order = {"b", "d", "c"};
+    EXPECT_EQ(g->match().match_placement(), (Ids{"a", "c", "b", "d"}));
+    g->tournament().tour_points = {};
+    g->tournament().award_tournament_points(g->match());
+    EXPECT_EQ(g->tournament().tour_gain["a"], 5);
+    EXPECT_EQ(g->tournament().tour_gain["c"], 3);
+    EXPECT_EQ(g->tournament().tour_gain["b"], 2);
+    EXPECT_EQ(g->tournament().tour_gain["d"], 1);
+    EXPECT_FALSE(g->tournament().tour_finished);
+    g->tournament().tour_index = 3;
+    g->tournament().award_tournament_points(g->match());
+    EXPECT_TRUE(g->tournament().tour_finished);
+    EXPECT_EQ(g->tournament().tour_points["a"], 10);
 }
 
 TEST(Tournament, NeverOutRanksAheadOfWentOut) {
     GameBox g;
-    g->match_cars = {"a", "b"};
-    g->scores = {{"a", 0}, {"b", 0}};
-    g->round_out_order = {"a"};
-    EXPECT_EQ(g->match_placement(), (Ids{"b", "a"}));
+    g->match().match_cars = {"a", "b"};
+    g->match().scores = {{"a", 0}, {"b", 0}};
+    g->match().round_out_order = {"a"};
+    EXPECT_EQ(g->match().match_placement(), (Ids{"b", "a"}));
 }
 
 TEST(Tournament, StandingsTieBrokenByLastGain) {
     GameBox g;
-    g->match_cars = {"a", "b", "c"};
-    g->tour_points = {{"a", 8}, {"b", 8}, {"c", 9}};
-    g->tour_gain = {{"a", 1}, {"b", 5}, {"c", 2}};
-    EXPECT_EQ(g->tournament_standings(), (Ids{"c", "b", "a"}));
+    g->match().match_cars = {"a", "b", "c"};
+    g->tournament().tour_points = {{"a", 8}, {"b", 8}, {"c", 9}};
+    g->tournament().tour_gain = {{"a", 1}, {"b", 5}, {"c", 2}};
+    EXPECT_EQ(g->tournament().tournament_standings(g->match().match_cars), (Ids{"c", "b", "a"}));
 }
 
 struct ChallengeFixture : ::testing::Test {
@@ -241,14 +243,14 @@ struct ChallengeFixture : ::testing::Test {
 
 TEST_F(ChallengeFixture, NamedOpponentThatIsThePlayersCarIsReplaced) {
     g->start_challenge("named", "buggy");
-    EXPECT_EQ(g->selected_table, 2);
-    ASSERT_EQ(g->match_cars.size(), 4u);
-    EXPECT_EQ(g->match_cars[0], "buggy");
-    EXPECT_EQ(g->match_cars[1], "taxi");  // named, even though locked
-    EXPECT_NE(g->match_cars[2], "taxi");
-    EXPECT_NE(g->match_cars[2], "buggy");
-    EXPECT_NE(g->match_cars[2], "tractor");
-    EXPECT_EQ(g->match_cars[3], "tractor");
+    EXPECT_EQ(g->setup().selected_table, 2);
+    ASSERT_EQ(g->match().match_cars.size(), 4u);
+    EXPECT_EQ(g->match().match_cars[0], "buggy");
+    EXPECT_EQ(g->match().match_cars[1], "taxi");  // named, even though locked
+    EXPECT_NE(g->match().match_cars[2], "taxi");
+    EXPECT_NE(g->match().match_cars[2], "buggy");
+    EXPECT_NE(g->match().match_cars[2], "tractor");
+    EXPECT_EQ(g->match().match_cars[3], "tractor");
     EXPECT_EQ(g->rounds_to_win(), 1);
     EXPECT_EQ(g->ai_difficulty(), 0);
     EXPECT_DOUBLE_EQ(g->challenge_mod("wind_mult", 1.0).as_real(), 2.4);
@@ -257,28 +259,28 @@ TEST_F(ChallengeFixture, NamedOpponentThatIsThePlayersCarIsReplaced) {
 
 TEST_F(ChallengeFixture, EmptyOpponentsGiveDistinctRandomCars) {
     g->start_challenge("any", "pickup");
-    ASSERT_EQ(g->match_cars.size(), 4u);
-    EXPECT_EQ(g->match_cars[0], "pickup");
-    EXPECT_TRUE(distinct(g->match_cars));
+    ASSERT_EQ(g->match().match_cars.size(), 4u);
+    EXPECT_EQ(g->match().match_cars[0], "pickup");
+    EXPECT_TRUE(distinct(g->match().match_cars));
     EXPECT_EQ(g->expected_car_count(), 4);
 }
 
 TEST_F(ChallengeFixture, LockedFixedCarFallsBack) {
-    g->selected_car = 2;  // buggy, unlocked
+    g->setup().selected_car = 2;  // buggy, unlocked
     g->start_challenge("duel");
-    EXPECT_EQ(g->player_car_id(), "buggy");
-    EXPECT_EQ(g->match_cars, (Ids{"buggy", "van"}));
-    g->selected_car = 9;  // taxi, locked
+    EXPECT_EQ(g->setup().player_car_id(), "buggy");
+    EXPECT_EQ(g->match().match_cars, (Ids{"buggy", "van"}));
+    g->setup().selected_car = 9;  // taxi, locked
     g->start_challenge("named", "monster");
-    EXPECT_EQ(g->player_car_id(), "rally");
-    EXPECT_EQ(g->selected_table, 2);
+    EXPECT_EQ(g->setup().player_car_id(), "rally");
+    EXPECT_EQ(g->setup().selected_table, 2);
 }
 
 TEST_F(ChallengeFixture, ModsOnlyInModeChallenge) {
     g->start_challenge("named");
-    g->mode = "quick";
+    g->setup().mode = "quick";
     EXPECT_DOUBLE_EQ(g->challenge_mod("wind_mult", 1.0).as_real(), 1.0);
-    g->difficulty = 2;
+    g->record().difficulty = 2;
     EXPECT_EQ(g->ai_difficulty(), 2);
     EXPECT_EQ(g->rounds_to_win(), 3);
 }
@@ -286,8 +288,8 @@ TEST_F(ChallengeFixture, ModsOnlyInModeChallenge) {
 TEST_F(ChallengeFixture, RewardsNeedStars) {
     EXPECT_TRUE(g->reward_unlocked("unknown"));
     EXPECT_FALSE(g->reward_unlocked("paint_gold"));
-    g->challenge_stars = {{"a", 3}, {"b", 2}};
-    EXPECT_EQ(g->total_stars(), 5);
+    g->record().challenge_stars = {{"a", 3}, {"b", 2}};
+    EXPECT_EQ(g->record().total_stars(), 5);
     EXPECT_TRUE(g->reward_unlocked("paint_gold"));
 }
 
@@ -295,17 +297,17 @@ TEST(Challenge, WithoutCatalogueEverythingIsEmpty) {
     GameBox g;
     g->start_challenge("named", "van");
     EXPECT_TRUE(g->challenge().empty());
-    EXPECT_EQ(g->match_cars.size(), 4u);
+    EXPECT_EQ(g->match().match_cars.size(), 4u);
     EXPECT_TRUE(g->reward_unlocked("paint_gold"));
 }
 
 TEST(QuickGame, ClearsPlayersAndChallenge) {
     GameBox g;
-    g->mode = "challenge";
-    g->challenge_id = "x";
-    g->players = {player(0, "van")};
+    g->setup().mode = "challenge";
+    g->setup().challenge_id = "x";
+    g->setup().players = {player(0, "van")};
     g->set_quick_game();
-    EXPECT_EQ(g->mode, "quick");
-    EXPECT_TRUE(g->players.empty());
-    EXPECT_EQ(g->challenge_id, "");
+    EXPECT_EQ(g->setup().mode, "quick");
+    EXPECT_TRUE(g->setup().players.empty());
+    EXPECT_EQ(g->setup().challenge_id, "");
 }

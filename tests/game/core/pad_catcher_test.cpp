@@ -56,11 +56,12 @@ struct Catcher : ::testing::Test {
             if (ev.type == eng::InputEvent::Type::JoyButton) seen.push_back(ev);
             return false;
         });
-        game->pad_maps.set("legacy0000000000",
-                           eng::Dictionary{{"name", "Wireless Controller"},
-                                           {"raw", raw_table({{"a", 1}, {"b", 17}, {"x", 0}, {"y", 2}})}});
-        game->pad_maps.set("partial000000000",
-                           eng::Dictionary{{"name", "Pad"}, {"raw", raw_table({{"a", 3}, {"b", 5}})}});
+        game->pads().pad_maps.set(
+            "legacy0000000000",
+            eng::Dictionary{{"name", "Wireless Controller"},
+                            {"raw", raw_table({{"a", 1}, {"b", 17}, {"x", 0}, {"y", 2}})}});
+        game->pads().pad_maps.set("partial000000000",
+                                  eng::Dictionary{{"name", "Pad"}, {"raw", raw_table({{"a", 3}, {"b", 5}})}});
         run.step(1);
     }
     int press(int device, int raw) {
@@ -122,9 +123,9 @@ TEST_F(Catcher, MarkedAndPhoneEventsPassUnchanged) {
 }
 
 TEST_F(Catcher, RawButtonsReachTheControllerTestAndTheSetupOverlay) {
-    game->pad_setup_open = true;
+    game->pads().pad_setup_open = true;
     EXPECT_EQ(press(0, 1), 1);
-    game->pad_setup_open = false;
+    game->pads().pad_setup_open = false;
     run.tree.change_screen("ControllerTest");
     run.step(1);
     EXPECT_TRUE(game->pad_capture_active());
@@ -132,7 +133,7 @@ TEST_F(Catcher, RawButtonsReachTheControllerTestAndTheSetupOverlay) {
 }
 
 TEST_F(Catcher, StoredKeyBecomesAControllerPress) {
-    game->pad_keys.set("a", 13);  // Enter's key code
+    game->pads().pad_keys.set("a", 13);  // Enter's key code
     seen.clear();
     input->parse_input_event(eng::InputEvent::key(40, true, 13));
     run.step(1);
@@ -149,9 +150,9 @@ TEST_F(Catcher, StoredKeyBecomesAControllerPress) {
     run.step(1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].pressed);
-    game->last_joy_device = 2;
+    game->pads().last_joy_device = 2;
     seen.clear();
-    game->pad_keys.set("b", 27);
+    game->pads().pad_keys.set("b", 27);
     input->parse_input_event(eng::InputEvent::key(41, true, 27));
     run.step(1);
     ASSERT_EQ(seen.size(), 1u);
@@ -163,14 +164,14 @@ TEST_F(Catcher, PlayStationLegacyLayoutIsRecognisedOnce) {
     plat->pads.push_back({3, "ps00000000000000", "Sony DualShock 4"});
     game->on_controller_connected(3);
     EXPECT_TRUE(game->pad_watch_list().count("ps00000000000000"));
-    game->language = "nl";  // the message is translated; Dutch shows the source text
+    game->settings().language = "nl";  // the message is translated; Dutch shows the source text
     game->apply_language();
     std::vector<std::string> messages;
-    game->pad_layout_changed.connect([&](std::string m) { messages.push_back(m); });
+    game->pads().pad_layout_changed.connect([&](std::string m) { messages.push_back(m); });
     EXPECT_EQ(press(3, 0), 0);  // cross acts as B until recognised
     EXPECT_EQ(press(3, 17), 17);
     EXPECT_EQ(messages, std::vector<std::string>{"PS-CONTROLLER HERKEND: KRUISJE = VERDER, RONDJE = TERUG"});
-    EXPECT_TRUE(game->pad_maps.has("ps00000000000000"));
+    EXPECT_TRUE(game->pads().pad_maps.has("ps00000000000000"));
     EXPECT_FALSE(game->pad_watch_list().count("ps00000000000000"));
     EXPECT_EQ(press(3, 1), eng::JOY_BUTTON_A);
     press(3, 17);
@@ -199,7 +200,7 @@ TEST_F(Catcher, SystemBackRequestBecomesUiCancelEvenWhilePaused) {
     run.step(2);
     EXPECT_FALSE(input->is_action_pressed("ui_cancel"));
     // During a capture the overlay takes the back press itself.
-    game->pad_setup_open = true;
+    game->pads().pad_setup_open = true;
     bool reached = false;
     input->add_handler(nullptr, eng::InputStage::Overlay, [&](const eng::InputEvent& ev) {
         reached |= ev.type == eng::InputEvent::Type::Key && ev.scancode == pf::BACK_REQUEST_SCANCODE;

@@ -90,7 +90,7 @@ TEST_F(Setup, OpensOverTheScreenPausedAndInRawCapture) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->layer, PadSetupOverlay::LAYER);
     EXPECT_TRUE(run.tree.paused);
-    EXPECT_TRUE(game->pad_setup_open);
+    EXPECT_TRUE(game->pads().pad_setup_open);
     EXPECT_TRUE(game->pad_capture_active());
     EXPECT_EQ(o->device(), 0);
     EXPECT_EQ(o->step(), PadSetupOverlay::STEP_CONFIRM);
@@ -123,7 +123,7 @@ TEST_F(Setup, ConfirmAndBackButtonsAreStoredAndTheOverlayClosesLater) {
     EXPECT_EQ(fake->clicks, 2);
     EXPECT_EQ(sounds, std::vector<std::string>{"unlock"});
     // The older PlayStation layout also gets its X and Y.
-    EXPECT_EQ(game->pad_maps.get_dict("guid0"),
+    EXPECT_EQ(game->pads().pad_maps.get_dict("guid0"),
               (eng::Dictionary{{"name", "Wireless Controller"},
                                {"raw", eng::Dictionary{{"a", 1}, {"b", 17}, {"x", 0}, {"y", 2}}}}));
     EXPECT_TRUE(game->pad_watch_list().empty());
@@ -137,7 +137,7 @@ TEST_F(Setup, ConfirmAndBackButtonsAreStoredAndTheOverlayClosesLater) {
     run.step_seconds(0.3);
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_FALSE(run.tree.paused);
-    EXPECT_FALSE(game->pad_setup_open);
+    EXPECT_FALSE(game->pads().pad_setup_open);
     EXPECT_FALSE(game->pad_capture_active());
 }
 
@@ -178,8 +178,8 @@ TEST(PadSetup, EachKindOfPressStoresItsOwnWay) {
         c.confirm(s);
         c.back(s);
         ASSERT_EQ(s.overlay()->step(), PadSetupOverlay::STEP_DONE);
-        EXPECT_EQ(s.game->pad_maps.get_dict("guid0").get_dict("raw"), c.raw);
-        EXPECT_EQ(s.game->pad_keys, c.keys);
+        EXPECT_EQ(s.game->pads().pad_maps.get_dict("guid0").get_dict("raw"), c.raw);
+        EXPECT_EQ(s.game->pads().pad_keys, c.keys);
         s.run.step_seconds(1.3);
         EXPECT_EQ(s.overlay(), nullptr);
         // Stored: never offered again.
@@ -217,7 +217,7 @@ TEST_F(Setup, TheSameButtonTwiceIsRefused) {
     EXPECT_EQ(o->step(), PadSetupOverlay::STEP_BACK);
     press(0, 7);
     EXPECT_EQ(o->step(), PadSetupOverlay::STEP_DONE);
-    EXPECT_EQ(game->pad_maps.get_dict("guid0").get_dict("raw"), (eng::Dictionary{{"a", 5}, {"b", 7}}));
+    EXPECT_EQ(game->pads().pad_maps.get_dict("guid0").get_dict("raw"), (eng::Dictionary{{"a", 5}, {"b", 7}}));
 }
 
 // A press too soon after opening, after a taken press or after "OPNIEUW" shows but counts for nothing.
@@ -265,7 +265,7 @@ TEST_F(Setup, KeysAreNoAnswerAndKeepTheirJobs) {
     EXPECT_EQ(o->step(), PadSetupOverlay::STEP_BACK);
     press(0, 3);
     ASSERT_EQ(o->step(), PadSetupOverlay::STEP_DONE);
-    EXPECT_TRUE(game->pad_keys.empty());
+    EXPECT_TRUE(game->pads().pad_keys.empty());
     run.step_seconds(1.3);
     ASSERT_EQ(overlay(), nullptr);
     // Afterwards Space and Escape reach the screen as keys, not as controller presses.
@@ -292,8 +292,8 @@ TEST_F(Setup, AnotherControllerIsAskedByItsOwnOverlay) {
     EXPECT_EQ(seen(), "ontvangen: knop 0");
     press(0, 1);
     ASSERT_EQ(o->step(), PadSetupOverlay::STEP_DONE);
-    EXPECT_EQ(game->pad_maps.get_dict("guid0").get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
-    EXPECT_FALSE(game->pad_maps.has("guid1"));
+    EXPECT_EQ(game->pads().pad_maps.get_dict("guid0").get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
+    EXPECT_FALSE(game->pads().pad_maps.has("guid1"));
     run.step_seconds(1.3 + 0.6);
     PadSetupOverlay* next = overlay();
     ASSERT_NE(next, nullptr);
@@ -302,8 +302,8 @@ TEST_F(Setup, AnotherControllerIsAskedByItsOwnOverlay) {
     EXPECT_EQ(next->step(), PadSetupOverlay::STEP_CONFIRM);
     press(1, 4 + 1);
     press(1, 7);
-    EXPECT_EQ(game->pad_maps.get_dict("guid1").get_dict("raw"), (eng::Dictionary{{"a", 5}, {"b", 7}}));
-    EXPECT_EQ(game->pad_maps.get_dict("guid0").get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
+    EXPECT_EQ(game->pads().pad_maps.get_dict("guid1").get_dict("raw"), (eng::Dictionary{{"a", 5}, {"b", 7}}));
+    EXPECT_EQ(game->pads().pad_maps.get_dict("guid0").get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
 }
 
 TEST_F(Setup, AConnectedControllerNobodyPressesIsNeverAsked) {
@@ -334,7 +334,7 @@ TEST_F(Setup, APressOfAControllerUnpluggedSinceIsForgotten) {
 // A LAN game runs on for everyone else: it is never paused for one player's controller.
 TEST_F(Setup, ALanGameIsNeverPausedForIt) {
     start();
-    game->net_online = true;
+    game->setup().net_online = true;
     EXPECT_EQ(open(), nullptr);
     EXPECT_FALSE(run.tree.paused);
     // Asked for all the same (say by the settings), it still leaves the game running.
@@ -346,8 +346,8 @@ TEST_F(Setup, ALanGameIsNeverPausedForIt) {
     o->skip();
     EXPECT_FALSE(run.tree.paused);
     // Once the LAN game is over, the controller that was pressed during it is asked.
-    game->pad_skip.clear();
-    game->net_online = false;
+    game->pads().pad_skip.clear();
+    game->setup().net_online = false;
     EXPECT_NE(open(), nullptr);
     EXPECT_TRUE(run.tree.paused);
 }
@@ -365,7 +365,7 @@ TEST_F(Setup, ControllerAndKeyInputStopsAtTheOverlay) {
     start();
     open();
     below.clear();
-    game->last_joy_device = -1;  // the press that asked for it came before
+    game->pads().last_joy_device = -1;  // the press that asked for it came before
     fake->action_presses.clear();
     send(eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_LEFT, true, eng::Vec2(5, 5)));
     EXPECT_EQ(below.size(), 1u);
@@ -378,7 +378,7 @@ TEST_F(Setup, ControllerAndKeyInputStopsAtTheOverlay) {
     EXPECT_TRUE(below.empty());
     EXPECT_FALSE(input().is_joy_button_pressed(0, 9));
     EXPECT_TRUE(fake->action_presses.empty());  // the back gesture was no ui_cancel
-    EXPECT_EQ(game->last_joy_device, -1);
+    EXPECT_EQ(game->pads().last_joy_device, -1);
     // Once done, even the pointer stops there until it closes.
     ASSERT_EQ(overlay()->step(), PadSetupOverlay::STEP_DONE);
     send(eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_LEFT, true, eng::Vec2(5, 5)));
@@ -389,10 +389,10 @@ TEST_F(Setup, SkipMarksTheControllerAndClosesAtOnce) {
     start();
     PadSetupOverlay* o = open();
     o->skip_button()->pressed.emit();
-    EXPECT_TRUE(game->pad_skip.has("guid0"));
-    EXPECT_FALSE(game->pad_maps.has("guid0"));
+    EXPECT_TRUE(game->pads().pad_skip.has("guid0"));
+    EXPECT_FALSE(game->pads().pad_maps.has("guid0"));
     EXPECT_FALSE(run.tree.paused);
-    EXPECT_FALSE(game->pad_setup_open);
+    EXPECT_FALSE(game->pads().pad_setup_open);
     EXPECT_GE(fake->clicks, 1);
     run.step(1);
     EXPECT_EQ(overlay(), nullptr);
@@ -408,12 +408,13 @@ TEST_F(Setup, SkipAfterTheControllerWasUnpluggedStillCounts) {
     PadSetupOverlay* o = open();
     fake->pads.clear();
     o->skip();
-    EXPECT_TRUE(game->pad_skip.has("guid0"));
+    EXPECT_TRUE(game->pads().pad_skip.has("guid0"));
 }
 
 TEST_F(Setup, ClosingTwiceFinishesOnce) {
     start();
-    game->pad_setup_factory = [this](int device, std::function<void()> done) -> std::unique_ptr<eng::Node> {
+    game->pads().pad_setup_factory = [this](int device,
+                                            std::function<void()> done) -> std::unique_ptr<eng::Node> {
         return std::make_unique<PadSetupOverlay>(*game, device, [this, done] {
             ++finished;
             done();
@@ -425,7 +426,7 @@ TEST_F(Setup, ClosingTwiceFinishesOnce) {
     o->close();
     o->skip();
     EXPECT_EQ(finished, 1);
-    EXPECT_TRUE(game->pad_skip.empty());
+    EXPECT_TRUE(game->pads().pad_skip.empty());
 }
 
 TEST_F(Setup, AControllerPluggedInMeanwhileIsCapturedToo) {
@@ -473,7 +474,7 @@ TEST_F(Setup, RemovedWithoutClosingReleasesTheGame) {
     o->queue_free();
     run.step(1);
     EXPECT_EQ(overlay(), nullptr);
-    EXPECT_FALSE(game->pad_setup_open);
+    EXPECT_FALSE(game->pads().pad_setup_open);
     EXPECT_FALSE(run.tree.paused);
     EXPECT_FALSE(game->pad_capture_active());
 }
@@ -596,7 +597,7 @@ TEST_F(VirtualSetup, ARealControllerIsSetUpAndThenTranslated) {
     EXPECT_EQ(o->back(), joy(2));
     EXPECT_TRUE(screen_saw.empty());
     const std::string guid = input->get_joy_guid(0);
-    EXPECT_EQ(game->pad_maps.get_dict(guid).get_dict("raw"), (eng::Dictionary{{"a", 3}, {"b", 2}}));
+    EXPECT_EQ(game->pads().pad_maps.get_dict(guid).get_dict("raw"), (eng::Dictionary{{"a", 3}, {"b", 2}}));
     wait(1.3);
     ASSERT_EQ(overlay(), nullptr);
     EXPECT_FALSE(run->tree.paused);
@@ -621,8 +622,8 @@ TEST_F(VirtualSetup, TwoRealControllersEachGetTheirOwnTable) {
     EXPECT_EQ(o->device(), 0);
     EXPECT_EQ(o->step(), PadSetupOverlay::STEP_BACK);
     press_raw(first, 1);
-    EXPECT_EQ(game->pad_maps.get_dict(guid0).get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
-    EXPECT_FALSE(game->pad_maps.has(guid1));
+    EXPECT_EQ(game->pads().pad_maps.get_dict(guid0).get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
+    EXPECT_FALSE(game->pads().pad_maps.has(guid1));
     wait(1.3 + 0.6);
     o = overlay();
     ASSERT_NE(o, nullptr);
@@ -630,8 +631,8 @@ TEST_F(VirtualSetup, TwoRealControllersEachGetTheirOwnTable) {
     EXPECT_EQ(o->device(), 1);
     press_raw(second, 5);
     press_raw(second, 7);
-    EXPECT_EQ(game->pad_maps.get_dict(guid1).get_dict("raw"), (eng::Dictionary{{"a", 5}, {"b", 7}}));
-    EXPECT_EQ(game->pad_maps.get_dict(guid0).get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
+    EXPECT_EQ(game->pads().pad_maps.get_dict(guid1).get_dict("raw"), (eng::Dictionary{{"a", 5}, {"b", 7}}));
+    EXPECT_EQ(game->pads().pad_maps.get_dict(guid0).get_dict("raw"), (eng::Dictionary{{"a", 0}, {"b", 1}}));
 }
 
 // Keys from SDL's own event queue are no answer, and no key is stored.
@@ -658,5 +659,5 @@ TEST_F(VirtualSetup, RealKeysAreNoAnswer) {
     press_raw(idx, 0);
     press_raw(idx, 1);
     EXPECT_EQ(o->step(), PadSetupOverlay::STEP_DONE);
-    EXPECT_TRUE(game->pad_keys.empty());
+    EXPECT_TRUE(game->pads().pad_keys.empty());
 }

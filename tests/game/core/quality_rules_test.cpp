@@ -54,7 +54,7 @@ struct QualityScene : ::testing::Test {
     void SetUp() override {
         game = static_cast<Game*>(
             run.tree.add_service(std::make_unique<Game>(std::make_unique<pf::test::FakePlatform>())));
-        game->quality = 3;
+        game->settings().quality = 3;
         run.tree.register_screen("table", [this] {
             auto root = std::make_unique<eng::Node>("Table");
             // The builder sets its values right after adding, in the same frame.
@@ -76,7 +76,7 @@ struct QualityScene : ::testing::Test {
         run.step(1);
     }
     void set_quality(int q) {
-        game->quality = q;
+        game->settings().quality = q;
         game->apply_settings();
     }
 };

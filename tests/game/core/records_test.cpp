@@ -29,33 +29,33 @@ TEST(Records, WonAndLostMatchesCountTheirCounters) {
     };
     for (const Case& c : cases) {
         GameBox g;
-        g->tables_won = c.tables_before;
-        g->stats["tables_won"] = int64_t(c.tables_before.size());
+        g->record().tables_won = c.tables_before;
+        g->record().stats["tables_won"] = int64_t(c.tables_before.size());
         g->record_match(c.won, "kitchen");
-        EXPECT_EQ(g->stats["wins"], c.wins);
-        EXPECT_EQ(g->stats["matches"], c.matches);
-        EXPECT_EQ(g->tables_won.size(), c.tables_after);
-        EXPECT_EQ(g->stats["tables_won"], int64_t(c.tables_after));
+        EXPECT_EQ(g->record().stats["wins"], c.wins);
+        EXPECT_EQ(g->record().stats["matches"], c.matches);
+        EXPECT_EQ(g->record().tables_won.size(), c.tables_after);
+        EXPECT_EQ(g->record().stats["tables_won"], int64_t(c.tables_after));
     }
 }
 
 TEST(Records, KnockoutsDuringTheMatchUnlockTheSchoolBus) {
     for (bool won : {true, false}) {
         GameBox g;
-        g->stats["knockouts"] = 14;
+        g->record().stats["knockouts"] = 14;
         g->reset_match();
-        g->add_stat("knockouts", 2);
+        g->record().add_stat("knockouts", 2);
         std::vector<std::string> unlocked = g->record_match(won, "desk");
         EXPECT_EQ(unlocked, std::vector<std::string>{"schoolbus"});
-        EXPECT_EQ(g->new_unlocks, unlocked);
+        EXPECT_EQ(g->match().new_unlocks, unlocked);
         g->reset_match();
-        EXPECT_TRUE(g->new_unlocks.empty());
+        EXPECT_TRUE(g->match().new_unlocks.empty());
     }
 }
 
 TEST(Records, ThirdWinUnlocksTheMonsterTruck) {
     GameBox g;
-    g->stats["wins"] = 2;
+    g->record().stats["wins"] = 2;
     g->reset_match();
     EXPECT_EQ(g->record_match(true, "pool"), std::vector<std::string>{"monster"});
     g->reset_match();
@@ -64,18 +64,18 @@ TEST(Records, ThirdWinUnlocksTheMonsterTruck) {
 
 TEST(Records, WithoutSnapshotTheCurrentUnlocksCount) {
     GameBox g;
-    g->stats["matches"] = 9;
+    g->record().stats["matches"] = 9;
     // No reset_match: nothing was unlocked "before", so the match finds what it unlocks now.
     EXPECT_EQ(g->record_match(false, "pool"), std::vector<std::string>{"icecream"});
 }
 
 TEST(Records, AddStatStartsMissingCounters) {
     GameBox g;
-    g->stats.erase("rounds_won");
-    g->add_stat("rounds_won");
-    EXPECT_EQ(g->stats["rounds_won"], 1);
-    g->add_stat("laps", 5);
-    EXPECT_EQ(g->stats["laps"], 5);
+    g->record().stats.erase("rounds_won");
+    g->record().add_stat("rounds_won");
+    EXPECT_EQ(g->record().stats["rounds_won"], 1);
+    g->record().add_stat("laps", 5);
+    EXPECT_EQ(g->record().stats["laps"], 5);
 }
 
 TEST(Records, ReportReachesProgressWhenPresent) {
@@ -84,12 +84,12 @@ TEST(Records, ReportReachesProgressWhenPresent) {
     pf::Game* g = static_cast<pf::Game*>(run.tree.add_service(std::move(box)));
     auto* progress =
         static_cast<RecordingProgress*>(run.tree.add_service(std::make_unique<RecordingProgress>()));
-    g->mode = "tournament";
-    g->multi_mode = "teams";
-    g->selected_car = 4;
+    g->setup().mode = "tournament";
+    g->setup().multi_mode = "teams";
+    g->setup().selected_car = 4;
     g->reset_match();
-    g->match_knockouts = 3;
-    g->match_elapsed = 81.5;
+    g->match().match_knockouts = 3;
+    g->match().match_elapsed = 81.5;
     g->record_match(true, "bathroom");
     ASSERT_EQ(progress->reports.size(), 1u);
     const eng::Dictionary& r = progress->reports[0];
@@ -102,7 +102,7 @@ TEST(Records, ReportReachesProgressWhenPresent) {
     EXPECT_DOUBLE_EQ(r.get_real("duration"), 81.5);
     EXPECT_FALSE(r.get_bool("used_boost", true));
 
-    g->mode = "multi";
+    g->setup().mode = "multi";
     EXPECT_EQ(g->match_report(false, "x").get_string("multi_mode"), "teams");
 
     g->progress_event("goal", eng::Dictionary{{"human", true}, {"team", 1}});
@@ -114,9 +114,9 @@ TEST(Records, WithoutProgressStillCountsAndSaves) {
     eng::HeadlessRunner run;
     auto* g = static_cast<pf::Game*>(
         run.tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::test::FakePlatform>())));
-    g->stats["wins"] = 2;
+    g->record().stats["wins"] = 2;
     g->reset_match();
     EXPECT_EQ(g->record_match(true, "kitchen"), std::vector<std::string>{"monster"});
     g->progress_event("lap");
-    EXPECT_EQ(g->stats["matches"], 1);
+    EXPECT_EQ(g->record().stats["matches"], 1);
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/headless_runner.h"
 #include "engine/scene/node3d.h"
 #include "fake_platform.h"
+#include "game/core/match_context.h"
 #include "game/core/sound_table.h"
 
 using pf::SoundPlayer;
@@ -25,6 +26,9 @@ struct FakeCar : eng::Node3D, pf::SoundCar {
     }
     pf::SoundCarState state;
     pf::SoundCarState sound_state() const override { return state; }
+    // Like a real car, it joins the match's car list while it is in the scene.
+    void _enter_tree() override { pf::MatchContext::of(*this)->car_entered(this); }
+    void _exit_tree() override { pf::MatchContext::of(*this)->car_left(this); }
 };
 
 struct Sound : ::testing::Test {

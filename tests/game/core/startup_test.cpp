@@ -55,7 +55,7 @@ TEST_F(Started, StartUpRunsInItsFixedOrder) {
               (std::vector<std::string>{"physics_interpolation_off", "actions", "settings", "language",
                                         "progress", "pad_maps", "controllers", "frame_counter_and_settings",
                                         "ui_sounds", "pad_catcher", "node_hook", "reset_match"}));
-    EXPECT_EQ(game->match_cars.size(), 4u);
+    EXPECT_EQ(game->match().match_cars.size(), 4u);
     EXPECT_TRUE(fake->map.has_action("steer_left"));
 }
 
@@ -75,13 +75,13 @@ TEST_F(Started, StoredTablesAreInstalledAfterTheSettingsAreRead) {
 
 TEST_F(Started, LanguageFollowsTheSystemUntilChosen) {
     start([](FakePlatform& p) { p.sys_lang = "nl"; });
-    EXPECT_EQ(game->language, "nl");
+    EXPECT_EQ(game->settings().language, "nl");
     EXPECT_EQ(fake->locale, "nl");
-    EXPECT_EQ(game->language_name(), "NEDERLANDS");
-    game->language = "en";
+    EXPECT_EQ(game->settings().language_name(), "NEDERLANDS");
+    game->settings().language = "en";
     game->apply_language();
     EXPECT_EQ(fake->locale, "en");
-    EXPECT_EQ(game->language_name(), "ENGLISH");
+    EXPECT_EQ(game->settings().language_name(), "ENGLISH");
 }
 
 TEST_F(Started, CatcherStaysTheLastChildOfTheRoot) {
@@ -113,17 +113,17 @@ TEST_F(Started, FocusSoundGateOpensAfterStartAndEveryChangeOfScreen) {
 
 TEST_F(Started, GotoClearsTouchValuesButNotTheHornCounter) {
     start();
-    game->touch_steer = -0.7;
-    game->touch_throttle = 1;
-    game->touch_boost = true;
-    game->touch_horn = 5;
+    game->touch().touch_steer = -0.7;
+    game->touch().touch_throttle = 1;
+    game->touch().touch_boost = true;
+    game->touch().touch_horn = 5;
     run.tree.time_scale = 0.25;
     run.tree.paused = true;
     game->goto_screen("main_menu");
-    EXPECT_EQ(game->touch_steer, 0.0);
-    EXPECT_EQ(game->touch_throttle, 0);
-    EXPECT_FALSE(game->touch_boost);
-    EXPECT_EQ(game->touch_horn, 5);
+    EXPECT_EQ(game->touch().touch_steer, 0.0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
+    EXPECT_FALSE(game->touch().touch_boost);
+    EXPECT_EQ(game->touch().touch_horn, 5);
     EXPECT_EQ(run.tree.time_scale, 1.0);
     EXPECT_FALSE(run.tree.paused);                  // a new screen never starts stuck in a pause
     EXPECT_EQ(run.tree.current_screen(), nullptr);  // the change waits for the end of the frame
@@ -134,7 +134,7 @@ TEST_F(Started, GotoClearsTouchValuesButNotTheHornCounter) {
 
 TEST_F(Started, GotoKeepsThePauseOfAnOpenControllerSetup) {
     start();
-    game->pad_setup_open = true;
+    game->pads().pad_setup_open = true;
     run.tree.paused = true;
     game->goto_screen("main_menu");
     EXPECT_TRUE(run.tree.paused);
@@ -145,7 +145,7 @@ TEST_F(Started, HostAnnouncesTheEndOfTheMatchOnlyForVictoryAndStandings) {
     auto* net = static_cast<FakeNet*>(run.tree.add_service(std::make_unique<FakeNet>()));
     game->goto_screen("victory");
     EXPECT_EQ(net->host_obj.ended, 0);  // not online
-    game->net_online = true;
+    game->setup().net_online = true;
     game->goto_screen("main_menu");
     EXPECT_EQ(net->host_obj.ended, 0);
     game->goto_screen("victory");
@@ -197,7 +197,7 @@ TEST_F(Started, RumbleRouting) {
         remote->buzzes.clear();
         fake->vibrations.clear();
         fake->handheld.clear();
-        game->last_joy_device = c.last;
+        game->pads().last_joy_device = c.last;
         game->rumble(0.5, 0.8, 0.2, c.phone_ms, c.device);
         SCOPED_TRACE("last " + std::to_string(c.last) + " device " + std::to_string(c.device));
         EXPECT_EQ(remote->buzzes, c.buzz);
@@ -206,7 +206,7 @@ TEST_F(Started, RumbleRouting) {
         EXPECT_EQ(pads, c.pad);
         EXPECT_EQ(fake->handheld, c.handheld);
     }
-    game->last_joy_device = 0;
+    game->pads().last_joy_device = 0;
     fake->vibrations.clear();
     game->rumble(-1.0, 3.0, 0.1);
     ASSERT_EQ(fake->vibrations.size(), 1u);
@@ -220,15 +220,15 @@ TEST_F(Started, RemoteDevicesAnswerWithoutTheService) {
     EXPECT_TRUE(game->is_remote_device(107));
     EXPECT_FALSE(game->is_remote_device(108));
     EXPECT_FALSE(game->is_remote_device(0));
-    game->last_joy_device = 101;
+    game->pads().last_joy_device = 101;
     game->rumble(1, 1, 0.1);  // no Remote: nothing happens, nothing fails
     EXPECT_TRUE(fake->vibrations.empty());
 }
 
 TEST_F(Started, BackRequestBecomesBOfTheLastControllerOrUiCancel) {
     start([](FakePlatform& p) { p.pads = {{0, "0300aa", "Pad A"}}; });
-    game->last_joy_device = 0;
-    game->last_joy_time_ms = 1000;
+    game->pads().last_joy_device = 0;
+    game->pads().last_joy_time_ms = 1000;
     fake->now_ms = 11000;  // 10 s after the last press
     game->handle_back_request();
     ASSERT_EQ(fake->injected.size(), 1u);
@@ -264,19 +264,19 @@ TEST_F(Started, InputHandlerTracksTheLastControllerAndPausesWithTheGame) {
     fake->now_ms = 777;
     input.parse_input_event(eng::InputEvent::joy_axis(2, eng::JOY_AXIS_LEFT_X, 0.2f));
     run.step(1);
-    EXPECT_EQ(game->last_joy_device, -1);  // inside 0.3
+    EXPECT_EQ(game->pads().last_joy_device, -1);  // inside 0.3
     input.parse_input_event(eng::InputEvent::joy_axis(2, eng::JOY_AXIS_LEFT_X, -0.5f));
     run.step(1);
-    EXPECT_EQ(game->last_joy_device, 2);
-    EXPECT_EQ(game->last_joy_time_ms, 777);
+    EXPECT_EQ(game->pads().last_joy_device, 2);
+    EXPECT_EQ(game->pads().last_joy_time_ms, 777);
     run.tree.paused = true;
     input.parse_input_event(eng::InputEvent::joy_button(3, eng::JOY_BUTTON_A, true));
     run.step(1);
-    EXPECT_EQ(game->last_joy_device, 2);
+    EXPECT_EQ(game->pads().last_joy_device, 2);
     run.tree.paused = false;
     input.parse_input_event(eng::InputEvent::joy_button(104, eng::JOY_BUTTON_A, false));
     run.step(1);
-    EXPECT_EQ(game->last_joy_device, 104);  // phones count, releases too
+    EXPECT_EQ(game->pads().last_joy_device, 104);  // phones count, releases too
 }
 
 TEST_F(Started, FrameCounterRefreshesEveryHalfSecond) {
@@ -285,14 +285,14 @@ TEST_F(Started, FrameCounterRefreshesEveryHalfSecond) {
     ASSERT_NE(game->frame_counter(), nullptr);
     EXPECT_EQ(game->frame_counter()->text(), "0 FPS");
     EXPECT_TRUE(game->frame_counter()->shown());
-    game->show_fps = false;
+    game->settings().show_fps = false;
     game->apply_settings();
     EXPECT_FALSE(game->frame_counter()->shown());
 }
 
 TEST_F(Started, TvBorderScalesTheInterfaceIntoTheCentre) {
     start();
-    game->tv_safe = true;
+    game->settings().tv_safe = true;
     game->apply_settings();
     EXPECT_DOUBLE_EQ(fake->canvas_scale, 0.9);
     EXPECT_EQ(fake->canvas_offset, eng::Vec2(64.0f, 36.0f));
@@ -300,7 +300,7 @@ TEST_F(Started, TvBorderScalesTheInterfaceIntoTheCentre) {
     fake->win = eng::Vec2(1920.0f, 1080.0f);
     game->on_window_resized();
     EXPECT_EQ(fake->canvas_offset, eng::Vec2(96.0f, 54.0f));
-    game->tv_safe = false;
+    game->settings().tv_safe = false;
     game->apply_settings();
     EXPECT_DOUBLE_EQ(fake->canvas_scale, 1.0);
     EXPECT_EQ(fake->clear, eng::Color(0.3f, 0.3f, 0.3f));
@@ -312,8 +312,8 @@ TEST_F(Started, CorruptProgressFileIsKeptAndTheGameStarts) {
         std::ofstream(p.dir / "settings.cfg") << "[gfx\nquality4=3\n";
     });
     EXPECT_TRUE(game->started());
-    EXPECT_EQ(game->stats["wins"], 0);
-    EXPECT_EQ(game->quality, 1);
+    EXPECT_EQ(game->record().stats["wins"], 0);
+    EXPECT_EQ(game->settings().quality, 1);
     EXPECT_TRUE(std::filesystem::exists(fake->dir / "progress.cfg.bad"));
     EXPECT_TRUE(std::filesystem::exists(fake->dir / "settings.cfg.bad"));
     game->record_match(true, "desk");
@@ -335,11 +335,11 @@ TEST_F(Started, AutomaticSetupOpensForAnUnknownControllerThatWasUsed) {
         p.pads = {
             {0, "known", "Known"}, {1, "skipped", "Skipped"}, {2, "fresh", "Fresh"}, {3, "fresh2", "F2"}};
     });
-    game->pad_maps.set("known", eng::Dictionary{{"name", "Known"}, {"raw", eng::Dictionary{}}});
-    game->pad_skip.set("skipped", true);
+    game->pads().pad_maps.set("known", eng::Dictionary{{"name", "Known"}, {"raw", eng::Dictionary{}}});
+    game->pads().pad_skip.set("skipped", true);
     std::vector<int> opened;
     Overlay* overlay = nullptr;
-    game->pad_setup_factory = [&](int device, std::function<void()> finished) {
+    game->pads().pad_setup_factory = [&](int device, std::function<void()> finished) {
         opened.push_back(device);
         auto o = std::make_unique<Overlay>(std::move(finished));
         overlay = o.get();
@@ -365,13 +365,13 @@ TEST_F(Started, AutomaticSetupOpensForAnUnknownControllerThatWasUsed) {
     game->goto_screen("main_menu");
     run.step_seconds(1.5);
     ASSERT_EQ(opened, std::vector<int>{3});
-    EXPECT_TRUE(game->pad_setup_open);
+    EXPECT_TRUE(game->pads().pad_setup_open);
     run.tree.paused = true;  // the overlay pauses the game
     EXPECT_EQ(run.tree.root()->child(run.tree.root()->child_count() - 1), game->pad_catcher());
     game->goto_screen("main_menu");
     EXPECT_TRUE(run.tree.paused);
     overlay->finished();
-    EXPECT_FALSE(game->pad_setup_open);
+    EXPECT_FALSE(game->pads().pad_setup_open);
     EXPECT_FALSE(run.tree.paused);  // the change of screen while it was open leaves no pause behind
 }
 
@@ -380,14 +380,14 @@ TEST_F(Started, SavedSetupStoresTableKeysAndLegacyExtras) {
     EXPECT_TRUE(game->pad_watch_list().count("ps"));
     game->save_pad_setup(0, eng::Dictionary{{"kind", "joy"}, {"value", 1}},
                          eng::Dictionary{{"kind", "joy"}, {"value", 17}});
-    EXPECT_EQ(game->pad_maps.get_dict("ps").get_dict("raw"),
+    EXPECT_EQ(game->pads().pad_maps.get_dict("ps").get_dict("raw"),
               (eng::Dictionary{{"a", 1}, {"b", 17}, {"x", 0}, {"y", 2}}));
     EXPECT_FALSE(game->pad_watch_list().count("ps"));
     game->save_pad_setup(1, eng::Dictionary{{"kind", "key"}, {"value", 13}},
                          eng::Dictionary{{"kind", "back"}, {"value", 0}});
-    EXPECT_TRUE(game->pad_maps.get_dict("kb").get_dict("raw").empty());
-    EXPECT_EQ(game->pad_keys.get_int("a"), 13);
-    EXPECT_FALSE(game->pad_keys.has("b"));
+    EXPECT_TRUE(game->pads().pad_maps.get_dict("kb").get_dict("raw").empty());
+    EXPECT_EQ(game->pads().pad_keys.get_int("a"), 13);
+    EXPECT_FALSE(game->pads().pad_keys.has("b"));
     EXPECT_TRUE(fake->map.action_has_event("ui_accept", eng::ActionInput::keycode(13)));
     game->pad_setup_skipped("other");
     eng::ConfigFile f;

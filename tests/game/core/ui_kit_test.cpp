@@ -257,14 +257,16 @@ TEST(KitIcons, DrawnIconsHaveTheirSize) {
 
 TEST(KitProgress, UnlockProgressCountsTheRule) {
     pf::Game game;
-    game.stats["knockouts"] = 20;
-    game.tables_won = {"kitchen", "desk"};
-    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[0], game), (std::pair<int, int>{0, 0}));  // rally: no rule
-    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[5], game),
+    game.record().stats["knockouts"] = 20;
+    game.record().tables_won = {"kitchen", "desk"};
+    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[0], game.record()),
+              (std::pair<int, int>{0, 0}));  // rally: no rule
+    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[5], game.record()),
               (std::pair<int, int>{15, 15}));  // schoolbus: 15 knockouts
-    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[7], game), (std::pair<int, int>{2, 3}));  // tractor: 3 tables
-    game.stats.erase("matches");
-    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[6], game),
+    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[7], game.record()),
+              (std::pair<int, int>{2, 3}));  // tractor: 3 tables
+    game.record().stats.erase("matches");
+    EXPECT_EQ(UiKit::unlock_progress(pf::CARS[6], game.record()),
               (std::pair<int, int>{0, 10}));  // icecream: missing stat
 }
 
@@ -291,7 +293,7 @@ TEST(Kit3D, FallbackCarTakesTheCatalogueColour) {
         return static_cast<eng::MeshInstance3D*>(car.child(i))->active_material(0)->albedo;
     };
     pf::Game game;
-    auto van = UiKit::car_model_custom("van", game);
+    auto van = UiKit::car_model_custom("van", game.record());
     ASSERT_EQ(van->child_count(), 6);
     EXPECT_EQ(albedo(*van, 0), pf::CARS[3].color);
     const eng::Color cab = albedo(*van, 1);

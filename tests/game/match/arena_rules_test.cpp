@@ -61,9 +61,9 @@ TEST(ArenaRules, BannersAndCountsPerElimination) {
             ASSERT_EQ(a->banners().size(), before + 1);
             EXPECT_EQ(a->banners().back(), c.banner);
         }
-        EXPECT_EQ(w.game->match_falls, c.falls);
-        EXPECT_EQ(w.game->match_knockouts, c.knockouts);
-        EXPECT_EQ(w.game->round_out_order, std::vector<std::string>{out->car_id});
+        EXPECT_EQ(w.game->match().match_falls, c.falls);
+        EXPECT_EQ(w.game->match().match_knockouts, c.knockouts);
+        EXPECT_EQ(w.game->match().round_out_order, std::vector<std::string>{out->car_id});
     }
 }
 
@@ -102,8 +102,8 @@ TEST(ArenaRules, ABombedCarIsNobodysKnockoutAndAnExplodedHumanGetsNoBanner) {
     w.run.step_seconds(2.0);
     EXPECT_FALSE(c->alive);
     EXPECT_FALSE(a->player->alive);
-    EXPECT_EQ(w.game->match_knockouts, 0);
-    EXPECT_EQ(w.game->match_falls, 1);
+    EXPECT_EQ(w.game->match().match_knockouts, 0);
+    EXPECT_EQ(w.game->match().match_falls, 1);
     EXPECT_EQ(a->banners().size(), banners) << a->banners().back();
     c->explode();  // already out: nothing
     EXPECT_FALSE(c->alive);
@@ -124,9 +124,9 @@ TEST(ArenaRules, TheLastEliminationSlowsTimeForOneAndAHalfRealSeconds) {
     EXPECT_DOUBLE_EQ(w.run.tree.time_scale, 1.0);
     // An elimination after the round is decided is ignored; the survivor still scores.
     a->_on_car_eliminated(a->player);
-    EXPECT_EQ(w.game->match_falls, 0);
+    EXPECT_EQ(w.game->match().match_falls, 0);
     w.run.step_seconds(0.3);
-    EXPECT_EQ(w.game->scores[a->player->car_id], 1);
+    EXPECT_EQ(w.game->match().scores[a->player->car_id], 1);
     EXPECT_EQ(a->banners().back(), w.game->car_title(a->player->car_id) + " WINT DE RONDE!");
 }
 
@@ -159,9 +159,9 @@ TEST(ArenaRules, ARoundWithNobodyLeftIsADraw) {
     w.run.step_seconds(0.7);
     EXPECT_EQ(a->banners().back(), "GELIJKSPEL!");
     w.run.step_seconds(2.5);
-    EXPECT_EQ(w.game->round_number, 2);
+    EXPECT_EQ(w.game->match().round_number, 2);
     int total = 0;
-    for (auto& [id, n] : w.game->scores) total += n;
+    for (auto& [id, n] : w.game->match().scores) total += n;
     EXPECT_EQ(total, 0);
     EXPECT_NE(w.arena(), a);
 }
@@ -169,9 +169,9 @@ TEST(ArenaRules, ARoundWithNobodyLeftIsADraw) {
 TEST(ArenaRules, DuelStartsDiagonallyAndTeamsRedLeftBlueRight) {
     {
         MatchWorld w;
-        w.game->mode = "multi";
-        w.game->multi_mode = "duel";
-        w.game->players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", {}, -1, ""}};
+        w.game->setup().mode = "multi";
+        w.game->setup().multi_mode = "duel";
+        w.game->setup().players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", {}, -1, ""}};
         w.game->reset_match();
         w.game->goto_screen(Arena::SCREEN);
         w.run.step(1);
@@ -183,10 +183,10 @@ TEST(ArenaRules, DuelStartsDiagonallyAndTeamsRedLeftBlueRight) {
     }
     {
         MatchWorld w;
-        w.game->mode = "multi";
-        w.game->multi_mode = "teams";
-        w.game->players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", 0, -1, ""},
-                           pf::PlayerEntry{1, 0, "pickup", 1, -1, ""}};
+        w.game->setup().mode = "multi";
+        w.game->setup().multi_mode = "teams";
+        w.game->setup().players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", 0, -1, ""},
+                                   pf::PlayerEntry{1, 0, "pickup", 1, -1, ""}};
         w.game->reset_match();
         w.game->goto_screen(Arena::SCREEN);
         w.run.step(1);
@@ -217,7 +217,7 @@ TEST(ArenaRules, TheSameSeedPlaysTheSameMatch) {
             w.run.step(1);
             ++frames;
         }
-        return std::make_pair(w.game->match_winner, frames);
+        return std::make_pair(w.game->match().match_winner, frames);
     };
     auto first = play();
     EXPECT_FALSE(first.first.empty());
@@ -226,19 +226,19 @@ TEST(ArenaRules, TheSameSeedPlaysTheSameMatch) {
 
 TEST(ArenaRules, TheTouchHornHonksOnlyForPressesMadeWhileTheCarExists) {
     MatchWorld w;
-    w.game->touch_horn = 4;  // pressed during an earlier round
+    w.game->touch().touch_horn = 4;  // pressed during an earlier round
     w.start();
     Sounds s(*w.game);
     w.run.step(5);
     EXPECT_EQ(s.count("horn"), 0);
-    w.game->touch_horn += 1;
+    w.game->touch().touch_horn += 1;
     w.run.step(2);
     EXPECT_EQ(s.count("horn"), 1);
-    w.game->touch_horn += 1;  // within the horn's cool-down
+    w.game->touch().touch_horn += 1;  // within the horn's cool-down
     w.run.step(2);
     EXPECT_EQ(s.count("horn"), 1);
     w.run.step_seconds(0.8);
-    w.game->touch_horn += 1;
+    w.game->touch().touch_horn += 1;
     w.run.step(2);
     EXPECT_EQ(s.count("horn"), 2);
 }
@@ -263,10 +263,10 @@ TEST(ArenaRules, ASpecialModeTakesTheRoundOver) {
         made = m.get();
         return m;
     };
-    w.game->mode = "multi";
-    w.game->multi_mode = "bomb";
-    w.game->players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", {}, -1, ""},
-                       pf::PlayerEntry{1, 0, "van", {}, -1, ""}};
+    w.game->setup().mode = "multi";
+    w.game->setup().multi_mode = "bomb";
+    w.game->setup().players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", {}, -1, ""},
+                               pf::PlayerEntry{1, 0, "van", {}, -1, ""}};
     w.game->reset_match();
     w.game->goto_screen(Arena::SCREEN);
     w.run.step(1);

@@ -62,10 +62,10 @@ TEST(Arena, ARoundThatSuddenDeathCannotDecideEndsInADrawAtNinetySeconds) {
     for (const char* multi_mode : {"", "teams"}) {
         MatchWorld w(computer_only(4));
         if (*multi_mode) {
-            w.game->mode = "multi";
-            w.game->multi_mode = multi_mode;
-            w.game->players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", 0, -1, ""},
-                               pf::PlayerEntry{1, 0, "pickup", 1, -1, ""}};
+            w.game->setup().mode = "multi";
+            w.game->setup().multi_mode = multi_mode;
+            w.game->setup().players = {pf::PlayerEntry{0, pf::DEVICE_KEYBOARD, "rally", 0, -1, ""},
+                                       pf::PlayerEntry{1, 0, "pickup", 1, -1, ""}};
             w.game->reset_match();
             w.game->goto_screen(Arena::SCREEN);
             w.run.step(1);
@@ -82,9 +82,9 @@ TEST(Arena, ARoundThatSuddenDeathCannotDecideEndsInADrawAtNinetySeconds) {
         w.run.step_seconds(0.7);
         EXPECT_EQ(a->banners().back(), "GELIJKSPEL!") << multi_mode;
         w.run.step_seconds(2.5);
-        EXPECT_EQ(w.game->round_number, 2) << multi_mode;
-        int total = w.game->team_scores[0] + w.game->team_scores[1];
-        for (const auto& [id, n] : w.game->scores) total += n;
+        EXPECT_EQ(w.game->match().round_number, 2) << multi_mode;
+        int total = w.game->match().team_scores[0] + w.game->match().team_scores[1];
+        for (const auto& [id, n] : w.game->match().scores) total += n;
         EXPECT_EQ(total, 0) << multi_mode;
     }
 }
@@ -99,10 +99,10 @@ TEST(Arena, WaitsOfARoundNeverFireOnceTheSceneIsGone) {
     w.run.step(1);
     w.run.step_seconds(4.0);
     int total = 0;
-    for (const auto& [id, n] : w.game->scores) total += n;
+    for (const auto& [id, n] : w.game->match().scores) total += n;
     EXPECT_EQ(total, 0);
-    EXPECT_TRUE(w.game->last_round_winner.empty());
-    EXPECT_EQ(w.game->round_number, 1);
+    EXPECT_TRUE(w.game->match().last_round_winner.empty());
+    EXPECT_EQ(w.game->match().round_number, 1);
 }
 
 TEST(Arena, KnockoutCreditOnlyInsideThreeSecondsOfAHumanHit) {
@@ -120,7 +120,7 @@ TEST(Arena, KnockoutCreditOnlyInsideThreeSecondsOfAHumanHit) {
         victim->last_hit_time = w.run.tree.monotonic_seconds();
         w.run.step_seconds(c.since_hit);
         a->_on_car_eliminated(victim);
-        EXPECT_EQ(w.game->match_knockouts, c.knockouts) << c.since_hit;
+        EXPECT_EQ(w.game->match().match_knockouts, c.knockouts) << c.since_hit;
     }
 }
 
@@ -130,23 +130,23 @@ TEST(Arena, ThreeRoundWinsEndTheMatch) {
     for (int round = 1; round <= 3; ++round) {
         Arena* a = w.arena();
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(w.game->round_number, round);
+        EXPECT_EQ(w.game->match().round_number, round);
         Car* winner = nullptr;
         for (Car* c : a->cars)
-            if (c->car_id == w.game->match_cars[0]) winner = c;
+            if (c->car_id == w.game->match().match_cars[0]) winner = c;
         a->_end_round(winner);
         w.run.step_seconds(3.1);
     }
-    EXPECT_EQ(w.game->match_winner, w.game->match_cars[0]);
+    EXPECT_EQ(w.game->match().match_winner, w.game->match().match_cars[0]);
     EXPECT_EQ(w.run.tree.current_screen_name(), "victory");
     // The stand-in names the winner, so the match's end never looks like a hang, then a new match begins.
     auto* label = dynamic_cast<eng::ui::Label*>(w.run.tree.current_screen()->find_child("Winner"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), w.game->car_title(w.game->match_winner));
+    EXPECT_EQ(label->text(), w.game->car_title(w.game->match().match_winner));
     w.run.step_seconds(3.1);
     ASSERT_NE(w.arena(), nullptr);
-    EXPECT_EQ(w.game->round_number, 1);
-    EXPECT_TRUE(w.game->match_winner.empty());
+    EXPECT_EQ(w.game->match().round_number, 1);
+    EXPECT_TRUE(w.game->match().match_winner.empty());
 }
 
 TEST(Arena, HeadlessMatchOfFourComputerCarsPlaysToAWinner) {
@@ -178,7 +178,7 @@ TEST(Arena, HeadlessMatchOfFourComputerCarsPlaysToAWinner) {
         }
     }
     EXPECT_EQ(w.run.tree.current_screen_name(), "victory");
-    ASSERT_FALSE(w.game->match_winner.empty());
-    EXPECT_EQ(w.game->scores[w.game->match_winner], 3);
+    ASSERT_FALSE(w.game->match().match_winner.empty());
+    EXPECT_EQ(w.game->match().scores[w.game->match().match_winner], 3);
     EXPECT_GE(rounds, 3);
 }

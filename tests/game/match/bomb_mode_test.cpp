@@ -196,8 +196,8 @@ TEST_F(BombMatch, TwoCarsLeftWhenTheFuseRunsOutTheOtherWinsAndNoNewBombComes) {
     EXPECT_TRUE(m->finished);
     EXPECT_EQ(m->holder, nullptr);
     EXPECT_TRUE(w.arena()->_round_over);
-    EXPECT_EQ(w.game->scores[survivor->car_id], 1);
-    EXPECT_EQ(w.game->last_round_winner, survivor->car_id);
+    EXPECT_EQ(w.game->match().scores[survivor->car_id], 1);
+    EXPECT_EQ(w.game->match().last_round_winner, survivor->car_id);
 }
 
 TEST_F(BombMatch, TheCarriersFallHandsTheBombToItsPusherASecondLater) {

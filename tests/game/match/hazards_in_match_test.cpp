@@ -23,7 +23,7 @@ struct HazardMatch {
     explicit HazardMatch(const std::string& table) : w(options()) {
         const auto it =
             std::find_if(TABLES.begin(), TABLES.end(), [&](const TableInfo& t) { return t.id == table; });
-        w.game->selected_table = int(it - TABLES.begin());
+        w.game->setup().selected_table = int(it - TABLES.begin());
         w.start();
         a = w.arena();
         for (Car* c : a->cars) c->set_physics_process(false);

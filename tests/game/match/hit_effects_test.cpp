@@ -100,7 +100,7 @@ int count_named(eng::Node* n, const std::string& name) {
 
 TEST(HitEffectsInScene, StrongComputerHitDentsThrowsDebrisThatClearsButNeverShakes) {
     MatchWorld w(computer_only(7));
-    w.game->quality = 2;
+    w.game->settings().quality = 2;
     w.start();
     Arena* a = w.arena();
     ASSERT_NE(a, nullptr);
@@ -219,17 +219,17 @@ void collect_named(eng::Node* n, const std::string& name, std::vector<eng::Node*
 
 TEST(HitEffectsInScene, DebrisTakesTheColourTheCarWearsInThisMatch) {
     MatchWorld w(computer_only(7));
-    w.game->quality = 2;
+    w.game->settings().quality = 2;
     w.start();
     Arena* a = w.arena();
     ASSERT_NE(a, nullptr);
     Car* ram = a->cars[0];
     Car* hit = a->cars[1];
     // Stored in the garage: red. Worn in this match: the slot paint of the player driving it.
-    w.game->custom.set(hit->car_id, eng::Dictionary{{"paint", eng::Color::hex(0xff0000)}});
+    w.game->record().custom.set(hit->car_id, eng::Dictionary{{"paint", eng::Color::hex(0xff0000)}});
     w.game->paint_catalog = pf::CarModels::paint_colors();
-    w.game->players = {pf::PlayerEntry{0, 0, hit->car_id, {}, 6, ""},
-                       pf::PlayerEntry{1, 1, ram->car_id, {}, -1, ""}};
+    w.game->setup().players = {pf::PlayerEntry{0, 0, hit->car_id, {}, 6, ""},
+                               pf::PlayerEntry{1, 1, ram->car_id, {}, -1, ""}};
     a->_on_car_hit(ram, hit, 30.0);
     std::vector<eng::Node*> pieces;
     collect_named(a, "Debris", pieces);

@@ -179,7 +179,7 @@ TEST_F(HudWorld, TheCountdownLeavesNoTraceOfItsBanners) {
 // screen, whatever the window and the length of the top line.
 TEST_F(HudWorld, TheTopClusterKeepsClearOfTheCornersOnEveryScreen) {
     ui::UiRoot& root = run.tree.ext<ui::UiRoot>();
-    game->match_cars = {"rally", "taxi", "tractor", "buggy"};
+    game->match().match_cars = {"rally", "taxi", "tractor", "buggy"};
     hud->set_scores({{"rally", 2}});
     hud->show_toast("SPRINKHAAN IS WEG: DE COMPUTER RIJDT");
     auto settle = [&] {
@@ -236,10 +236,10 @@ TEST_F(HudWorld, AToastHoldsTwoSecondsAndFadesAndANewOneRestartsIt) {
 }
 
 TEST_F(HudWorld, ScoreChipsForTheMatchCarsOrTheWholeCatalogue) {
-    game->match_cars.clear();
+    game->match().match_cars.clear();
     hud->set_scores({});
     EXPECT_EQ(hud->scores_row()->child_count(), 10);
-    game->match_cars = {"rally", "pickup", "buggy", "van"};
+    game->match().match_cars = {"rally", "pickup", "buggy", "van"};
     hud->hud_call("set_scores", {eng::Dictionary{{"pickup", 2}, {"van", 5}}});
     ASSERT_EQ(hud->scores_row()->child_count(), 4);
     auto pips = pips_in(hud->scores_row());
@@ -251,8 +251,8 @@ TEST_F(HudWorld, ScoreChipsForTheMatchCarsOrTheWholeCatalogue) {
 }
 
 TEST_F(HudWorld, TeamPanelsFaceTheScoreBetweenThem) {
-    game->mode = "multi";
-    game->multi_mode = "teams";
+    game->setup().mode = "multi";
+    game->setup().multi_mode = "teams";
     hud->hud_call("set_team_scores", eng::Array{eng::Variant(eng::Array{4, 1})});
     ASSERT_EQ(hud->scores_row()->child_count(), 3);
     auto* middle = dynamic_cast<ui::Label*>(hud->scores_row()->child(1));
@@ -276,17 +276,17 @@ TEST_F(HudWorld, TeamScoresAlsoArriveFlattened) {
 }
 
 TEST_F(HudWorld, DuelPanelsShowTheCountsOnlyForTwoCars) {
-    game->match_cars = {"rally", "taxi"};
+    game->match().match_cars = {"rally", "taxi"};
     hud->set_duel_scores({{"taxi", 2}});
     ASSERT_EQ(hud->scores_row()->child_count(), 3);
     EXPECT_EQ(static_cast<ui::Label*>(hud->scores_row()->child(1))->text(), "0 : 2");
-    game->match_cars = {"rally"};
+    game->match().match_cars = {"rally"};
     hud->set_duel_scores({});
     EXPECT_EQ(hud->scores_row()->child_count(), 1);
 }
 
 TEST_F(HudWorld, KingPanelsShowWholePointsAndRebuildOnlyWhenNeeded) {
-    game->match_cars = {"rally", "pickup", "buggy", "van"};
+    game->match().match_cars = {"rally", "pickup", "buggy", "van"};
     hud->hud_call("set_king_points", {eng::Dictionary{{"rally", 150.0}, {"pickup", 37.9}}});
     ASSERT_EQ(hud->scores_row()->child_count(), 4);
     EXPECT_TRUE(hud->scores_hold_king());
@@ -311,7 +311,7 @@ TEST_F(HudWorld, KingAndDuelTagsNameTheCarsInTheGamesLanguage) {
     std::string err;
     ASSERT_TRUE(tr.load_po_file("en", std::string(PF_SOURCE_DIR) + "/assets/i18n/en.po", err)) << err;
     tr.set_locale("en");
-    game->match_cars = {"tractor", "rally"};
+    game->match().match_cars = {"tractor", "rally"};
     hud->set_king_points({{"tractor", 10.0}});
     EXPECT_EQ(labels_in(hud->scores_row()->child(0))[0]->text(), "FARMER");
     EXPECT_EQ(labels_in(hud->scores_row()->child(1))[0]->text(), "LIGHTNING");
@@ -383,7 +383,7 @@ TEST_F(HudWorld, PlayerPanelsReplaceTheSinglePanels) {
     one.car = "rally";
     two.index = 1;
     two.car = "taxi";
-    game->players = {one, two};
+    game->setup().players = {one, two};
     hud->hud_call("setup_players", {eng::Array{eng::Dictionary{{"index", 0}, {"car", "rally"}},
                                                eng::Dictionary{{"index", 1}, {"car", "taxi"}}},
                                     false});
@@ -405,32 +405,32 @@ TEST_F(HudWorld, PlayerPanelsReplaceTheSinglePanels) {
 }
 
 TEST_F(HudWorld, HornPressCountsOnceAndNotWhilePaused) {
-    const int before = game->touch_horn;
+    const int before = game->touch().touch_horn;
     hud->hud_call("press_horn", {});
-    EXPECT_EQ(game->touch_horn, before + 1);
+    EXPECT_EQ(game->touch().touch_horn, before + 1);
     EXPECT_DOUBLE_EQ(hud->horn_look_left(), 0.15);
     run.step(12);
     EXPECT_DOUBLE_EQ(hud->horn_look_left(), 0.0);
     hud->set_paused(true);
     hud->press_horn();
-    EXPECT_EQ(game->touch_horn, before + 1);
+    EXPECT_EQ(game->touch().touch_horn, before + 1);
 }
 
 TEST_F(HudWorld, PausingStopsTheGameOnlyOffline) {
     std::vector<bool> toggles;
     hud->pause_toggled.connect([&](bool p) { toggles.push_back(p); });
-    game->touch_steer = 0.5;
-    game->touch_throttle = 1;
-    game->touch_boost = true;
+    game->touch().touch_steer = 0.5;
+    game->touch().touch_throttle = 1;
+    game->touch().touch_boost = true;
     hud->hud_call("set_paused", {true});
     EXPECT_TRUE(hud->is_paused());
     EXPECT_TRUE(run.tree.paused);
-    EXPECT_EQ(game->touch_throttle, 0);
-    EXPECT_FALSE(game->touch_boost);
-    EXPECT_DOUBLE_EQ(game->touch_steer, 0.0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
+    EXPECT_FALSE(game->touch().touch_boost);
+    EXPECT_DOUBLE_EQ(game->touch().touch_steer, 0.0);
     hud->set_paused(false);
     EXPECT_FALSE(run.tree.paused);
-    game->net_online = true;
+    game->setup().net_online = true;
     hud->set_paused(true);
     EXPECT_TRUE(hud->is_paused());
     EXPECT_FALSE(run.tree.paused) << "a LAN match runs on behind the menu";
@@ -508,7 +508,7 @@ TEST(HudInMatch, TheMatchSceneDrivesTheDisplay) {
     auto* hud = dynamic_cast<Hud*>(arena->hud);
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->top_line(), "RONDE 1");
-    EXPECT_EQ(hud->scores_row()->child_count(), int(world.game->match_cars.size()));
+    EXPECT_EQ(hud->scores_row()->child_count(), int(world.game->match().match_cars.size()));
     world.run.step(60);
     ASSERT_FALSE(arena->banners().empty());  // the countdown
     EXPECT_EQ(hud->banner()->text(), arena->banners().back());

@@ -50,8 +50,8 @@ TEST(MatchCamera, TableAndStartPositionsLieBelowTheTopCluster) {
         for (int size = 0; size < int(pf::TABLE_SIZES.size()); ++size) {
             pf::test::MatchWorld w;
             pf::Hud::install(w.run.tree);
-            w.game->selected_table = int(table);
-            w.game->table_size_idx = size;
+            w.game->setup().selected_table = int(table);
+            w.game->settings().table_size_idx = size;
             w.start();
             pf::Arena* arena = w.arena();
             ASSERT_NE(arena, nullptr);

@@ -15,9 +15,9 @@ struct ModeWorld : MatchWorld {
         : MatchWorld(options(seed)) {
         // The plain table: nothing on it but the cars and the mode's own objects.
         MatchBuilders::of(run.tree).table = [](const std::string&) { return nullptr; };
-        game->mode = "multi";
-        game->multi_mode = multi_mode;
-        game->table_size_idx = table_size;
+        game->setup().mode = "multi";
+        game->setup().multi_mode = multi_mode;
+        game->settings().table_size_idx = table_size;
         game->reset_match();
         game->goto_screen(Arena::SCREEN);
         run.step(1);

@@ -35,16 +35,16 @@ struct Pause : ::testing::Test {
             .map.action_add_event("ui_cancel", eng::ActionInput::physical_key(41));
     }
     void teams(const std::string& mode) {
-        game->mode = "multi";
-        game->multi_mode = mode;
+        game->setup().mode = "multi";
+        game->setup().multi_mode = mode;
         pf::PlayerEntry me;
         me.index = 0;
         me.car = "rally";
         me.team = 0;
-        game->players = {me};
+        game->setup().players = {me};
         game->reset_match();
-        game->match_cars = {"rally", "pickup", "buggy", "van"};
-        game->car_teams = {{"rally", 0}, {"pickup", 0}, {"buggy", 1}, {"van", 1}};
+        game->match().match_cars = {"rally", "pickup", "buggy", "van"};
+        game->match().car_teams = {{"rally", 0}, {"pickup", 0}, {"buggy", 1}, {"van", 1}};
     }
     ui::Control* focused() { return run.tree.ext<ui::UiRoot>().focus_owner(); }
     // The Escape key: both the pause action and the interface's back.
@@ -68,7 +68,7 @@ TEST_F(Pause, OfflineMenuOffersRestartAndMenuWithFocusOnResume) {
 
 TEST_F(Pause, LanMenuHasNoSwapOrRestartAndSaysStop) {
     teams("teams");
-    game->net_online = true;
+    game->setup().net_online = true;
     hud->set_paused(true);
     EXPECT_FALSE(menu->swap_button()->visible);
     EXPECT_FALSE(menu->restart_button()->visible);
@@ -99,7 +99,7 @@ TEST_F(Pause, SwapInTeamsShowsTheComingTeamAndHandsBothCarsOn) {
 
 TEST_F(Pause, ARefusedSwapKeepsTheFocusAndSaysWhy) {
     teams("soccer");
-    game->car_teams = {{"rally", 0}, {"pickup", 1}, {"buggy", 1}, {"van", 1}};
+    game->match().car_teams = {{"rally", 0}, {"pickup", 1}, {"buggy", 1}, {"van", 1}};
     hud->set_paused(true);
     menu->open_swap();
     EXPECT_EQ(menu->hint()->text(), PauseMenu::HINT_NOW);

@@ -86,8 +86,8 @@ TEST(PowerupSpawning, AChallengeWithoutPowerupsNeverPlacesOne) {
                                                 eng::Dictionary{{"no_powerups", true}});
     w.game->set_challenge_catalog(std::move(cat));
     w.start();
-    w.game->mode = "challenge";
-    w.game->challenge_id = "bare";
+    w.game->setup().mode = "challenge";
+    w.game->setup().challenge_id = "bare";
     ASSERT_TRUE(w.game->challenge_mod("no_powerups", false).as_bool());
     w.run.step_seconds(12.0);
     EXPECT_TRUE(w.arena()->live_powerups().empty());

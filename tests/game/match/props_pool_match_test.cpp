@@ -21,7 +21,7 @@ struct PoolMatch {
     PoolMatch() : w(options()) {
         const auto it = std::find_if(TABLES.begin(), TABLES.end(),
                                      [](const TableInfo& t) { return std::string(t.id) == "pool"; });
-        w.game->selected_table = int(it - TABLES.begin());
+        w.game->setup().selected_table = int(it - TABLES.begin());
         w.start();
         a = w.arena();
         // Everyone stands still so that only what a case does moves anything.

@@ -11,14 +11,14 @@ TEST(QuickMatch, TheNextMatchMovesOnToTheNextTable) {
     MatchWorld w;
     w.start();
     for (int expected : {1, 2, 0}) {
-        w.game->selected_table = (expected + int(TABLES.size()) - 1) % int(TABLES.size());
-        w.game->match_winner = "rally";
+        w.game->setup().selected_table = (expected + int(TABLES.size()) - 1) % int(TABLES.size());
+        w.game->match().match_winner = "rally";
         w.game->goto_screen("victory");
         w.run.step(1);
         ASSERT_EQ(w.run.tree.current_screen_name(), "victory");
         w.run.step(60 * 3 + 5);
         EXPECT_EQ(w.run.tree.current_screen_name(), Arena::SCREEN);
-        EXPECT_EQ(w.game->selected_table, expected);
+        EXPECT_EQ(w.game->setup().selected_table, expected);
     }
 }
 

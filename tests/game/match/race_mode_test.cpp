@@ -148,9 +148,9 @@ TEST_F(RaceMatch, ThreeLapsFinishAndAllFinishedEndsAtOnce) {
     EXPECT_TRUE(w.arena()->_round_over);
     std::vector<std::string> ids;
     for (Car* c : cars) ids.push_back(c->car_id);
-    EXPECT_EQ(w.game->race_results, ids);
-    EXPECT_EQ(w.game->match_winner, cars[0]->car_id);
-    EXPECT_EQ(w.game->scores[cars[0]->car_id], 1);
+    EXPECT_EQ(w.game->match().race_results, ids);
+    EXPECT_EQ(w.game->match().match_winner, cars[0]->car_id);
+    EXPECT_EQ(w.game->match().scores[cars[0]->car_id], 1);
 }
 
 struct EndCase {

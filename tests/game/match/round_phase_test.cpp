@@ -131,7 +131,7 @@ TEST(RoundPhases, TheSceneWalksFromCountdownToTheNextScreen) {
     };
     for (const Case& c : cases) {
         MatchWorld w(pf::ArenaOptions{true, 77});
-        w.game->slowmo_enabled = false;  // the waits below are told in frame time
+        w.game->settings().slowmo_enabled = false;  // the waits below are told in frame time
         if (*c.multi_mode) {
             pf::start_mode_match(*w.game, c.multi_mode);
             w.run.step(1);
@@ -173,10 +173,10 @@ TEST(RoundPhases, PausingDoesNotHoldTheCountdownOrTheWaitsAfterARound) {
     EXPECT_EQ(a->phase(), RoundPhase::Decided);
     w.run.step_seconds(0.7);
     EXPECT_EQ(a->phase(), RoundPhase::Waiting);
-    EXPECT_EQ(w.game->scores[a->cars[0]->car_id], 1);
+    EXPECT_EQ(w.game->match().scores[a->cars[0]->car_id], 1);
     w.run.step_seconds(2.5);
     EXPECT_NE(w.arena(), a);
-    EXPECT_EQ(w.game->round_number, 2);
+    EXPECT_EQ(w.game->match().round_number, 2);
 }
 
 TEST(RoundPhases, ARoundDecidedDuringTheCountdownNeverSaysGo) {
@@ -199,8 +199,8 @@ TEST(RoundPhases, ARoundIsScoredOnce) {
     a->_end_round(a->cars[0]);
     a->_end_round(a->cars[1]);
     w.run.step_seconds(0.7);
-    EXPECT_EQ(w.game->scores[a->cars[0]->car_id], 1);
-    EXPECT_EQ(w.game->scores[a->cars[1]->car_id], 0);
+    EXPECT_EQ(w.game->match().scores[a->cars[0]->car_id], 1);
+    EXPECT_EQ(w.game->match().scores[a->cars[1]->car_id], 0);
 }
 
 TEST(RoundRules, EachModePicksItsRulesOnce) {
@@ -219,9 +219,9 @@ TEST(RoundRules, EachModePicksItsRulesOnce) {
     };
     for (const Case& c : cases) {
         pf::Game g;
-        g.mode = c.mode;
-        g.multi_mode = c.multi_mode;
-        auto rules = pf::make_round_rules(g);
+        g.setup().mode = c.mode;
+        g.setup().multi_mode = c.multi_mode;
+        auto rules = pf::make_round_rules(g.setup());
         const std::string name = std::string(c.mode) + "/" + c.multi_mode;
         EXPECT_EQ(rules->id(), c.rules) << name;
         EXPECT_EQ(rules->has_sudden_death(), c.sudden_death) << name;

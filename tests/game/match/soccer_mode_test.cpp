@@ -165,11 +165,11 @@ TEST_F(SoccerMatch, GoalsOwnGoalsAndTheKickOffAfter) {
     Car* blue = car_of(1);
     m->on_ball_touch(red);
     m->on_goal(1);  // into blue's goal
-    EXPECT_EQ(w.game->team_scores[0], 1);
+    EXPECT_EQ(w.game->match().team_scores[0], 1);
     EXPECT_FALSE(m->live);
     EXPECT_EQ(w.arena()->banners().back(), "GOAL! ROOD");
     m->on_goal(1);  // play is not live: nothing
-    EXPECT_EQ(w.game->team_scores[0], 1);
+    EXPECT_EQ(w.game->match().team_scores[0], 1);
     w.run.step_seconds(2.1);
     EXPECT_EQ(w.arena()->banners().back(), "AFTRAP!");
     expect_near(m->ball->global_position(), {0, 1.25f, 0}, 0.2f, "ball after the goal");
@@ -178,35 +178,35 @@ TEST_F(SoccerMatch, GoalsOwnGoalsAndTheKickOffAfter) {
     w.freeze_cars();
     m->on_ball_touch(blue);
     m->on_goal(1);  // blue puts it into its own goal
-    EXPECT_EQ(w.game->team_scores[0], 2);
+    EXPECT_EQ(w.game->match().team_scores[0], 2);
     EXPECT_FALSE(m->finished);
 }
 
 TEST_F(SoccerMatch, TheThirdGoalEndsTheMatch) {
     go();
-    w.game->team_scores = {0, 2};
+    w.game->match().team_scores = {0, 2};
     m->on_goal(-1);
     EXPECT_TRUE(m->finished);
     EXPECT_TRUE(w.arena()->_round_over);
     w.run.step_seconds(2.0);  // the goal's slow motion stretches the 0.5 s wait
-    EXPECT_EQ(w.game->match_winner_team, 1);
+    EXPECT_EQ(w.game->match().match_winner_team, 1);
     EXPECT_EQ(w.arena()->banners().back(), "TEAM BLAUW WINT! 3 : 0");
 }
 
 TEST_F(SoccerMatch, TheClockAtZeroWithALeaderEndsItElseAGoldenGoal) {
     go();
-    w.game->team_scores = {2, 1};
+    w.game->match().team_scores = {2, 1};
     m->time_left = 0.05;
     w.run.step(6);
     EXPECT_TRUE(m->finished);
     w.run.step_seconds(0.6);
     EXPECT_EQ(w.arena()->banners().back(), "TEAM ROOD WINT! 2 : 1");
-    EXPECT_EQ(w.game->match_winner_team, 0);
+    EXPECT_EQ(w.game->match().match_winner_team, 0);
 }
 
 TEST_F(SoccerMatch, ALevelClockStartsTheGoldenGoalAndTheNextGoalWins) {
     go();
-    w.game->team_scores = {1, 1};
+    w.game->match().team_scores = {1, 1};
     m->time_left = 0.05;
     w.run.step(6);
     EXPECT_FALSE(m->finished);
@@ -215,12 +215,12 @@ TEST_F(SoccerMatch, ALevelClockStartsTheGoldenGoalAndTheNextGoalWins) {
     EXPECT_EQ(w.arena()->banners().back(), "GOUDEN GOAL!");
     m->on_goal(-1);
     EXPECT_TRUE(m->finished);
-    EXPECT_EQ(w.game->team_scores[1], 2);
+    EXPECT_EQ(w.game->match().team_scores[1], 2);
 }
 
 TEST_F(SoccerMatch, SixtySecondsOfGoldenGoalGoToPossession) {
     go();
-    w.game->team_scores = {1, 1};
+    w.game->match().team_scores = {1, 1};
     m->golden = true;
     m->time_left = 0;
     m->golden_time = soccer::GOLDEN_MAX - 0.05;
@@ -229,7 +229,7 @@ TEST_F(SoccerMatch, SixtySecondsOfGoldenGoalGoToPossession) {
     w.run.step(6);
     EXPECT_TRUE(m->finished);
     w.run.step_seconds(0.6);
-    EXPECT_EQ(w.game->match_winner_team, 0);
+    EXPECT_EQ(w.game->match().match_winner_team, 0);
     EXPECT_EQ(w.arena()->banners().back(), "GELIJK! ROOD WINT OP BALBEZIT");
 }
 
@@ -282,7 +282,7 @@ TEST(SoccerOneOnOne, TwoCarsKickOffFromTheMiddleOfTheirHalvesAndTheWinnerIsNamed
     ASSERT_EQ(w.arena()->cars.size(), 2u);
     for (Car* c : w.arena()->cars) EXPECT_NEAR(c->global_position().z, 0.0f, 0.05f);
     w.run.step_seconds(3.1);
-    w.game->team_scores = {2, 0};
+    w.game->match().team_scores = {2, 0};
     m->on_goal(1);
     w.run.step_seconds(2.0);
     const std::string banner = w.arena()->banners().back();

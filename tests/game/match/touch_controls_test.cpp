@@ -63,40 +63,40 @@ TEST_F(Touch, DragDistancesGiveSteering) {
                    {{0, 120}, 0.0}}) {
         down(0, rest());
         move(0, rest() + c.drag);
-        EXPECT_NEAR(game->touch_steer, c.steer, 1e-3) << c.drag.x << "," << c.drag.y;
+        EXPECT_NEAR(game->touch().touch_steer, c.steer, 1e-3) << c.drag.x << "," << c.drag.y;
         up(0, rest() + c.drag);
-        EXPECT_DOUBLE_EQ(game->touch_steer, 0.0);
+        EXPECT_DOUBLE_EQ(game->touch().touch_steer, 0.0);
     }
 }
 
 TEST_F(Touch, PedalsHeldTogetherAndSlidOnto) {
     down(1, gas());
     down(2, rev());
-    EXPECT_EQ(game->touch_throttle, 1);
+    EXPECT_EQ(game->touch().touch_throttle, 1);
     up(1, gas());
-    EXPECT_EQ(game->touch_throttle, -1);
+    EXPECT_EQ(game->touch().touch_throttle, -1);
     up(2, rev());
-    EXPECT_EQ(game->touch_throttle, 0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
 
     down(3, gas());
-    EXPECT_EQ(game->touch_throttle, 1);
+    EXPECT_EQ(game->touch().touch_throttle, 1);
     move(3, rev());
-    EXPECT_EQ(game->touch_throttle, -1);
+    EXPECT_EQ(game->touch().touch_throttle, -1);
     move(3, Vec2(1200, 100));  // empty screen
-    EXPECT_EQ(game->touch_throttle, 0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
     move(3, gas());  // once it let go of all buttons it presses nothing
-    EXPECT_EQ(game->touch_throttle, 0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
     down(4, touch->pads()[2].centre);
-    EXPECT_TRUE(game->touch_boost);
+    EXPECT_TRUE(game->touch().touch_boost);
 }
 
 TEST_F(Touch, FingersThatStartElsewherePressNothing) {
     down(1, Vec2(1200, 680));  // empty screen on the right
     move(1, gas());
-    EXPECT_EQ(game->touch_throttle, 0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
     down(2, rest());
     move(2, gas());  // a steering finger sliding over the pedals
-    EXPECT_EQ(game->touch_throttle, 0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
     EXPECT_EQ(touch->steering_finger(), 2);
     down(3, rest() + Vec2(40, 0));  // a second finger in the zone while one steers
     EXPECT_EQ(touch->steering_finger(), 2);
@@ -120,24 +120,24 @@ TEST_F(Touch, ASecondFingerOnPauseOpensTheMenuAndThenTouchesDoNothing) {
     down(1, pause);
     EXPECT_TRUE(hud->is_paused());
     down(2, gas());
-    EXPECT_EQ(game->touch_throttle, 0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
     EXPECT_TRUE(touch->held().empty());
 }
 
 TEST_F(Touch, ASecondFingerOnTheHornHonksOnce) {
     const Vec2 horn = hud->horn_button()->global_rect().center();
-    const int before = game->touch_horn;
+    const int before = game->touch().touch_horn;
     down(0, horn);
-    EXPECT_EQ(game->touch_horn, before);
+    EXPECT_EQ(game->touch().touch_horn, before);
     down(1, horn);
-    EXPECT_EQ(game->touch_horn, before + 1);
+    EXPECT_EQ(game->touch().touch_horn, before + 1);
 }
 
 TEST_F(Touch, ControllerHidesTouchAndTouchBringsItBackUntilLocked) {
     down(1, gas());
     hud->handle_input(InputEvent::joy_button(0, 0, true));
     EXPECT_FALSE(touch->is_on());
-    EXPECT_EQ(game->touch_throttle, 0) << "turning off lets go";
+    EXPECT_EQ(game->touch().touch_throttle, 0) << "turning off lets go";
     hud->handle_input(InputEvent::joy_axis(0, 0, 0.3f));
     down(1, gas());
     EXPECT_TRUE(touch->is_on());
@@ -154,8 +154,8 @@ TEST_F(Touch, LosingTheFocusReleasesEverything) {
     move(0, rest() + Vec2(100, 0));
     down(1, gas());
     hud->on_focus_lost(true);
-    EXPECT_DOUBLE_EQ(game->touch_steer, 0.0);
-    EXPECT_EQ(game->touch_throttle, 0);
+    EXPECT_DOUBLE_EQ(game->touch().touch_steer, 0.0);
+    EXPECT_EQ(game->touch().touch_throttle, 0);
     EXPECT_FALSE(hud->is_paused()) << "only a mobile build opens the menu";
 }
 

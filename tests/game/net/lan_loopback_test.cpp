@@ -17,7 +17,7 @@ struct Device {
     Net* net = nullptr;
     explicit Device(const std::string& name) {
         net = static_cast<Net*>(world.run.tree.add_service(std::make_unique<Net>()));
-        world.game->player_name = name;
+        world.game->record().player_name = name;
     }
 };
 
@@ -104,8 +104,8 @@ TEST(LanLoopback, AMatchIsPlayedToItsEnd) {
     ASSERT_TRUE(done) << "rounds played: " << rounds;
     EXPECT_GE(rounds, 3);
     EXPECT_GT(snapshots_seen, 0);
-    EXPECT_EQ(end.get_int("round"), lan.host.world.game->round_number);
-    EXPECT_EQ(end.get_string("winner"), lan.host.world.game->match_winner);
+    EXPECT_EQ(end.get_int("round"), lan.host.world.game->match().round_number);
+    EXPECT_EQ(end.get_string("winner"), lan.host.world.game->match().match_winner);
     EXPECT_FALSE(c->in_match);
     lan.step(2);
     EXPECT_EQ(lan.host.net->host_node()->room.get_string("status"), "wait");
@@ -122,6 +122,8 @@ TEST(LanLoopback, ATakenGamePortIsReportedAndOpensNothing) {
     std::error_code ec = second.net->host_game("TWEEDE", "ffa", "kitchen", 0, o);
     EXPECT_TRUE(ec);
     EXPECT_FALSE(second.net->is_host());
-    EXPECT_FALSE(second.world.game->net_online);
-    EXPECT_EQ(second.net->child_count(), 0);
+    EXPECT_FALSE(second.world.game->setup().net_online);
+    // Only the finder, which Net always has, stays: no host is left behind.
+    EXPECT_EQ(second.net->find_child("Host", false), nullptr);
+    EXPECT_EQ(second.net->child_count(), 1);
 }

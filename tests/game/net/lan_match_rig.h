@@ -22,7 +22,7 @@ struct HostMatchRig {
 
     explicit HostMatchRig(const std::string& mode = "ffa") {
         net = static_cast<pf::Net*>(world.run.tree.add_service(std::make_unique<pf::Net>()));
-        world.game->player_name = "KEES";
+        world.game->record().player_name = "KEES";
         net->host_game("KEES ZIJN SPEL", mode, "kitchen", 0, scripted_host(link, clock));
     }
     pf::NetHost& host() { return *net->host_node(); }
@@ -49,7 +49,7 @@ struct HostMatchRig {
     }
     // The next round's scene, as the match scene itself goes to the next round.
     void next_round() {
-        world.game->round_number += 1;
+        world.game->match().round_number += 1;
         world.game->goto_screen(pf::Arena::SCREEN);
         world.run.step(1);
     }

@@ -148,8 +148,8 @@ TEST(NetClient, JoiningByAddressOrName) {
 
 TEST(NetClient, ConnectingSetsTimeOutsAndSaysHello) {
     ClientRig r;
-    r.world.game->player_name = "ANOUK";
-    r.world.game->custom.set(r.world.game->player_car_id(), Dictionary{{"rims", 2}});
+    r.world.game->record().player_name = "ANOUK";
+    r.world.game->record().custom.set(r.world.game->setup().player_car_id(), Dictionary{{"rims", 2}});
     r.join();
     r.up();
     ASSERT_EQ(r.link->timeouts.size(), 1u);
@@ -158,7 +158,8 @@ TEST(NetClient, ConnectingSetsTimeOutsAndSaysHello) {
     EXPECT_EQ(r.link->timeouts[0].second.max_ms, 8000u);
     auto hellos = r.link->to(r.host, "hello");
     ASSERT_EQ(hellos.size(), 1u);
-    EXPECT_EQ(hellos[0], LanMessages::hello("ANOUK", r.world.game->player_car_id(), Dictionary{{"rims", 2}}));
+    EXPECT_EQ(hellos[0],
+              LanMessages::hello("ANOUK", r.world.game->setup().player_car_id(), Dictionary{{"rims", 2}}));
 }
 
 TEST(NetClient, MessagesBecomeSignals) {
@@ -322,7 +323,7 @@ TEST(NetClient, EverySessionEndEndsOnceAndFreesTheClientAfterItsSignal) {
         EXPECT_EQ(life.expired(), over);
         EXPECT_EQ(r.net->client() == nullptr, over);
         if (over) {
-            EXPECT_FALSE(r.world.game->net_online);
+            EXPECT_FALSE(r.world.game->setup().net_online);
             EXPECT_EQ(r.net->last_reason, c.signals.back().substr(c.signals.back().find(' ') + 1));
         }
     }
@@ -381,7 +382,7 @@ TEST(NetClient, InputEveryPhysicsStepOfAMatch) {
     };
     auto& input = eng::InputServer::of(r.world.run.tree);
     for (const Case& c : steering) {
-        r.world.game->touch_steer = c.touch;
+        r.world.game->touch().touch_steer = c.touch;
         input.action_release("steer_left");
         input.action_release("steer_right");
         if (c.stick > 0) input.action_press("steer_right", float(c.stick));
@@ -393,11 +394,11 @@ TEST(NetClient, InputEveryPhysicsStepOfAMatch) {
     input.action_release("steer_right");
 
     // One press on the keyboard and two on the touch screen: 3, kept until the next press.
-    const int touch_before = r.world.game->touch_horn;
+    const int touch_before = r.world.game->touch().touch_horn;
     input.action_press("horn");
     r.world.run.step(1);
     input.action_release("horn");
-    r.world.game->touch_horn += 2;
+    r.world.game->touch().touch_horn += 2;
     r.world.run.step(3);
     EXPECT_EQ(r.link->to(r.host, "in").back().get_int("h"), 3 + touch_before);
 }

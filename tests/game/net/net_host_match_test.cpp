@@ -53,7 +53,7 @@ const MatchCase MATCH_CASES[] = {
              computers += c.as_dict().get_int("pi") == -1 ? 1 : 0;
          }
          EXPECT_EQ(computers, 2);
-         EXPECT_EQ(pi[r.world.game->player_car_id()], 0);
+         EXPECT_EQ(pi[r.world.game->setup().player_car_id()], 0);
          EXPECT_EQ(pi["taxi"], 1);
          EXPECT_EQ(cfg.get_string("table"), "kitchen");
          EXPECT_EQ(cfg.get_string("mode"), "ffa");

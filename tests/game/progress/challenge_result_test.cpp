@@ -36,7 +36,7 @@ bool filled(const eng::ui::Control* star) {
 
 TEST(ChallengeResult, ASuccessLightsItsStarsOneByOneAndFocusesTheNext) {
     ChallengeScreens w;
-    w.game->challenge_result = success("eerste_rit", 2);
+    w.game->match().challenge_result = success("eerste_rit", 2);
     auto* r = w.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->head()->text(), "GEHAALD!");
@@ -74,7 +74,7 @@ TEST(ChallengeResult, AFailureShowsItsReasonInCapitalsAndFocusesAgain) {
     res.set("success", false);
     res.set("reason", "De tijd is om");
     res.set("star_conds", list({{"Binnen 18 seconden", false}, {"Duw 2 auto's plofrand", false}}));
-    w.game->challenge_result = res;
+    w.game->match().challenge_result = res;
     auto* r = w.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
     EXPECT_EQ(r->head()->text(), "MISLUKT!");
     ASSERT_NE(r->reason(), nullptr);
@@ -95,7 +95,7 @@ TEST(ChallengeResult, TheNextChallengeOnlyWhenThereIsAnOpenOne) {
                    Case{"een_tegen_een", 5, true}, Case{"bestaat_niet", 0, false}}) {
         ChallengeScreens w;
         w.set_total(c.total);
-        w.game->challenge_result = success(c.id, 1);
+        w.game->match().challenge_result = success(c.id, 1);
         auto* r = w.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
         EXPECT_EQ(r->next_button() != nullptr, c.next) << c.id << " at " << c.total;
         if (!c.next) {
@@ -109,7 +109,7 @@ TEST(ChallengeResult, RewardsAndNewChallengesAreAnnounced) {
     eng::Dictionary res = success("zonder_turbo", 2);
     res.set("rewards", eng::Array{"GOUDLAK"});
     res.set("new_group", true);
-    w.game->challenge_result = res;
+    w.game->match().challenge_result = res;
     auto* r = w.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
     ASSERT_EQ(r->notices().size(), 2u);
     EXPECT_EQ(r->notices()[0]->text(), "NIEUW IN DE GARAGE: GOUDLAK!");
@@ -118,8 +118,8 @@ TEST(ChallengeResult, RewardsAndNewChallengesAreAnnounced) {
 
 TEST(ChallengeResult, AnEmptyOrUnknownResultReadsAsDefaults) {
     ChallengeScreens w;
-    w.game->challenge_id = "";
-    w.game->challenge_result = eng::Dictionary{{"id", "bestaat_niet"}};
+    w.game->setup().challenge_id = "";
+    w.game->match().challenge_result = eng::Dictionary{{"id", "bestaat_niet"}};
     auto* r = w.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
     EXPECT_EQ(r->title()->text(), "EERSTE RIT");
     EXPECT_EQ(r->head()->text(), "MISLUKT!");
@@ -129,12 +129,12 @@ TEST(ChallengeResult, AnEmptyOrUnknownResultReadsAsDefaults) {
     r->retry();
     w.run.step(2);
     EXPECT_EQ(w.screen(), Arena::SCREEN);
-    EXPECT_EQ(w.game->challenge_id, "eerste_rit");
-    EXPECT_EQ(w.game->mode, "challenge");
+    EXPECT_EQ(w.game->setup().challenge_id, "eerste_rit");
+    EXPECT_EQ(w.game->setup().mode, "challenge");
 
     // Without any result the id is the challenge being played.
     ChallengeScreens v;
-    v.game->challenge_id = "overleven";
+    v.game->setup().challenge_id = "overleven";
     v.set_total(5);
     auto* s = v.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
     EXPECT_EQ(s->title()->text(), "OVERLEVEN");
@@ -144,19 +144,19 @@ TEST(ChallengeResult, AnEmptyOrUnknownResultReadsAsDefaults) {
 TEST(ChallengeResult, WaysOn) {
     {
         ChallengeScreens w;
-        w.game->challenge_result = success("eerste_rit", 2);
-        w.game->challenge_id = "eerste_rit";
+        w.game->match().challenge_result = success("eerste_rit", 2);
+        w.game->setup().challenge_id = "eerste_rit";
         auto* r = w.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
         r->next_button()->pressed.emit();
         w.run.step(2);
         EXPECT_EQ(w.screen(), ChallengesMenu::SCREEN);
-        EXPECT_EQ(w.game->challenge_id, "zonder_turbo");
+        EXPECT_EQ(w.game->setup().challenge_id, "zonder_turbo");
         EXPECT_EQ(w.current<ChallengesMenu>()->_index, 1) << "the menu opens on the next challenge";
     }
     {
         ChallengeScreens w;
-        w.game->challenge_result = success("drie_in_een", 2);
-        w.game->challenge_id = "drie_in_een";
+        w.game->match().challenge_result = success("drie_in_een", 2);
+        w.game->setup().challenge_id = "drie_in_een";
         w.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
         const int clicks = w.platform->clicks;
         w.cancel();
@@ -167,14 +167,14 @@ TEST(ChallengeResult, WaysOn) {
     }
     {
         ChallengeScreens w;
-        w.game->selected_car = 1;  // the car of the attempt
-        w.game->challenge_result = success("drie_in_een", 2);
+        w.game->setup().selected_car = 1;  // the car of the attempt
+        w.game->match().challenge_result = success("drie_in_een", 2);
         auto* r = w.open<ChallengeResultScreen>(ChallengeResultScreen::SCREEN);
         r->retry_button()->pressed.emit();
         w.run.step(2);
         EXPECT_EQ(w.screen(), Arena::SCREEN);
-        EXPECT_EQ(w.game->player_car_id(), "pickup");
-        EXPECT_EQ(w.game->challenge_id, "drie_in_een");
+        EXPECT_EQ(w.game->setup().player_car_id(), "pickup");
+        EXPECT_EQ(w.game->setup().challenge_id, "drie_in_een");
     }
 }
 

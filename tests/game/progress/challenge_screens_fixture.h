@@ -102,10 +102,10 @@ struct ChallengeScreens {
     int count(const std::string& sound) const { return int(std::count(sounds.begin(), sounds.end(), sound)); }
     // Best stars spread over the first challenges, three each, to make up that total.
     void set_total(int total) {
-        game->challenge_stars.clear();
+        game->record().challenge_stars.clear();
         for (int i = 0; i < Challenges::count() && total > 0; ++i) {
             const int s = std::min(3, total);
-            game->challenge_stars[Challenges::LIST()[size_t(i)].get_string("id")] = s;
+            game->record().challenge_stars[Challenges::LIST()[size_t(i)].get_string("id")] = s;
             total -= s;
         }
     }

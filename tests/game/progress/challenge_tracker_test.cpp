@@ -32,7 +32,7 @@ TEST(ChallengeTracker, ThirdKnockoutEndsTheRoundAndReachesTheGoal) {
     EXPECT_TRUE(t.result().get_bool("success"));
     EXPECT_EQ(t.result().get_string("reason"), "");
     EXPECT_EQ(t.result().get_int("stars"), 3);
-    EXPECT_EQ(t.game().challenge_stars["drie_in_een"], 3);
+    EXPECT_EQ(t.game().record().challenge_stars["drie_in_een"], 3);
 }
 
 TEST(ChallengeTracker, WhatCountsAsAKnockoutOrAPocket) {
@@ -155,7 +155,7 @@ TEST(ChallengeTracker, BrokenRulesFailAtOnce) {
         TrackerWorld t;
         t.play("zonder_turbo");
         t.player()->controls_enabled = true;
-        t.game().touch_boost = true;
+        t.game().touch().touch_boost = true;
         t.w.run.step(3);
         EXPECT_TRUE(t.tracker()->used_boost);
         EXPECT_EQ(t.result().get_string("reason"), "Je gebruikte turbo");
@@ -272,14 +272,14 @@ TEST(ChallengeTracker, StarsAreStoredOnlyWhenBetterAndTheirTotalOpensRewardsAndG
     };
     for (const Case& c : cases) {
         TrackerWorld t;
-        t.game().challenge_stars = c.stored;
+        t.game().record().challenge_stars = c.stored;
         t.play("eerste_rit");
         for (int k = 0; k < 3; ++k) t.out(t.opponent(k));
         t.w.run.step(2);
         ASSERT_TRUE(t.result().get_bool("success")) << c.name;
         EXPECT_EQ(t.result().get_int("stars"), c.stars_now) << c.name;
         EXPECT_EQ(t.result().get_int("best"), c.best) << c.name;
-        EXPECT_EQ(t.game().challenge_stars["eerste_rit"], c.best) << c.name;
+        EXPECT_EQ(t.game().record().challenge_stars["eerste_rit"], c.best) << c.name;
         std::vector<std::string> rewards;
         for (const eng::Variant& r : t.result().get_array("rewards")) rewards.push_back(r.as_string());
         EXPECT_EQ(rewards, c.rewards) << c.name;
@@ -295,9 +295,9 @@ TEST(ChallengeTracker, TheStoredBestSurvivesARestart) {
     t.play("eerste_rit");
     for (int k = 0; k < 3; ++k) t.out(t.opponent(k));
     t.w.run.step(2);
-    t.game().challenge_stars.clear();
+    t.game().record().challenge_stars.clear();
     t.game().load_progress();
-    EXPECT_EQ(t.game().challenge_stars["eerste_rit"], 2);
+    EXPECT_EQ(t.game().record().challenge_stars["eerste_rit"], 2);
 }
 
 TEST(ChallengeTracker, APauseStopsTheClockAndTheWaitForTheResult) {

@@ -33,12 +33,13 @@ TEST(ChallengesMenu, OpensOnTheStoredChallengeElseTheFirstOpenOneWithoutStars) {
     for (const Case& c : cases) {
         ChallengeScreens w;
         w.set_total(c.total);
-        w.game->challenge_id = c.stored;
+        w.game->setup().challenge_id = c.stored;
         ChallengesMenu* m = open_menu(w);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->_index, c.index) << c.name;
         EXPECT_EQ(w.focus(), m->_cards[size_t(c.index)]) << c.name;
-        EXPECT_EQ(w.game->challenge_id, Challenges::LIST()[size_t(c.index)].get_string("id")) << c.name;
+        EXPECT_EQ(w.game->setup().challenge_id, Challenges::LIST()[size_t(c.index)].get_string("id"))
+            << c.name;
     }
 }
 
@@ -59,7 +60,7 @@ TEST(ChallengesMenu, GroupsOpenAtZeroFiveAndFourteenStars) {
 
 TEST(ChallengesMenu, DetailsOfTheSelectedChallenge) {
     ChallengeScreens w;
-    w.game->challenge_stars["zonder_turbo"] = 2;
+    w.game->record().challenge_stars["zonder_turbo"] = 2;
     ChallengesMenu* m = open_menu(w);
     m->_select(1);
     EXPECT_EQ(m->detail_title()->text(), "2. ZONDER TURBO");
@@ -73,7 +74,7 @@ TEST(ChallengesMenu, DetailsOfTheSelectedChallenge) {
     EXPECT_EQ(lit, (std::vector<bool>{true, true, false}));
     m->_select(4);
     EXPECT_EQ(m->meta()->text(), "BUREAU  ·  1 TEGENSTANDER  ·  MOEILIJK");
-    EXPECT_EQ(w.game->challenge_id, "een_tegen_een");
+    EXPECT_EQ(w.game->setup().challenge_id, "een_tegen_een");
 }
 
 TEST(ChallengesMenu, ALockedCardShakesRumblesAndKeepsTheFocus) {
@@ -115,31 +116,31 @@ TEST(ChallengesMenu, TheCarPickerWrapsAndHoldsForTheWholeGame) {
     EXPECT_EQ(m->car_label()->text(), "BLIKSEM");
     m->_step_car(-1);
     EXPECT_EQ(m->car_label()->text(), "BAKSTEEN");
-    EXPECT_EQ(w.game->selected_car, 3);
+    EXPECT_EQ(w.game->setup().selected_car, 3);
     m->_step_car(1);
     EXPECT_EQ(m->car_label()->text(), "BLIKSEM");
-    EXPECT_EQ(w.game->selected_car, 0);
+    EXPECT_EQ(w.game->setup().selected_car, 0);
     m->_step_car(1);
     m->_play();
     w.run.step(2);
     EXPECT_EQ(w.screen(), Arena::SCREEN);
-    EXPECT_EQ(w.game->player_car_id(), "pickup");
-    EXPECT_EQ(w.game->mode, "challenge");
+    EXPECT_EQ(w.game->setup().player_car_id(), "pickup");
+    EXPECT_EQ(w.game->setup().mode, "challenge");
 }
 
 TEST(ChallengesMenu, ALockedStoredCarStartsThePickerOnTheFirstUnlocked) {
     ChallengeScreens w;
-    w.game->selected_car = 4;  // BEER, not won yet
+    w.game->setup().selected_car = 4;  // BEER, not won yet
     ChallengesMenu* m = open_menu(w);
     EXPECT_EQ(m->_car_pos, 0);
     EXPECT_EQ(m->car_label()->text(), "BLIKSEM");
-    EXPECT_EQ(w.game->selected_car, 4);
+    EXPECT_EQ(w.game->setup().selected_car, 4);
 }
 
 TEST(ChallengesMenu, AFixedCarHasNoArrowsAndStartPassesNone) {
     ChallengeScreens w;
     w.set_total(14);
-    w.game->challenge_id = "zwaargewichten";
+    w.game->setup().challenge_id = "zwaargewichten";
     ChallengesMenu* m = open_menu(w);
     EXPECT_EQ(m->car_label()->text(), "AUTO: BAKSTEEN");
     EXPECT_FALSE(m->left_arrow()->visible);
@@ -152,7 +153,7 @@ TEST(ChallengesMenu, AFixedCarHasNoArrowsAndStartPassesNone) {
     EXPECT_EQ(m->car_label()->text(), "AUTO: SPRINKHAAN");
     m->_play();
     w.run.step(2);
-    EXPECT_EQ(w.game->player_car_id(), "buggy");
+    EXPECT_EQ(w.game->setup().player_car_id(), "buggy");
 }
 
 TEST(ChallengesMenu, LeftAndRightOnStartStepTheCar) {
@@ -191,7 +192,7 @@ TEST(ChallengesMenu, CancelOnStartGoesBackToTheCardThenLeaves) {
     w.run.step(2);
     EXPECT_EQ(w.screen(), ChallengesMenu::BACK_SCREEN);
     EXPECT_EQ(w.platform->clicks, clicks + 2);
-    EXPECT_EQ(w.game->challenge_id, "snelle_tijd") << "the last selection outlives the screen";
+    EXPECT_EQ(w.game->setup().challenge_id, "snelle_tijd") << "the last selection outlives the screen";
 }
 
 TEST(ChallengesMenu, FocusLinksOfBackAndTheLastRow) {

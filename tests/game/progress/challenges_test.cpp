@@ -125,37 +125,37 @@ struct ChallengeMatch : ::testing::Test {
 
 TEST_F(ChallengeMatch, ADuelIsTwoCars) {
     game->start_challenge("een_tegen_een", "rally");
-    EXPECT_EQ(game->match_cars, (std::vector<std::string>{"rally", "monster"}));
+    EXPECT_EQ(game->match().match_cars, (std::vector<std::string>{"rally", "monster"}));
     EXPECT_EQ(game->ai_difficulty(), 2);
 }
 
 TEST_F(ChallengeMatch, HeavyweightsPutTheVanAgainstItsNamedCarsEvenLocked) {
-    ASSERT_FALSE(game->is_unlocked("schoolbus"));
+    ASSERT_FALSE(game->record().is_unlocked("schoolbus"));
     game->start_challenge("zwaargewichten", "rally");
-    EXPECT_EQ(game->match_cars, (std::vector<std::string>{"van", "schoolbus", "monster", "tractor"}));
-    EXPECT_EQ(game->player_car_id(), "van");
+    EXPECT_EQ(game->match().match_cars, (std::vector<std::string>{"van", "schoolbus", "monster", "tractor"}));
+    EXPECT_EQ(game->setup().player_car_id(), "van");
 }
 
 TEST_F(ChallengeMatch, OpenOpponentsAreFreeCarsNamedNowhere) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         game->seed_random(seed);
         game->start_challenge("eerste_rit", "pickup");
-        ASSERT_EQ(game->match_cars.size(), 4u);
-        EXPECT_EQ(game->match_cars.front(), "pickup");
-        std::set<std::string> distinct(game->match_cars.begin(), game->match_cars.end());
+        ASSERT_EQ(game->match().match_cars.size(), 4u);
+        EXPECT_EQ(game->match().match_cars.front(), "pickup");
+        std::set<std::string> distinct(game->match().match_cars.begin(), game->match().match_cars.end());
         EXPECT_EQ(distinct.size(), 4u);
     }
     EXPECT_EQ(game->table_scale(), 1.0);
     EXPECT_TRUE(game->challenge_mod("hunt_player", false).as_bool() == false);
     game->start_challenge("overleven", "");
     EXPECT_TRUE(game->challenge_mod("hunt_player", false).as_bool());
-    EXPECT_EQ(game->selected_table, 0);
+    EXPECT_EQ(game->setup().selected_table, 0);
 }
 
 TEST_F(ChallengeMatch, RewardsOpenWithTheTotal) {
     EXPECT_FALSE(game->reward_unlocked("paint_gold"));
-    game->challenge_stars["eerste_rit"] = 3;
-    game->challenge_stars["zonder_turbo"] = 2;
+    game->record().challenge_stars["eerste_rit"] = 3;
+    game->record().challenge_stars["zonder_turbo"] = 2;
     EXPECT_TRUE(game->reward_unlocked("paint_gold"));
     EXPECT_FALSE(game->reward_unlocked("sticker_crown"));
     EXPECT_TRUE(game->reward_unlocked("geen_beloning"));

@@ -37,8 +37,8 @@ TEST_F(WithGame, ItsFileLivesBesideTheGamesAndMatchesArrive) {
 }
 
 TEST_F(WithGame, ALeftFootballMatchMakesNoHattrickInTheNext) {
-    game->mode = "multi";
-    game->multi_mode = "soccer";
+    game->setup().mode = "multi";
+    game->setup().multi_mode = "soccer";
     game->reset_match();
     for (int i = 0; i < 3; ++i) game->progress_event("goal", {{"human", true}, {"team", 0}});
     // Left from the pause menu: nothing recorded. A quick game follows.
@@ -50,7 +50,7 @@ TEST_F(WithGame, ALeftFootballMatchMakesNoHattrickInTheNext) {
 }
 
 TEST_F(WithGame, TheTableScaleOfTheMatchCounts) {
-    game->table_size_idx = 2;
+    game->settings().table_size_idx = 2;
     game->reset_match();
     game->record_match(true, "kitchen");
     EXPECT_EQ(progress->counter("big_wins"), 1.0);

@@ -96,7 +96,7 @@ struct TrackerWorld {
         out(c);
     }
     int count(const std::string& sound) const { return int(std::count(sounds.begin(), sounds.end(), sound)); }
-    const eng::Dictionary& result() { return game().challenge_result; }
+    const eng::Dictionary& result() { return game().match().challenge_result; }
 };
 
 }  // namespace pf::test

@@ -22,7 +22,7 @@ constexpr int TRACTOR = 7;  // locked until three different tables are won
 
 struct CarRun : MenuRun {
     explicit CarRun(int selected = 0) {
-        game->selected_car = selected;
+        game->setup().selected_car = selected;
         open("car_select");
     }
     CarSelect* cars() { return screen<CarSelect>(); }
@@ -89,7 +89,7 @@ TEST(CarSelectTest, ALockedCarShakesVibratesAndStaysByEveryWayOfChoosing) {
         EXPECT_TRUE(r.cars()->shaking()) << way;
         EXPECT_EQ(r.fake->handheld, std::vector<int>{CarSelect::LOCKED_BUZZ_MS}) << way;
         EXPECT_EQ(r.current_name(), "CarSelect") << way;
-        EXPECT_EQ(r.game->selected_car, 0) << way;
+        EXPECT_EQ(r.game->setup().selected_car, 0) << way;
         r.run.step_seconds(0.5);
         EXPECT_FALSE(r.cars()->shaking()) << way;
     }
@@ -119,7 +119,7 @@ TEST(CarSelectTest, FirstThumbnailClickShowsTheSecondChooses) {
     r.cars()->thumb_clicked(3);
     r.run.step(2);
     EXPECT_EQ(r.current_name(), "table_select");
-    EXPECT_EQ(r.game->selected_car, 3);
+    EXPECT_EQ(r.game->setup().selected_car, 3);
 }
 
 TEST(CarSelectTest, AMouseClickOnAThumbnailReachesIt) {
@@ -155,8 +155,8 @@ TEST(CarSelectTest, UnlockProgressLine) {
     };
     for (const Case& c : cases) {
         CarRun r;
-        r.game->stats["wins"] = c.wins;
-        r.game->tables_won = c.tables_won;
+        r.game->record().stats["wins"] = c.wins;
+        r.game->record().tables_won = c.tables_won;
         r.cars()->show_car(c.car);
         ASSERT_TRUE(r.cars()->shown_locked()) << c.name;
         EXPECT_EQ(r.cars()->lock_label()->text(), std::string("VERGRENDELD\n") + c.line) << c.name;
@@ -181,7 +181,7 @@ TEST(CarSelectTest, TheChosenCarIsNotStored) {
     CarRun r;
     r.cars()->show_car(2);
     r.key(SDL_SCANCODE_RETURN);
-    EXPECT_EQ(r.game->selected_car, 2);
+    EXPECT_EQ(r.game->setup().selected_car, 2);
     EXPECT_EQ(r.current_name(), "table_select");
     r.game->save_progress();
     r.game->save_settings();

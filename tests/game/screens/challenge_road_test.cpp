@@ -115,7 +115,7 @@ TEST_F(ChallengeRoad, FromTheModeChoiceThroughAFirstChallengeToTheNext) {
     auto* result = current<ChallengeResultScreen>();
     ASSERT_NE(result, nullptr) << "the real result screen";
     EXPECT_EQ(result->head()->text(), "GEHAALD!");
-    EXPECT_EQ(game->challenge_stars["eerste_rit"], 2) << "won within 40 s, nobody pushed off";
+    EXPECT_EQ(game->record().challenge_stars["eerste_rit"], 2) << "won within 40 s, nobody pushed off";
     ASSERT_NE(result->next_button(), nullptr);
     EXPECT_EQ(run.tree.ext<eng::ui::UiRoot>().focus_owner(), result->next_button());
     press(result->next_button());

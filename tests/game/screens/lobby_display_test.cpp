@@ -27,7 +27,7 @@ TEST_F(LobbyDisplay, TheHintLineFollowsTheSlots) {
     EXPECT_EQ(l->hint_text(), "Iedereen klaar! Druk op START - lege plekken worden computerauto's");
     l->mode_step(1);  // teams
     l->mode_step(1);  // duel: two of two cars
-    EXPECT_EQ(w.game->multi_mode, "duel");
+    EXPECT_EQ(w.game->setup().multi_mode, "duel");
     EXPECT_EQ(l->hint_text(), "Iedereen klaar! Druk op START");
 }
 
@@ -60,15 +60,15 @@ TEST_F(LobbyDisplay, TheModePickerShowsInMultiOnlyAndNamesTheTeamKeyInTeamModes)
     ASSERT_NE(l->mode_picker(), nullptr);
     EXPECT_EQ(l->mode_button()->text(), "IEDER VOOR ZICH");
     for (int i = 0; i < int(MULTI_MODES.size()); ++i) {
-        const bool teams = w.game->multi_mode == "teams" || w.game->multi_mode == "soccer";
+        const bool teams = w.game->setup().multi_mode == "teams" || w.game->setup().multi_mode == "soccer";
         EXPECT_EQ(l->mode_desc()->text().find("vierkant: team wisselen") != std::string::npos, teams)
-            << w.game->multi_mode;
+            << w.game->setup().multi_mode;
         l->mode_button()->pressed.emit();
     }
-    EXPECT_EQ(w.game->multi_mode, "ffa") << "round the eight modes";
-    w.game->multi_mode = "ffa";
+    EXPECT_EQ(w.game->setup().multi_mode, "ffa") << "round the eight modes";
+    w.game->setup().multi_mode = "ffa";
     w.game->load_progress();
-    EXPECT_EQ(w.game->multi_mode, "ffa");
+    EXPECT_EQ(w.game->setup().multi_mode, "ffa");
 }
 
 TEST_F(LobbyDisplay, APhoneIsBuzzedWhenItJoinsAndWhenItsTeamIsFull) {

@@ -32,8 +32,8 @@ struct LobbyWorld : ScreensWorld {
         register_lobby_screens(run.tree, *game);
     }
     Lobby* open(const std::string& mode, const std::string& multi_mode = "ffa") {
-        game->mode = mode;
-        game->multi_mode = multi_mode;
+        game->setup().mode = mode;
+        game->setup().multi_mode = multi_mode;
         go(Lobby::SCREEN);
         return current<Lobby>();
     }

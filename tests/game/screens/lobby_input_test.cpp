@@ -61,7 +61,7 @@ TEST_F(LobbyInput, AReadyPlayersAStartsOnlyWhenAllAreReadyAndTheRestDoesNothing)
     EXPECT_EQ(l->slot(0).car, car);
     EXPECT_EQ(l->slot(0).paint, paint);
     EXPECT_FALSE(l->slot(0).kb_open);
-    EXPECT_EQ(w.game->multi_mode, "ffa");
+    EXPECT_EQ(w.game->setup().multi_mode, "ffa");
     w.pad(0, B::A);
     EXPECT_EQ(w.screen(), Lobby::SCREEN) << "P2 is not ready";
     w.pad(1, B::A);
@@ -97,7 +97,7 @@ TEST_F(LobbyInput, DeviceLabels) {
     auto* game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::move(p))));
     run.tree.add_service(std::make_unique<FakeRemote>());
     run.step(1);
-    game->mode = "multi";
+    game->setup().mode = "multi";
     auto* lobby = static_cast<Lobby*>(run.tree.root()->add_child(std::make_unique<Lobby>(*game, nullptr)));
     struct Case {
         int device;
@@ -150,7 +150,7 @@ TEST_F(LobbyInput, TheSystemBackClosesKeyboardsFromP1UpThenLeaves) {
 }
 
 TEST_F(LobbyInput, InAMobileBuildOnlyTheTouchPlayerSignsOffByButton) {
-    w.game->mode = "multi";
+    w.game->setup().mode = "multi";
     auto* l =
         static_cast<Lobby*>(w.run.tree.root()->add_child(std::make_unique<Lobby>(*w.game, nullptr, true)));
     l->join(0);

@@ -62,12 +62,12 @@ TEST_F(LobbyKeyboard, YOpensOnAAndAControllerTypesAndSaves) {
     EXPECT_EQ(l->slot(1).kb_cursor, KB_OK);
     w.pad(1, B::A);
     EXPECT_FALSE(l->slot(1).kb_open);
-    EXPECT_EQ(w.game->player_names[1], "A");
+    EXPECT_EQ(w.game->record().player_names[1], "A");
     EXPECT_EQ(l->slot(1).name_button->text(), "NAAM: A");
 }
 
 TEST_F(LobbyKeyboard, BDeletesThenClosesWithoutSavingOnAnEmptyText) {
-    w.game->player_names[1] = "OM";
+    w.game->record().player_names[1] = "OM";
     l->_open_kb(1);
     EXPECT_EQ(l->kb_text(1), "OM");
     w.pad(1, B::B);
@@ -76,15 +76,15 @@ TEST_F(LobbyKeyboard, BDeletesThenClosesWithoutSavingOnAnEmptyText) {
     w.pad(1, B::B);
     w.pad(1, B::B);
     EXPECT_FALSE(l->slot(1).kb_open);
-    EXPECT_EQ(w.game->player_names[1], "OM") << "the earlier name stays";
+    EXPECT_EQ(w.game->record().player_names[1], "OM") << "the earlier name stays";
 }
 
 TEST_F(LobbyKeyboard, AnEmptyP1IsSpelerAndAskedForAName) {
-    w.game->player_name = "ANNA";
+    w.game->record().player_name = "ANNA";
     l->_open_kb(0);
     for (int i = 0; i < 4; ++i) l->_kb_press(0, KB_DELETE);
     l->_close_kb(0, true);
-    EXPECT_EQ(w.game->player_name, "SPELER");
+    EXPECT_EQ(w.game->record().player_name, "SPELER");
     EXPECT_EQ(l->slot(0).name_button->text(), "NAAM INVULLEN");
     EXPECT_EQ(l->_slot_name(0), "");
 }
@@ -109,7 +109,7 @@ TEST_F(LobbyKeyboard, TheKeyboardPlayerTypesIntoTheFieldInCapitalsAndNoSlotChang
     EXPECT_NE(l->slot(0).car, car) << "controllers keep working";
     w.key(SDL_SCANCODE_RETURN);
     EXPECT_FALSE(l->slot(1).kb_open) << "Enter in the field saves";
-    EXPECT_EQ(w.game->player_names[1], "ABCDEFGHIJKL");
+    EXPECT_EQ(w.game->record().player_names[1], "ABCDEFGHIJKL");
     EXPECT_FALSE(l->slot(1).kb_field->has_focus());
     EXPECT_FALSE(l->slot(1).ready) << "the Enter that closed the field marks nobody ready";
 }
@@ -149,13 +149,13 @@ TEST_F(LobbyKeyboard, NamesKeepTheRulesAndReadBackFromTheProgressFile) {
             l->_open_kb(slot);
             l->slot(slot).kb_field->set_text(c.typed);
             l->_close_kb(slot, true);
-            EXPECT_EQ(w.game->player_names[size_t(slot)], c.kept);
-            w.game->player_names[size_t(slot)] = "";
-            w.game->player_name = "SPELER";
+            EXPECT_EQ(w.game->record().player_names[size_t(slot)], c.kept);
+            w.game->record().player_names[size_t(slot)] = "";
+            w.game->record().player_name = "SPELER";
             w.game->load_progress();
-            EXPECT_EQ(w.game->player_names[size_t(slot)], c.kept);
+            EXPECT_EQ(w.game->record().player_names[size_t(slot)], c.kept);
             if (slot == 0) {
-                EXPECT_EQ(w.game->player_name, c.kept);
+                EXPECT_EQ(w.game->record().player_name, c.kept);
             }
         }
     w.game->set_player_name(2,
@@ -163,7 +163,7 @@ TEST_F(LobbyKeyboard, NamesKeepTheRulesAndReadBackFromTheProgressFile) {
                             "b\x7f"
                             "c\x1b"
                             "d");
-    EXPECT_EQ(w.game->player_names[2], "ABCD") << "what a phone sends is held to the same rules";
+    EXPECT_EQ(w.game->record().player_names[2], "ABCD") << "what a phone sends is held to the same rules";
 }
 
 }  // namespace

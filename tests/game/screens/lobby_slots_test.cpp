@@ -19,7 +19,7 @@ struct LobbySlots : ::testing::Test {
 };
 
 TEST_F(LobbySlots, ARestoredLineUpOfThreeIsNotReadyAndAFourthJoinsP4) {
-    w.game->players = {
+    w.game->setup().players = {
         {0, 0, "rally", 0, 3, ""}, {1, 1, "monster", 1, -1, ""}, {2, DEVICE_KEYBOARD, "buggy", 0, 5, ""}};
     Lobby* l = w.open("multi");
     ASSERT_NE(l, nullptr);
@@ -32,12 +32,12 @@ TEST_F(LobbySlots, ARestoredLineUpOfThreeIsNotReadyAndAFourthJoinsP4) {
 }
 
 TEST_F(LobbySlots, ARestoredLineUpOpensOnlySlotsALocalDeviceCanDrive) {
-    w.game->players = {{0, DEVICE_NET, "rally", 0, -1, ""},
-                       {1, 3, "monster", 1, 44, ""},
-                       {2, 3, "buggy", 0, -1, ""},
-                       {3, DEVICE_ANY, "tank", 1, -1, ""},
-                       {3, DEVICE_PUPPET, "tank", 1, -1, ""},
-                       {2, 4, "monster", 0, -7, ""}};
+    w.game->setup().players = {{0, DEVICE_NET, "rally", 0, -1, ""},
+                               {1, 3, "monster", 1, 44, ""},
+                               {2, 3, "buggy", 0, -1, ""},
+                               {3, DEVICE_ANY, "tank", 1, -1, ""},
+                               {3, DEVICE_PUPPET, "tank", 1, -1, ""},
+                               {2, 4, "monster", 0, -7, ""}};
     Lobby* l = w.open("multi");
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(devices_of(*l), (std::vector<std::string>{"3", "-", "-", "-"}))
@@ -89,19 +89,19 @@ TEST_F(LobbySlots, ToSoccer1WithThreeJoinedWaitsForAllAndWritesP1AndP2) {
     Lobby* l = w.open("multi", "soccer");  // soccer1 comes next
     for (int d = 0; d < 3; ++d) l->join(d);
     l->mode_step(1);
-    EXPECT_EQ(w.game->multi_mode, "soccer1");
+    EXPECT_EQ(w.game->setup().multi_mode, "soccer1");
     EXPECT_EQ(l->hint_text(), "1 TEGEN 1: alleen P1 en P2 spelen mee");
     l->set_ready(0, true);
     l->set_ready(1, true);
     EXPECT_FALSE(l->_all_ready());
     l->set_ready(2, true);
     l->_try_start();
-    ASSERT_EQ(w.game->players.size(), 2u);
-    EXPECT_EQ(w.game->players[0].device, 0);
-    EXPECT_EQ(w.game->players[1].device, 1);
+    ASSERT_EQ(w.game->setup().players.size(), 2u);
+    EXPECT_EQ(w.game->setup().players[0].device, 0);
+    EXPECT_EQ(w.game->setup().players[1].device, 1);
     w.run.step(2);
     EXPECT_EQ(w.screen(), "table_select");
-    EXPECT_EQ(w.game->selected_car, w.game->car_index(w.game->players[0].car));
+    EXPECT_EQ(w.game->setup().selected_car, w.game->car_index(w.game->setup().players[0].car));
 }
 
 TEST_F(LobbySlots, P2LeavingMovesP3AndP4UpWhole) {
@@ -130,10 +130,10 @@ TEST_F(LobbySlots, PaintsWrapThroughTheCarsOwnColourAndAreStored) {
     EXPECT_EQ(l->slot(0).paint, -1);
     EXPECT_EQ(l->slot(0).paint_name->text(), "STANDAARD");
     l->paint_step(0, 1);
-    EXPECT_EQ(w.game->slot_paints[0], 0);
-    w.game->slot_paints = {-1, -1, -1, -1};
+    EXPECT_EQ(w.game->record().slot_paints[0], 0);
+    w.game->record().slot_paints = {-1, -1, -1, -1};
     w.game->load_progress();
-    EXPECT_EQ(w.game->slot_paints[0], 0) << "saved at once";
+    EXPECT_EQ(w.game->record().slot_paints[0], 0) << "saved at once";
     l->leave(0);
     l->join(5);
     EXPECT_EQ(l->slot(0).paint, 0) << "the next device in that slot starts with it";
@@ -167,13 +167,13 @@ TEST_F(LobbySlots, TeamsAlternateAndAThirdInATeamIsRefused) {
 }
 
 TEST_F(LobbySlots, FourRedsAfterAModeChangeLeaveP1AndP2Blue) {
-    w.game->players = {{0, 0, "rally", 0, -1, ""},
-                       {1, 1, "pickup", 0, -1, ""},
-                       {2, 2, "buggy", 0, -1, ""},
-                       {3, 3, "van", 0, -1, ""}};
+    w.game->setup().players = {{0, 0, "rally", 0, -1, ""},
+                               {1, 1, "pickup", 0, -1, ""},
+                               {2, 2, "buggy", 0, -1, ""},
+                               {3, 3, "van", 0, -1, ""}};
     Lobby* l = w.open("multi", "ffa");
     l->mode_step(1);
-    EXPECT_EQ(w.game->multi_mode, "teams");
+    EXPECT_EQ(w.game->setup().multi_mode, "teams");
     EXPECT_EQ((std::vector<int>{l->slot(0).team, l->slot(1).team, l->slot(2).team, l->slot(3).team}),
               (std::vector<int>{1, 1, 0, 0}));
     EXPECT_NE(l->mode_desc()->text().find("vierkant: team wisselen"), std::string::npos);
@@ -187,24 +187,24 @@ TEST_F(LobbySlots, TheStartWritesP1UnnamedAndAPhonesName) {
     l->set_ready(0, true);
     l->set_ready(1, true);
     l->_try_start();
-    ASSERT_EQ(w.game->players.size(), 2u);
-    EXPECT_EQ(w.game->players[0].name, "");
-    EXPECT_EQ(w.game->players[1].name, "OMA \"ZUS\"");
+    ASSERT_EQ(w.game->setup().players.size(), 2u);
+    EXPECT_EQ(w.game->setup().players[0].name, "");
+    EXPECT_EQ(w.game->setup().players[1].name, "OMA \"ZUS\"");
     w.run.step(2);
     EXPECT_EQ(w.screen(), "arena") << "a tournament goes straight into the match";
 }
 
 TEST_F(LobbySlots, TheWayBackEmptiesThePlayers) {
-    w.game->players = {{0, 0, "rally", 0, -1, ""}};
+    w.game->setup().players = {{0, 0, "rally", 0, -1, ""}};
     Lobby* l = w.open("multi");
     l->_back();
     w.run.step(2);
-    EXPECT_TRUE(w.game->players.empty());
+    EXPECT_TRUE(w.game->setup().players.empty());
     EXPECT_EQ(w.screen(), "mode_select");
 }
 
 TEST_F(LobbySlots, P1WishesForTheChosenCarAndALaterP1KeepsItsOwn) {
-    w.game->selected_car = w.game->car_index("van");
+    w.game->setup().selected_car = w.game->car_index("van");
     Lobby* l = w.open("multi");
     l->join(4);
     l->join(5);
@@ -212,14 +212,14 @@ TEST_F(LobbySlots, P1WishesForTheChosenCarAndALaterP1KeepsItsOwn) {
     EXPECT_EQ(l->slot(1).car, "rally") << "the others take the first free car";
     l->leave(0);
     EXPECT_EQ(l->slot(0).car, "rally");
-    w.game->selected_car = w.game->car_index("monster");
+    w.game->setup().selected_car = w.game->car_index("monster");
     l->join(6);
     EXPECT_NE(l->slot(1).car, "monster") << "a locked car is no wish";
 }
 
 TEST_F(LobbySlots, AChangedPadLayoutFlashesOnTheHintLine) {
     Lobby* l = w.open("multi");
-    w.game->pad_layout_changed.emit("PS-KNOPPEN");
+    w.game->pads().pad_layout_changed.emit("PS-KNOPPEN");
     EXPECT_EQ(l->hint_text(), "PS-KNOPPEN");
     EXPECT_TRUE(l->flashing());
     w.run.step_seconds(3.6);

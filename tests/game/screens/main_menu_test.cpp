@@ -149,24 +149,26 @@ TEST(SettingsTest, LevelsComeBackToTheStartAndAreSaved) {
         const char* name;
         SettingRow row;
         int presses;
-        int Game::*field;
+        int& (*field)(Game&);
         const char* file;
         const char* key;
     };
     const Case cases[] = {
-        {"difficulty", SettingRow::Difficulty, 3, &Game::difficulty, "progress.cfg", "difficulty"},
-        {"quality", SettingRow::Quality, 4, &Game::quality, "settings.cfg", "quality4"},
+        {"difficulty", SettingRow::Difficulty, 3, [](Game& g) -> int& { return g.record().difficulty; },
+         "progress.cfg", "difficulty"},
+        {"quality", SettingRow::Quality, 4, [](Game& g) -> int& { return g.settings().quality; },
+         "settings.cfg", "quality4"},
     };
     for (const Case& c : cases) {
         MenuRun m;
         m.open("main_menu");
         auto* panel = m.screen<MainMenu>()->settings();
         m.press(m.screen<MainMenu>()->settings_button());
-        const int start = (*m.game).*c.field;
+        const int start = c.field(*m.game);
         std::vector<int> seen;
         for (int i = 0; i < c.presses; ++i) {
             m.press(panel->row_button(c.row));
-            seen.push_back((*m.game).*c.field);
+            seen.push_back(c.field(*m.game));
         }
         EXPECT_EQ(seen.back(), start) << c.name;
         for (size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_NE(seen[i], start) << c.name;
@@ -186,43 +188,43 @@ TEST(SettingsTest, ALevelOutsideItsNamesIsClampedBeforeItNamesARow) {
                           {"negative", -3, -1, "MOEILIJKHEID: MAKKELIJK", "BEELDKWALITEIT: SNEL", 1}};
     for (const Case& c : cases) {
         MenuRun m;
-        m.game->difficulty = c.difficulty;
-        m.game->quality = c.quality;
+        m.game->record().difficulty = c.difficulty;
+        m.game->settings().quality = c.quality;
         m.open("main_menu");
         auto* panel = m.screen<MainMenu>()->settings();
         m.press(m.screen<MainMenu>()->settings_button());
         EXPECT_EQ(panel->row_button(SettingRow::Difficulty)->text(), c.difficulty_text) << c.name;
         EXPECT_EQ(panel->row_button(SettingRow::Quality)->text(), c.quality_text) << c.name;
         m.press(panel->row_button(SettingRow::Difficulty));
-        EXPECT_EQ(m.game->difficulty, c.next_difficulty) << c.name;
+        EXPECT_EQ(m.game->record().difficulty, c.next_difficulty) << c.name;
     }
 }
 
 TEST(SettingsTest, SwitchesToggleAndShowOnAndOff) {
     struct Case {
         SettingRow row;
-        bool Game::*field;
+        bool Settings::*field;
         const char* label;
     };
-    const Case cases[] = {{SettingRow::Lock60, &Game::lock_60, "60 FPS VAST"},
-                          {SettingRow::ShowFps, &Game::show_fps, "FPS TONEN"},
-                          {SettingRow::SlowMotion, &Game::slowmo_enabled, "SLOW-MOTION"},
-                          {SettingRow::TvBorder, &Game::tv_safe, "TV-RAND"}};
+    const Case cases[] = {{SettingRow::Lock60, &Settings::lock_60, "60 FPS VAST"},
+                          {SettingRow::ShowFps, &Settings::show_fps, "FPS TONEN"},
+                          {SettingRow::SlowMotion, &Settings::slowmo_enabled, "SLOW-MOTION"},
+                          {SettingRow::TvBorder, &Settings::tv_safe, "TV-RAND"}};
     for (const Case& c : cases) {
         MenuRun m(true);
         m.open("main_menu");
         auto* panel = m.screen<MainMenu>()->settings();
         m.press(m.screen<MainMenu>()->settings_button());
-        const bool before = (*m.game).*c.field;
+        const bool before = m.game->settings().*c.field;
         m.press(panel->row_button(c.row));
-        EXPECT_NE((*m.game).*c.field, before) << c.label;
+        EXPECT_NE(m.game->settings().*c.field, before) << c.label;
         EXPECT_EQ(panel->row_button(c.row)->text(), std::string(c.label) + ": " + (before ? "UIT" : "AAN"));
     }
 }
 
 TEST(SettingsTest, LanguageRebuildsTheMenuInTheOtherLanguageWithThePanelOpen) {
     MenuRun m;
-    m.game->language = "nl";
+    m.game->settings().language = "nl";
     m.game->apply_language();
     m.open("main_menu");
     auto* first = m.screen<MainMenu>();
@@ -232,8 +234,8 @@ TEST(SettingsTest, LanguageRebuildsTheMenuInTheOtherLanguageWithThePanelOpen) {
     auto* menu = m.screen<MainMenu>();
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu, first) << "built again";
-    EXPECT_EQ(m.game->language, "en");
-    EXPECT_FALSE(m.game->reopen_settings);
+    EXPECT_EQ(m.game->settings().language, "en");
+    EXPECT_FALSE(m.game->settings().reopen_settings);
     EXPECT_TRUE(menu->settings()->is_open());
     EXPECT_FALSE(menu->buttons()->visible);
     EXPECT_EQ(m.focus(), menu->settings()->row_button(SettingRow::Sound));

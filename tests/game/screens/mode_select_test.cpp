@@ -18,13 +18,13 @@ std::vector<std::string> texts(const std::vector<eng::ui::Button*>& buttons) {
 }
 
 void three_players(Game& g) {
-    g.players.clear();
+    g.setup().players.clear();
     for (int i = 0; i < 3; ++i) {
         PlayerEntry p;
         p.index = i;
         p.device = i;
         p.car = std::string(CARS[size_t(i)].id);
-        g.players.push_back(p);
+        g.setup().players.push_back(p);
     }
 }
 
@@ -76,15 +76,15 @@ TEST(ModeSelectTest, EachWayWritesItsPartAndLeads) {
     for (const Case& c : cases) {
         MenuRun m;
         three_players(*m.game);
-        m.game->mode = c.mode_before;
+        m.game->setup().mode = c.mode_before;
         m.open("mode_select");
         eng::ui::Button* pick = nullptr;
         for (auto* b : m.screen<ModeSelect>()->buttons())
             if (b->text() == c.button) pick = b;
         m.press(pick);
         EXPECT_EQ(m.current_name(), c.lands) << c.button;
-        EXPECT_EQ(m.game->mode, c.mode_after) << c.button;
-        EXPECT_EQ(m.game->players.size(), c.players_after) << c.button;
+        EXPECT_EQ(m.game->setup().mode, c.mode_after) << c.button;
+        EXPECT_EQ(m.game->setup().players.size(), c.players_after) << c.button;
     }
 }
 
@@ -92,12 +92,12 @@ TEST(ModeSelectTest, TournamentThenBackThenMultiplayer) {
     MenuRun m;
     m.open("mode_select");
     m.press(m.screen<ModeSelect>()->buttons()[4]);
-    EXPECT_EQ(m.game->mode, "tournament");
+    EXPECT_EQ(m.game->setup().mode, "tournament");
     m.open("mode_select");  // the lobby's back action
-    EXPECT_EQ(m.game->mode, "tournament");
+    EXPECT_EQ(m.game->setup().mode, "tournament");
     m.press(m.screen<ModeSelect>()->buttons()[1]);
     EXPECT_EQ(m.current_name(), "lobby");
-    EXPECT_EQ(m.game->mode, "multi");
+    EXPECT_EQ(m.game->setup().mode, "multi");
 }
 
 TEST(ModeSelectTest, BackPlaysOneClick) {

@@ -51,7 +51,7 @@ TEST_F(Road, AQuickGameFromTheSplashToTheMenuAndItsRecord) {
 
     // What "SNEL SPEL" and "KIEZEN" leave behind them: a quick game on the first car.
     w.game->set_quick_game();
-    w.game->selected_car = 0;
+    w.game->setup().selected_car = 0;
     w.go(TableSelect::SCREEN);
     auto* tables = w.current<TableSelect>();
     ASSERT_NE(tables, nullptr);
@@ -60,14 +60,14 @@ TEST_F(Road, AQuickGameFromTheSplashToTheMenuAndItsRecord) {
     ASSERT_TRUE(reach(Arena::SCREEN, 0.2));
     auto* arena = w.current<Arena>();
     ASSERT_NE(arena, nullptr);
-    EXPECT_EQ(w.game->round_number, 1);
+    EXPECT_EQ(w.game->match().round_number, 1);
     EXPECT_EQ(arena->cars.size(), 4u);
     ASSERT_NE(arena->player, nullptr);
     EXPECT_EQ(arena->player->car_id, "rally");
     EXPECT_EQ(arena->table_id(), "kitchen");
     EXPECT_DOUBLE_EQ(w.game->table_scale(), 1.0);
 
-    w.game->scores["rally"] = ROUNDS_TO_WIN - 1;
+    w.game->match().scores["rally"] = ROUNDS_TO_WIN - 1;
     win_round();
     ASSERT_TRUE(reach(Victory::SCREEN, 4.0));
     auto* victory = w.current<Victory>();
@@ -91,20 +91,20 @@ TEST_F(Road, AQuickGameFromTheSplashToTheMenuAndItsRecord) {
 
 TEST_F(Road, AgainStartsTheSameTableAfresh) {
     w.game->set_quick_game();
-    w.game->selected_table = 6;
+    w.game->setup().selected_table = 6;
     w.go(TableSelect::SCREEN);
     w.press("ui_accept");
     ASSERT_TRUE(reach(Arena::SCREEN, 0.2));
-    w.game->scores["rally"] = ROUNDS_TO_WIN - 1;
+    w.game->match().scores["rally"] = ROUNDS_TO_WIN - 1;
     win_round();
     ASSERT_TRUE(reach(Victory::SCREEN, 4.0));
     w.run.step(2);
     w.press("ui_accept");  // "OPNIEUW" has the focus
     ASSERT_TRUE(reach(Arena::SCREEN, 0.2));
-    EXPECT_EQ(w.game->round_number, 1);
-    EXPECT_EQ(w.game->selected_table, 6);
+    EXPECT_EQ(w.game->match().round_number, 1);
+    EXPECT_EQ(w.game->setup().selected_table, 6);
     EXPECT_EQ(w.current<Arena>()->table_id(), "christmas");
-    for (const auto& [id, wins] : w.game->scores) EXPECT_EQ(wins, 0) << id;
+    for (const auto& [id, wins] : w.game->match().scores) EXPECT_EQ(wins, 0) << id;
 }
 
 }  // namespace

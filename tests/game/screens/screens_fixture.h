@@ -131,7 +131,7 @@ struct ScreensWorld {
     eng::ui::Control* focus() { return run.tree.ext<eng::ui::UiRoot>().focus_owner(); }
     FakeNet* add_fake_net() {
         auto* net = static_cast<FakeNet*>(run.tree.add_service(std::make_unique<FakeNet>()));
-        net->online = &game->net_online;
+        net->online = &game->setup().net_online;
         return net;
     }
 };

@@ -10,22 +10,22 @@ namespace {
 struct StandingsScreen : ::testing::Test {
     LobbyWorld w;
     StandingsScreen() {
-        w.game->mode = "tournament";
-        w.game->players = {{0, 0, "rally", 0, -1, ""}};
+        w.game->setup().mode = "tournament";
+        w.game->setup().players = {{0, 0, "rally", 0, -1, ""}};
         w.game->start_tournament();
     }
     // Places the cars of the match in line-up order and shares out the table's points.
     void play_table() {
-        const std::vector<std::string> cars = w.game->match_cars;
-        for (size_t i = 0; i < cars.size(); ++i) w.game->scores[cars[i]] = int(cars.size() - i);
-        w.game->award_tournament_points();
+        const std::vector<std::string> cars = w.game->match().match_cars;
+        for (size_t i = 0; i < cars.size(); ++i) w.game->match().scores[cars[i]] = int(cars.size() - i);
+        w.game->tournament().award_tournament_points(w.game->match());
     }
     Standings* open() {
         w.go(Standings::SCREEN);
         return w.current<Standings>();
     }
     std::string table_name(int at) {
-        return std::string(TABLES[size_t(w.game->tour_tables[size_t(at)])].name);
+        return std::string(TABLES[size_t(w.game->tournament().tour_tables[size_t(at)])].name);
     }
 };
 
@@ -51,40 +51,40 @@ TEST_F(StandingsScreen, AfterTheFirstTableTotalsAreTheGainsAndTheNextTableIsName
     EXPECT_EQ(w.screen(), Standings::SCREEN) << "no back action";
     w.click(*s->next_button());
     EXPECT_EQ(w.screen(), "arena");
-    EXPECT_EQ(w.game->tour_index, 1);
-    EXPECT_EQ(w.game->selected_table, w.game->tour_tables[1]);
+    EXPECT_EQ(w.game->tournament().tour_index, 1);
+    EXPECT_EQ(w.game->setup().selected_table, w.game->tournament().tour_tables[1]);
 }
 
 TEST_F(StandingsScreen, OnEqualTotalsTheLastTablesGainLeads) {
-    const std::vector<std::string> cars = w.game->match_cars;
-    w.game->tour_points = {{cars[0], 8}, {cars[1], 8}, {cars[2], 4}, {cars[3], 2}};
-    w.game->tour_gain = {{cars[0], 3}, {cars[1], 5}, {cars[2], 2}, {cars[3], 1}};
-    w.game->tour_index = 1;
+    const std::vector<std::string> cars = w.game->match().match_cars;
+    w.game->tournament().tour_points = {{cars[0], 8}, {cars[1], 8}, {cars[2], 4}, {cars[3], 2}};
+    w.game->tournament().tour_gain = {{cars[0], 3}, {cars[1], 5}, {cars[2], 2}, {cars[3], 1}};
+    w.game->tournament().tour_index = 1;
     Standings* s = open();
     EXPECT_EQ(s->rows()[0].car, std::string(CARS[size_t(w.game->car_index(cars[1]))].name));
     EXPECT_EQ(s->rows()[1].player, "P1");
 }
 
 TEST_F(StandingsScreen, AComputerLeaderAfterTheLastTableReachesThePodium) {
-    const std::vector<std::string> cars = w.game->match_cars;
-    w.game->tour_index = 3;
-    w.game->tour_points = {{cars[0], 10}, {cars[1], 17}, {cars[2], 6}, {cars[3], 7}};
-    w.game->tour_gain = {{cars[0], 1}, {cars[1], 5}, {cars[2], 2}, {cars[3], 3}};
-    w.game->tour_finished = true;
+    const std::vector<std::string> cars = w.game->match().match_cars;
+    w.game->tournament().tour_index = 3;
+    w.game->tournament().tour_points = {{cars[0], 10}, {cars[1], 17}, {cars[2], 6}, {cars[3], 7}};
+    w.game->tournament().tour_gain = {{cars[0], 1}, {cars[1], 5}, {cars[2], 2}, {cars[3], 3}};
+    w.game->tournament().tour_finished = true;
     Standings* s = open();
     EXPECT_EQ(s->title(), "EINDSTAND");
     EXPECT_EQ(s->next_button()->text(), "NAAR HET PODIUM");
     EXPECT_EQ(s->rows()[0].player, "COMPUTER");
     w.click(*s->next_button());
     EXPECT_EQ(w.screen(), Victory::SCREEN);
-    EXPECT_EQ(w.game->match_winner, cars[1]);
+    EXPECT_EQ(w.game->match().match_winner, cars[1]);
 }
 
 TEST_F(StandingsScreen, StoppenLeadsToTheMainMenuOnAnyVisit) {
     for (int visit = 0; visit < 4; ++visit) {
         SCOPED_TRACE(visit);
-        w.game->tour_index = visit;
-        w.game->tour_finished = visit == 3;
+        w.game->tournament().tour_index = visit;
+        w.game->tournament().tour_finished = visit == 3;
         Standings* s = open();
         w.click(*s->stop_button());
         EXPECT_EQ(w.screen(), "main_menu");

@@ -47,13 +47,13 @@ TEST(StartScreens, TheFirstRunAsksTheNameOnce) {
     entry->save_button()->pressed.emit();
     first.run.step();
     EXPECT_EQ(first.screen(), "main_menu");
-    EXPECT_EQ(first.game->player_name, "SAM");
-    EXPECT_TRUE(first.game->name_asked);
-    EXPECT_EQ(first.game->player_names[0], "SAM");
+    EXPECT_EQ(first.game->record().player_name, "SAM");
+    EXPECT_TRUE(first.game->record().name_asked);
+    EXPECT_EQ(first.game->record().player_names[0], "SAM");
 
     const std::filesystem::path dir = first.game->platform().data_dir();
     StartRun second(dir);
-    EXPECT_EQ(second.game->player_name, "SAM");
+    EXPECT_EQ(second.game->record().player_name, "SAM");
     second.run.step_seconds(3.5);
     EXPECT_EQ(second.screen(), "main_menu");
 }

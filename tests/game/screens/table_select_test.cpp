@@ -39,7 +39,7 @@ struct TableTest : ::testing::Test {
 };
 
 TEST_F(TableTest, OpensOnTheChosenTableAndSlidesInFromTheLeft) {
-    w.game->selected_table = 3;
+    w.game->setup().selected_table = 3;
     TableSelect* t = open();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->name(), "TableSelect");
@@ -63,7 +63,7 @@ TEST_F(TableTest, OpensOnTheChosenTableAndSlidesInFromTheLeft) {
 }
 
 TEST_F(TableTest, StepsWrapAroundTheCatalogue) {
-    w.game->selected_table = 8;
+    w.game->setup().selected_table = 8;
     TableSelect* t = open();
     ASSERT_NE(t, nullptr);
     settle();
@@ -107,11 +107,11 @@ TEST_F(TableTest, SizeWrapsAndIsSavedAtEveryChangeAlsoWhenGoingBack) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->size_label()->text(), "TAFELGROOTTE: 1x");
     w.press("ui_down");
-    EXPECT_EQ(w.game->table_size_idx, 2);
+    EXPECT_EQ(w.game->settings().table_size_idx, 2);
     EXPECT_EQ(t->size_label()->text(), "TAFELGROOTTE: 1,5x");
     EXPECT_NE(settings_text().find("table_size=2"), std::string::npos) << settings_text();
     w.press("ui_up");
-    EXPECT_EQ(w.game->table_size_idx, 0);
+    EXPECT_EQ(w.game->settings().table_size_idx, 0);
     const int clicks = w.platform->clicks;
     t->button("SizeNext")->pressed.emit();
     EXPECT_EQ(t->size_label()->text(), "TAFELGROOTTE: 1,25x");
@@ -137,7 +137,7 @@ TEST_F(TableTest, ClickOnTheChosenCardStartsAndOnAnotherSelects) {
     feed(eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_LEFT, true, chosen.position + chosen.size / 2.0f));
     w.run.step(2);
     EXPECT_EQ(w.screen(), Arena::SCREEN);
-    EXPECT_EQ(w.game->selected_table, 1);
+    EXPECT_EQ(w.game->setup().selected_table, 1);
 }
 
 // A finger on the chosen card starts the match when it lifts without dragging; a drag that began on the
@@ -170,13 +170,13 @@ TEST_F(TableTest, AFingerOnTheChosenCardStartsOnlyWhenItDidNotDrag) {
     }
     w.run.step(2);
     EXPECT_EQ(w.screen(), Arena::SCREEN);
-    EXPECT_EQ(w.game->selected_table, 1);
+    EXPECT_EQ(w.game->setup().selected_table, 1);
 }
 
 TEST_F(TableTest, BackLeadsToTheLobbyInMultiplayerAndElseToTheCarChoice) {
     for (const char* mode : {"quick", "multi"}) {
         ScreensWorld world;
-        world.game->mode = mode;
+        world.game->setup().mode = mode;
         world.go(TableSelect::SCREEN);
         auto* t = world.current<TableSelect>();
         ASSERT_NE(t, nullptr);
@@ -187,23 +187,23 @@ TEST_F(TableTest, BackLeadsToTheLobbyInMultiplayerAndElseToTheCarChoice) {
 
 TEST_F(TableTest, StartResetsTheMatchEvenOnTheSameTable) {
     w.game->set_quick_game();
-    w.game->selected_table = 2;
+    w.game->setup().selected_table = 2;
     w.game->reset_match();
-    w.game->round_number = 3;
-    w.game->scores[w.game->match_cars[0]] = 2;
-    w.game->match_winner = "rally";
+    w.game->match().round_number = 3;
+    w.game->match().scores[w.game->match().match_cars[0]] = 2;
+    w.game->match().match_winner = "rally";
     TableSelect* t = open();
     ASSERT_NE(t, nullptr);
     w.click(*t->start_button());
     EXPECT_EQ(w.screen(), Arena::SCREEN);
-    EXPECT_EQ(w.game->selected_table, 2);
-    EXPECT_EQ(w.game->round_number, 1);
-    EXPECT_TRUE(w.game->match_winner.empty());
-    for (const auto& [id, wins] : w.game->scores) EXPECT_EQ(wins, 0) << id;
+    EXPECT_EQ(w.game->setup().selected_table, 2);
+    EXPECT_EQ(w.game->match().round_number, 1);
+    EXPECT_TRUE(w.game->match().match_winner.empty());
+    for (const auto& [id, wins] : w.game->match().scores) EXPECT_EQ(wins, 0) << id;
 }
 
 TEST_F(TableTest, ResizeKeepsTheChosenCardCentred) {
-    w.game->selected_table = 5;
+    w.game->setup().selected_table = 5;
     TableSelect* t = open();
     ASSERT_NE(t, nullptr);
     settle();
@@ -225,7 +225,7 @@ TEST(TableChoiceAcrossRuns, TheSizeIsKeptAndTheTableIsNot) {
         w.press("ui_right");
         w.press("ui_right");
         w.click(*t->start_button());
-        ASSERT_EQ(w.game->selected_table, 2);
+        ASSERT_EQ(w.game->setup().selected_table, 2);
         // The next run reads the same folder.
         dir = w.platform->dir.parent_path() / "pf_screens_across_runs";
         std::filesystem::remove_all(dir);
@@ -242,7 +242,7 @@ TEST(TableChoiceAcrossRuns, TheSizeIsKeptAndTheTableIsNot) {
     auto* t = w.current<TableSelect>();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->index(), 0);
-    EXPECT_EQ(w.game->table_size_idx, 1);
+    EXPECT_EQ(w.game->settings().table_size_idx, 1);
     EXPECT_EQ(t->size_label()->text(), "TAFELGROOTTE: 1,25x");
 }
 
@@ -262,7 +262,7 @@ bool apart(const eng::ui::Rect2& a, const eng::ui::Rect2& b) {
 TEST_F(TableTest, TheNameRowStaysClearOfTheCornerButtons) {
     {
         for (int table = 0; table < int(TABLES.size()); ++table) {
-            w.game->selected_table = table;
+            w.game->setup().selected_table = table;
             TableSelect* t = open();
             ASSERT_NE(t, nullptr);
             settle();

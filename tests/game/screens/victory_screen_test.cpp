@@ -23,7 +23,7 @@ struct VictoryTest : ::testing::Test {
     void quick_win() {
         w.game->set_quick_game();
         w.game->reset_match();
-        w.game->match_winner = "rally";
+        w.game->match().match_winner = "rally";
     }
 };
 
@@ -49,10 +49,10 @@ TEST_F(VictoryTest, ALongTitleShrinksToFitTheScreen) {
     a.name = "WWWWWWWWWWWW";
     b.index = 1;
     b.car = "rally";
-    w.game->mode = "multi";
-    w.game->players = {a, b};
+    w.game->setup().mode = "multi";
+    w.game->setup().players = {a, b};
     w.game->reset_match();
-    w.game->match_winner = "taxi";
+    w.game->match().match_winner = "taxi";
     Victory* v = open();
     ASSERT_NE(v, nullptr);
     auto* text = dynamic_cast<eng::ui::Label*>(v->banner()->find_child("Text"));
@@ -64,11 +64,11 @@ TEST_F(VictoryTest, ALongTitleShrinksToFitTheScreen) {
 
 TEST_F(VictoryTest, UnlockNoticeSoundsGrowsAndShowsOnce) {
     quick_win();
-    w.game->new_unlocks = {"monster", "schoolbus"};
+    w.game->match().new_unlocks = {"monster", "schoolbus"};
     Victory* v = open();
     ASSERT_NE(v, nullptr);
     ASSERT_NE(v->unlock_notice(), nullptr);
-    EXPECT_TRUE(w.game->new_unlocks.empty());
+    EXPECT_TRUE(w.game->match().new_unlocks.empty());
     auto* accent = dynamic_cast<eng::ui::Label*>(v->unlock_notice()->find_child("Accent"));
     ASSERT_NE(accent, nullptr);
     EXPECT_EQ(accent->text(), "BEER, MEESTER!");
@@ -95,12 +95,12 @@ TEST_F(VictoryTest, UnlockNoticeSoundsGrowsAndShowsOnce) {
 }
 
 TEST_F(VictoryTest, PodiumOfATeamWinAndOfARace) {
-    w.game->mode = "multi";
-    w.game->multi_mode = "teams";
-    w.game->players = {};
+    w.game->setup().mode = "multi";
+    w.game->setup().multi_mode = "teams";
+    w.game->setup().players = {};
     w.game->reset_match();
-    w.game->match_winner_team = 0;
-    w.game->match_winner = w.game->team_cars(0)[0];
+    w.game->match().match_winner_team = 0;
+    w.game->match().match_winner = w.game->team_cars(0)[0];
     Victory* v = open();
     ASSERT_NE(v, nullptr);
     VictoryPodium* p = v->podium();
@@ -109,19 +109,19 @@ TEST_F(VictoryTest, PodiumOfATeamWinAndOfARace) {
     EXPECT_NEAR(p->cup()->position().x, 0.05f, 1e-5);
     EXPECT_EQ(p->beaten().size(), 2u);
 
-    w.game->multi_mode = "race";
+    w.game->setup().multi_mode = "race";
     w.game->reset_match();
-    w.game->match_winner = w.game->match_cars[0];
-    w.game->race_results = w.game->match_cars;
+    w.game->match().match_winner = w.game->match().match_cars[0];
+    w.game->match().race_results = w.game->match().match_cars;
     v = open();
     ASSERT_NE(v, nullptr);
     p = v->podium();
     EXPECT_EQ(p->mate(), nullptr);
     ASSERT_EQ(p->beaten().size(), 3u);
-    EXPECT_EQ(p->beaten()[0]->get_meta("car_id").as_string(), w.game->race_results[1]);
+    EXPECT_EQ(p->beaten()[0]->get_meta("car_id").as_string(), w.game->match().race_results[1]);
     auto* third_body = dynamic_cast<eng::Node3D*>(p->beaten()[1]->child(0));
     ASSERT_NE(third_body, nullptr);
-    EXPECT_EQ(p->beaten()[1]->get_meta("car_id").as_string(), w.game->race_results[2]);
+    EXPECT_EQ(p->beaten()[1]->get_meta("car_id").as_string(), w.game->match().race_results[2]);
     EXPECT_NEAR(std::abs(third_body->rotation().z), std::numbers::pi_v<float>, 1e-4);
 }
 
@@ -174,17 +174,17 @@ TEST_F(VictoryTest, ButtonsAndBackInALocalGame) {
         Game& g = *world.game;
         if (c.mode == "tournament") {
             g.start_tournament();
-            g.tour_finished = true;
-            g.tour_index = 3;
-            g.tour_points = {{g.match_cars[0], 20}};
+            g.tournament().tour_finished = true;
+            g.tournament().tour_index = 3;
+            g.tournament().tour_points = {{g.match().match_cars[0], 20}};
         } else {
             g.set_quick_game();
-            g.selected_table = 4;
+            g.setup().selected_table = 4;
             g.reset_match();
-            g.scores[g.match_cars[0]] = 3;
-            g.round_number = 5;
+            g.match().scores[g.match().match_cars[0]] = 3;
+            g.match().round_number = 5;
         }
-        g.match_winner = g.match_cars[0];
+        g.match().match_winner = g.match().match_cars[0];
         world.go(Victory::SCREEN);
         auto* v = world.current<Victory>();
         ASSERT_NE(v, nullptr) << c.name;
@@ -197,14 +197,14 @@ TEST_F(VictoryTest, ButtonsAndBackInALocalGame) {
         EXPECT_EQ(world.screen(), c.screen) << c.name;
         EXPECT_EQ(world.platform->clicks - clicks, c.clicks) << c.name;
         if (c.screen == "arena") {
-            EXPECT_EQ(g.round_number, 1) << c.name;
-            for (const auto& [id, wins] : g.scores) EXPECT_EQ(wins, 0) << c.name << " " << id;
+            EXPECT_EQ(g.match().round_number, 1) << c.name;
+            for (const auto& [id, wins] : g.match().scores) EXPECT_EQ(wins, 0) << c.name << " " << id;
             if (c.mode == "tournament") {
-                EXPECT_EQ(g.tour_index, 0) << c.name;
-                EXPECT_FALSE(g.tour_finished) << c.name;
-                for (const auto& [id, points] : g.tour_points) EXPECT_EQ(points, 0) << c.name;
+                EXPECT_EQ(g.tournament().tour_index, 0) << c.name;
+                EXPECT_FALSE(g.tournament().tour_finished) << c.name;
+                for (const auto& [id, points] : g.tournament().tour_points) EXPECT_EQ(points, 0) << c.name;
             } else {
-                EXPECT_EQ(g.selected_table, 4) << c.name;
+                EXPECT_EQ(g.setup().selected_table, 4) << c.name;
             }
         }
     }
@@ -225,8 +225,8 @@ TEST_F(VictoryTest, LanButtonsLeadBackToTheRoom) {
     for (const Case& c : cases) {
         ScreensWorld world;
         FakeNet* net = world.add_fake_net();
-        world.game->net_online = true;
-        world.game->match_winner = "rally";
+        world.game->setup().net_online = true;
+        world.game->match().match_winner = "rally";
         world.go(Victory::SCREEN);
         auto* v = world.current<Victory>();
         ASSERT_NE(v, nullptr) << c.name;
@@ -238,7 +238,7 @@ TEST_F(VictoryTest, LanButtonsLeadBackToTheRoom) {
         world.run.step(2);
         EXPECT_EQ(world.screen(), c.screen) << c.name;
         EXPECT_EQ(net->leaves, c.leaves) << c.name;
-        EXPECT_EQ(world.game->net_online, c.leaves == 0) << c.name;
+        EXPECT_EQ(world.game->setup().net_online, c.leaves == 0) << c.name;
     }
 }
 
@@ -253,7 +253,7 @@ TEST(VictoryAfterPause, AMatchEndingUnderThePauseMenuLandsOnAWorkingVictory) {
         auto* arena = w.current<Arena>();
         ASSERT_NE(arena, nullptr);
         w.run.step_seconds(4.0);
-        w.game->scores[arena->player->car_id] = ROUNDS_TO_WIN - 1;
+        w.game->match().scores[arena->player->car_id] = ROUNDS_TO_WIN - 1;
         if (!pause_in_wait) dynamic_cast<Hud*>(arena->hud)->set_paused(true);
         arena->_end_round(arena->player);
         w.run.step_seconds(1.0);

@@ -90,11 +90,11 @@ struct WholeGame : ::testing::Test {
         auto* arena = current<Arena>();
         ASSERT_NE(arena, nullptr);
         run.step_seconds(4.0);
-        game->round_out_order.clear();
-        for (auto it = game->match_cars.rbegin(); it != game->match_cars.rend(); ++it)
-            if (*it != winner->car_id) game->round_out_order.push_back(*it);
-        for (const std::string& c : game->match_cars) game->scores[c] = 0;
-        game->scores[winner->car_id] = game->rounds_to_win() - 1;
+        game->match().round_out_order.clear();
+        for (auto it = game->match().match_cars.rbegin(); it != game->match().match_cars.rend(); ++it)
+            if (*it != winner->car_id) game->match().round_out_order.push_back(*it);
+        for (const std::string& c : game->match().match_cars) game->match().scores[c] = 0;
+        game->match().scores[winner->car_id] = game->rounds_to_win() - 1;
         arena->_end_round(winner);
     }
 };
@@ -123,14 +123,14 @@ TEST_F(WholeGame, AFirstQuickGameFromTheSplashBackToTheMainMenu) {
 
     auto* arena = current<Arena>();
     ASSERT_NE(arena, nullptr);
-    EXPECT_EQ(game->round_number, 1);
+    EXPECT_EQ(game->match().round_number, 1);
     EXPECT_EQ(arena->cars.size(), 4u);
     ASSERT_NE(arena->player, nullptr);
     EXPECT_EQ(arena->player->car_id, "rally");
     EXPECT_EQ(arena->table_id(), "kitchen");
     EXPECT_DOUBLE_EQ(game->table_scale(), 1.0);
     run.step_seconds(4.0);
-    game->scores[arena->player->car_id] = ROUNDS_TO_WIN - 1;
+    game->match().scores[arena->player->car_id] = ROUNDS_TO_WIN - 1;
     arena->_end_round(arena->player);
     ASSERT_TRUE(reach(Victory::SCREEN, 4.0));
     auto* victory = current<Victory>();
@@ -156,9 +156,9 @@ TEST_F(WholeGame, ThreeLocalPlayersThroughTheLobbyAndTheTableChoiceIntoAMatch) {
     int humans = 0;
     for (Car* c : arena->cars) humans += c->player_index >= 0 ? 1 : 0;
     EXPECT_EQ(humans, 3) << "three humans and one computer car";
-    ASSERT_EQ(game->players.size(), 3u);
-    EXPECT_EQ(game->players[2].device, DEVICE_KEYBOARD);
-    EXPECT_NE(game->players[0].car, game->players[1].car);
+    ASSERT_EQ(game->setup().players.size(), 3u);
+    EXPECT_EQ(game->setup().players[2].device, DEVICE_KEYBOARD);
+    EXPECT_NE(game->setup().players[0].car, game->setup().players[1].car);
 }
 
 TEST_F(WholeGame, ATournamentOverFourTablesToThePodiumAndOneGivenUp) {

@@ -420,7 +420,7 @@ TEST(PropsFurnish, SnowfallTakesTheGamesQualityWhenTheTableJoinsTheScene) {
         eng::SceneTree tree;
         auto* game = static_cast<Game*>(
             tree.add_service(std::make_unique<Game>(std::make_unique<ScratchPlatform>("props_furnish"))));
-        game->quality = quality;
+        game->settings().quality = quality;
         auto table = Props::build_table("christmas");
         auto* snow = table->get_node_as<eng::ParticleEmitter3D>("Obstacles/Snowfall");
         tree.root()->add_child(std::move(table));

@@ -57,7 +57,7 @@ struct KingWorld {
             return table;
         };
         b.display = [this](Arena&) { return std::make_unique<RecordingDisplay>(&calls); };
-        w.game->table_size_idx = size_idx;
+        w.game->settings().table_size_idx = size_idx;
         pf::start_mode_match(*w.game, "king");
         w.run.step(1);
         for (Car* c : arena()->cars) c->set_physics_process(false);
@@ -69,13 +69,13 @@ struct KingWorld {
     const std::vector<Car*>& cars() { return arena()->cars; }
     KingRules* rules() { return dynamic_cast<KingRules*>(arena()->rules()); }
     pf::Game& game() { return *w.game; }
-    double& points(Car* c) { return w.game->king_points[c->car_id]; }
+    double& points(Car* c) { return w.game->match().king_points[c->car_id]; }
     void put(Car* c, const eng::Vec3& pos) {
         c->set_freeze(true);
         c->teleport(eng::Transform{eng::Mat3(1.0f), pos});
     }
     void put_in_circle(Car* c, const eng::Vec3& offset = eng::Vec3(0.0f)) {
-        put(c, game().hill_pos + eng::Vec3(0, 0.3f, 0) + offset);
+        put(c, game().match().hill_pos + eng::Vec3(0, 0.3f, 0) + offset);
     }
     void until_go() { w.run.step_seconds(3.1); }
     int calls_of(const std::string& method) const {
@@ -93,18 +93,18 @@ TEST(KingRound, SetUpLaysTheCircleAndTheTitleBeforeGo) {
     ASSERT_NE(hill, nullptr);
     EXPECT_EQ(hill->name(), "Hill");
     EXPECT_EQ(hill->parent(), k.arena());
-    EXPECT_EQ(k.game().hill_pos, eng::Vec3(0.0f));
+    EXPECT_EQ(k.game().match().hill_pos, eng::Vec3(0.0f));
     EXPECT_EQ(k.arena()->banners().front(), "KONING VAN DE TAFEL");
     ASSERT_GE(k.calls_of("set_title"), 1);
     EXPECT_GE(k.calls_of("set_king_points"), 1);
     // Before "GO!" nobody scores, the circle keeps its set-up look and does not move.
     k.put_in_circle(k.cars()[0]);
     k.w.run.step_seconds(2.5);
-    EXPECT_FALSE(k.game().hill_active);
+    EXPECT_FALSE(k.game().match().hill_active);
     EXPECT_EQ(k.points(k.cars()[0]), 0.0);
     EXPECT_EQ(hill->look().disc.a, 0.32f);
     k.w.run.step_seconds(0.6);
-    EXPECT_TRUE(k.game().hill_active);
+    EXPECT_TRUE(k.game().match().hill_active);
 }
 
 TEST(KingRound, TheCircleKeepsItsRadiusWhileItsSpotsSpreadWithTheTable) {
@@ -113,8 +113,8 @@ TEST(KingRound, TheCircleKeepsItsRadiusWhileItsSpotsSpreadWithTheTable) {
         const float ts = float(k.arena()->_ts);
         EXPECT_EQ(k.rules()->hill()->radius(), 2.3) << "size " << size;
         // The centre is taken by a crate: the next spot of the list, spread with the table.
-        EXPECT_NEAR(k.game().hill_pos.x, -5.0f * ts, 1e-5) << "size " << size;
-        EXPECT_EQ(k.game().hill_pos.z, 0.0f) << "size " << size;
+        EXPECT_NEAR(k.game().match().hill_pos.x, -5.0f * ts, 1e-5) << "size " << size;
+        EXPECT_EQ(k.game().match().hill_pos.z, 0.0f) << "size " << size;
     }
 }
 
@@ -186,12 +186,12 @@ TEST(KingRound, PushedOutOfAContestTheOtherScoresOnFromWhereItStood) {
 TEST(KingRound, TheCircleJumpsTwentySecondsAfterGoAndEveryTwentyAfterThat) {
     KingWorld k;
     k.until_go();
-    std::vector<eng::Vec3> spots{k.game().hill_pos};
+    std::vector<eng::Vec3> spots{k.game().match().hill_pos};
     for (int move = 1; move <= 3; ++move) {
         k.w.run.step_seconds(19.8);
-        EXPECT_EQ(k.game().hill_pos, spots.back()) << "move " << move;
+        EXPECT_EQ(k.game().match().hill_pos, spots.back()) << "move " << move;
         k.w.run.step_seconds(0.2);
-        const eng::Vec3 now = k.game().hill_pos;
+        const eng::Vec3 now = k.game().match().hill_pos;
         EXPECT_GE(glm::length(now - spots.back()), 1.0f) << "move " << move;
         EXPECT_EQ(k.rules()->hill()->position(), now);
         EXPECT_EQ(k.arena()->banners().back(), "DE CIRKEL VERPLAATST!");
@@ -211,13 +211,13 @@ TEST(KingRound, AHundredPointsMakeTheKingAndEndTheMatch) {
     k.arena()->_on_car_eliminated(late);
     k.w.run.step_seconds(0.1);
     EXPECT_EQ(k.points(king), 100.0);
-    EXPECT_EQ(k.game().match_winner, king->car_id);
-    EXPECT_EQ(k.game().last_round_winner, king->car_id);
+    EXPECT_EQ(k.game().match().match_winner, king->car_id);
+    EXPECT_EQ(k.game().match().last_round_winner, king->car_id);
     EXPECT_EQ(k.arena()->phase(), RoundPhase::Waiting);
-    EXPECT_FALSE(k.game().hill_active);
+    EXPECT_FALSE(k.game().match().hill_active);
     EXPECT_EQ(k.arena()->banners().back(), k.game().car_title(king->car_id) + " IS KONING!");
     for (Car* c : k.cars()) EXPECT_FALSE(c->controls_enabled);
-    for (const auto& [id, n] : k.game().scores) EXPECT_EQ(n, 0) << id;
+    for (const auto& [id, n] : k.game().match().scores) EXPECT_EQ(n, 0) << id;
     Arena* a = k.arena();
     k.w.run.step_seconds(2.3);
     ASSERT_EQ(k.arena(), a);
@@ -253,8 +253,8 @@ TEST(KingRound, AFallenCarComesBackThreeSecondsLaterFacingTheCircle) {
         for (const eng::Transform& s : k.arena()->_spawn_xforms)
             on_spawn = on_spawn || glm::length(eng::Vec2(s.origin.x - p.x, s.origin.z - p.z)) < 0.05f;
         EXPECT_TRUE(on_spawn) << c.name;
-        eng::Vec3 to_hill =
-            eng::safe_normalize(eng::Vec3(k.game().hill_pos.x - p.x, 0, k.game().hill_pos.z - p.z));
+        eng::Vec3 to_hill = eng::safe_normalize(
+            eng::Vec3(k.game().match().hill_pos.x - p.x, 0, k.game().match().hill_pos.z - p.z));
         EXPECT_GT(glm::dot(-car->global_transform().basis[2], to_hill), 0.99f) << c.name;
     }
 }
@@ -294,6 +294,6 @@ TEST(KingRound, FourComputerCarsPlayAMatchToItsKing) {
         }
     }
     EXPECT_EQ(w.run.tree.current_screen_name(), "victory");
-    ASSERT_FALSE(w.game->match_winner.empty());
-    EXPECT_EQ(w.game->king_points[w.game->match_winner], pf::KING_TARGET);
+    ASSERT_FALSE(w.game->match().match_winner.empty());
+    EXPECT_EQ(w.game->match().king_points[w.game->match().match_winner], pf::KING_TARGET);
 }

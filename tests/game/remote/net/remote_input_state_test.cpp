@@ -43,7 +43,7 @@ TEST_F(InputStateTest, PhoneButtonsAndTriggersLandOnItsDeviceAndLastJoyDeviceFol
     ASSERT_TRUE(steps_until([&] { return state().get_joy_axis(100, eng::JOY_AXIS_TRIGGER_RIGHT) == 1.0f; }));
     p.press("a", 1);
     ASSERT_TRUE(steps_until([&] { return state().is_joy_button_pressed(100, eng::JOY_BUTTON_A); }));
-    EXPECT_EQ(game->last_joy_device, 100);
+    EXPECT_EQ(game->pads().last_joy_device, 100);
     p.send({{"t", "s"}, {"v", -0.5}});
     ASSERT_TRUE(steps_until([&] { return state().get_joy_axis(100, eng::JOY_AXIS_LEFT_X) == -0.5f; }));
     // The phone goes: nothing stays held on its device.

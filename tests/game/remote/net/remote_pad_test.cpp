@@ -127,7 +127,7 @@ TEST_F(RemotePadTest, FindsTheScreenConnectsAndDrivesDevice100) {
     EXPECT_EQ(pad()->pad().fingers(), 0u) << "the mode change let everything go";
 
     remote->set_name_of_device(100, "bob");
-    ASSERT_TRUE(both_until([&] { return game->player_name == "BOB"; }))
+    ASSERT_TRUE(both_until([&] { return game->record().player_name == "BOB"; }))
         << "a rename on the screen reaches the pad";
 }
 
@@ -139,7 +139,7 @@ TEST_F(RemotePadTest, ATypedAddressWithPortConnectsOnTheControllerPort) {
     pad()->connect_typed();
     ASSERT_TRUE(pad()->showing_pad());
     EXPECT_EQ(pad()->link().url(), "ws://127.0.0.1:8081");
-    EXPECT_EQ(game->player_name, "ANNA") << "the name field becomes the player name";
+    EXPECT_EQ(game->record().player_name, "ANNA") << "the name field becomes the player name";
     ASSERT_TRUE(both_until([&] { return remote->controllers().size() == 1; }));
     EXPECT_EQ(remote->controllers()[0].name, "ANNA");
     EXPECT_EQ(remote->controllers()[0].kind, "app");
@@ -152,7 +152,7 @@ TEST_F(RemotePadTest, WithoutANameTheHelloCarriesNoneAndBuzzesVibrate) {
     EXPECT_EQ(pad()->name_field()->text(), "") << "SPELER is no name";
     pad()->address_field()->set_text("127.0.0.1");
     pad()->connect_typed();
-    EXPECT_EQ(game->player_name, "SPELER") << "an empty field leaves the name";
+    EXPECT_EQ(game->record().player_name, "SPELER") << "an empty field leaves the name";
     ASSERT_TRUE(both_until([&] { return remote->controllers().size() == 1; }));
     EXPECT_EQ(remote->controllers()[0].name, "");
     remote->buzz(100, 30);

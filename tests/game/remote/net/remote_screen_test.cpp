@@ -164,13 +164,13 @@ TEST_F(ScreenTest, ButtonsLeadOnWithTheModeTheyChooseAndTheServiceKeepsRunning) 
         {"SNEL SPEL", "car_select", "quick"},
     };
     for (const Case& c : cases) {
-        game->mode = "challenge";
+        game->setup().mode = "challenge";
         enter();
         ASSERT_TRUE(screen()->showing_big_screen()) << c.button;
         press(c.button);
         run.step();
         EXPECT_EQ(run.tree.current_screen_name(), c.screen) << c.button;
-        EXPECT_EQ(game->mode, c.mode) << c.button;
+        EXPECT_EQ(game->setup().mode, c.mode) << c.button;
         EXPECT_TRUE(live->running()) << c.button;
     }
 }

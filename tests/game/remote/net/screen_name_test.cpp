@@ -15,13 +15,13 @@ class ScreenNameTest : public RemoteTest {
         eng::HeadlessRunner run;
         auto* game = static_cast<Game*>(
             run.tree.add_service(std::make_unique<Game>(std::make_unique<FakePlatform>())));
-        game->player_name = player;
+        game->record().player_name = player;
         RemoteHooks h = hooks();
         h.default_screen_name = nullptr;
         auto* r = static_cast<Remote*>(run.tree.add_service(std::make_unique<Remote>(h)));
         EXPECT_TRUE(r->start());
         std::string name = r->screen_name();
-        game->player_name = "ANDER";
+        game->record().player_name = "ANDER";
         r->stop();
         EXPECT_TRUE(r->start());
         EXPECT_EQ(r->screen_name(), name) << "made once per run";

@@ -127,7 +127,7 @@ TEST(HazardBase, FewerParticlesAtLowQuality) {
     }
     for (int quality : {0, 1, 2, 3}) {
         HazardWorld w;
-        w.game->quality = quality;
+        w.game->settings().quality = quality;
         auto* wind = w.add<WindGusts>();
         auto* bubbles = w.add<Bubbles>();
         const bool low = quality <= 1;

@@ -14,6 +14,7 @@
 #include "engine/physics/static_body_3d.h"
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
+#include "game/core/match_context.h"
 #include "game/core/scratch_platform.h"
 #include "game/world/hazards/hazard_base.h"
 #include "game/world/hazards/hazard_car.h"
@@ -46,6 +47,10 @@ struct FakeCar : eng::RigidBody3D, HazardCar {
         last_hazard_time = t;
     }
     eng::Node* hazard_ground() const override { return ground; }
+
+    // Like a real car, it joins the match's car list while it is in the scene.
+    void _enter_tree() override { MatchContext::of(*this)->car_entered(this); }
+    void _exit_tree() override { MatchContext::of(*this)->car_left(this); }
 };
 
 struct Event {

@@ -139,8 +139,8 @@ TEST(WindGusts, AGustPushesCarsByTheChallengeModifierAndLooseBodiesByTheirShare)
     for (const Case& c : cases) {
         HazardWorld w;
         if (c.mult > 0) {
-            w.game->mode = "challenge";
-            w.game->challenge_id = "windy";
+            w.game->setup().mode = "challenge";
+            w.game->setup().challenge_id = "windy";
             w.game->set_challenge_catalog(std::make_unique<OneChallenge>(
                 eng::Dictionary{{"id", "windy"}, {"mods", eng::Dictionary{{"wind_mult", c.mult}}}}));
         }
