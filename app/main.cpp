@@ -15,8 +15,6 @@
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
-#include "game/net/net.h"
-#include "game/net/online_menu.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
 #include "game/screens/game_screens.h"
@@ -26,6 +24,8 @@
 #include "app/web_probe.h"
 #else
 // A browser offers no LAN and no phones as controllers: the build has no such rooms.
+#include "game/net/net.h"
+#include "game/net/online_menu.h"
 #include "game/remote/remote.h"
 #include "game/remote/remote_pad.h"
 #include "game/remote/remote_screen.h"
