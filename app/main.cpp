@@ -15,17 +15,24 @@
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
-#include "game/net/net.h"
-#include "game/net/online_menu.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
+#include "game/screens/game_screens.h"
+#include "game/screens/splash.h"
+#ifndef __EMSCRIPTEN__
+#include "game/screens/update_check.h"
+#endif
+#include "game/world/world_builders.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_probe.h"
+#else
+// A browser offers no LAN and no phones as controllers: the build has no such rooms.
+#include "game/net/net.h"
+#include "game/net/online_menu.h"
 #include "game/remote/remote.h"
 #include "game/remote/remote_pad.h"
 #include "game/remote/remote_screen.h"
-#include "game/screens/game_screens.h"
-#include "game/screens/splash.h"
-#include "game/screens/update_check.h"
-#include "game/world/world_builders.h"
+#endif
 
 int main() {
     std::string error;
@@ -61,6 +68,7 @@ int main() {
     tree.add_service(std::make_unique<pf::SoundPlayer>());
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
+#ifndef __EMSCRIPTEN__
     // Idle until the big-screen role starts it; phones then drive as controllers 100-107.
     auto* remote = static_cast<pf::Remote*>(tree.add_service(std::make_unique<pf::Remote>()));
     // LAN play: the finder idle, no host or client until the online screen asks.
@@ -72,13 +80,21 @@ int main() {
         if (net->is_host()) net->leave();
         return true;
     };
+#endif
 
-    // Before the first screen: the check runs once, in the background of the whole run.
+#ifndef __EMSCRIPTEN__
+    // Before the first screen: the check runs once, in the background of the whole run. The browser build
+    // has none: the page it is served from is always the newest.
     tree.add_service(std::make_unique<pf::UpdateCheck>(pf::UpdateCheck::Deps::system(*game)));
+#endif
     pf::register_game_screens(tree, *game, *progress);
+#ifdef __EMSCRIPTEN__
+    pf::watch_for_web_probe(tree);
+#else
     pf::register_remote_screen(tree);
     pf::register_online_screen(tree);
     pf::register_remote_pad(tree);
+#endif
     game->goto_screen(pf::Splash::SCREEN);
     loop.run();
     return 0;

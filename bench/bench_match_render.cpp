@@ -88,6 +88,7 @@ BENCHMARK(BM_MatchFrame)
     ->Args({1, 0})
     ->Args({3, 1})
     ->Args({1, 1})
+    ->Args({0, 0})  // the browser build's quality, for the figure beside its frame time in headless Chromium
     ->ArgNames({"quality", "dressed"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)

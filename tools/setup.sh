@@ -29,22 +29,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The game font comes from npm (OFL-1.1); without it the system font serves.
-if [ ! -f assets/fonts/LilitaOne-Regular.woff ] && command -v npm >/dev/null 2>&1; then
-  tmp=$(mktemp -d)
-  if (cd "$tmp" && npm pack --silent @fontsource/lilita-one >/dev/null 2>&1); then
-    tar -xzf "$tmp"/*.tgz -C "$tmp"
-    src=$(ls "$tmp"/package/files/lilita-one-latin-400-normal.woff 2>/dev/null | head -1 || true)
-    if [ -n "$src" ]; then
-      mkdir -p assets/fonts
-      cp "$src" assets/fonts/LilitaOne-Regular.woff
-      cp "$tmp"/package/LICENSE assets/fonts/LilitaOne-LICENSE.txt 2>/dev/null || true
-    fi
-  else
-    echo "setup: game font not available, the system font serves"
-  fi
-  rm -rf "$tmp"
-fi
+tools/game_font.sh
 
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"

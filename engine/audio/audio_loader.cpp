@@ -1,6 +1,8 @@
 #include "engine/audio/audio_loader.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sndfile.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +10,13 @@
 
 namespace eng {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no decoder: every sound the game plays is made in code, and a missing file
+// already falls back to that.
+AudioStreamPtr AudioLoader::decode_file(const std::string&) {
+    return nullptr;
+}
+#else
 namespace {
 struct SndFileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -52,6 +61,7 @@ AudioStreamPtr AudioLoader::decode_file(const std::string& path) {
     if (total == 0) return nullptr;
     return stream;
 }
+#endif
 
 AudioStreamPtr AudioLoader::load(const std::string& path) {
     auto it = cache_.find(path);

@@ -17,6 +17,10 @@ std::vector<std::filesystem::path> Assets::roots() {
         out.push_back(p);
     };
     if (const char* env = std::getenv("PF_ASSET_DIR"); env && *env) add(env);
+#ifdef __EMSCRIPTEN__
+    // The browser build packs the asset folder at this place in its file system.
+    add("/assets");
+#endif
     std::filesystem::path exe = Paths::executable_dir();
     if (!exe.empty()) {
         add((exe / ".." / "assets").lexically_normal());

@@ -9,6 +9,31 @@
 #include <thread>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// clang-format off
+// The browser's user agent, in memory the caller frees.
+EM_JS(char*, pf_web_user_agent, (), {
+    const ua = (typeof navigator != 'undefined' && navigator.userAgent) || String();
+    const n = lengthBytesUTF8(ua) + 1;
+    const p = _malloc(n);
+    stringToUTF8(ua, p, n);
+    return p;
+});
+
+EM_JS(int, pf_web_touch_screen, (), {
+    const points = typeof navigator != 'undefined' && navigator.maxTouchPoints > 0;
+    const events = typeof window != 'undefined' && 'ontouchstart' in window;
+    return points || events ? 1 : 0;
+});
+
+EM_JS(int, pf_web_open_tab, (const char* url), {
+    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
+});
+// clang-format on
+#endif
+
 extern char** environ;
 
 namespace eng {
@@ -18,6 +43,17 @@ namespace {
 std::atomic<int>& headless_override() {
     static std::atomic<int> v{0};
     return v;
+}
+
+// A browser on a phone or tablet is told by its touch screen: the touch controls and the phone rules
+// follow from that, as they would in a phone build.
+bool touch_screen() {
+#ifdef __EMSCRIPTEN__
+    static const bool touch = pf_web_touch_screen() != 0;
+    return touch;
+#else
+    return false;
+#endif
 }
 }  // namespace
 
@@ -64,6 +100,17 @@ std::string Os::system_language() {
     return "en";
 }
 
+std::string Os::user_agent() {
+#ifdef __EMSCRIPTEN__
+    char* text = pf_web_user_agent();
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+#else
+    return {};
+#endif
+}
+
 void Os::set_headless(bool headless) {
     headless_override() = headless ? 1 : 2;
 }
@@ -91,7 +138,7 @@ bool Os::has_feature(std::string_view f) {
 #endif
     if (f == "web") return web;
     if (f == "android") return android;
-    if (f == "mobile") return android;
+    if (f == "mobile") return android || (web && touch_screen());
     if (f == "windows") return windows;
     if (f == "linux") return linux_os;
     if (f == "desktop") return !web && !android;
@@ -115,6 +162,10 @@ bool Os::is_openable_url(std::string_view url) {
 
 bool Os::open_url(const std::string& url) {
     if (!is_openable_url(url)) return false;
+#ifdef __EMSCRIPTEN__
+    // A new tab; the link was checked above, and it goes to the page as data, never as code.
+    return pf_web_open_tab(url.c_str()) != 0;
+#else
     std::string prog = "xdg-open";
     std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -126,6 +177,7 @@ bool Os::open_url(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace eng

@@ -20,6 +20,8 @@ class Os {
 
     // "desktop", "linux", "web", "mobile", "android", "windows", "editor", "headless".
     static bool has_feature(std::string_view feature);
+    // The browser's user agent text in the browser build; "" elsewhere.
+    static std::string user_agent();
     // The runner without a window says so here; otherwise headless follows the video driver setting.
     static void set_headless(bool headless);
 

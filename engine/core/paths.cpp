@@ -20,6 +20,13 @@ std::filesystem::path home_dir() {
 }  // namespace
 
 std::filesystem::path Paths::user_data_dir() {
+#ifdef __EMSCRIPTEN__
+    // The page mounts the browser's IndexedDB here and fills it before the game starts; without it (a
+    // private window that refuses storage) the folder is still there, only not kept past the page.
+    std::filesystem::path web_dir = WEB_DATA_DIR;
+    std::error_code web_ec;
+    return std::filesystem::is_directory(web_dir, web_ec) ? web_dir : std::filesystem::path();
+#endif
     std::filesystem::path base;
     // A relative XDG_DATA_HOME is invalid by the XDG rules and would depend on the working folder.
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') {
@@ -45,6 +52,9 @@ std::filesystem::path Paths::user_file(std::string_view name) {
 }
 
 std::filesystem::path Paths::executable_dir() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#endif
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};

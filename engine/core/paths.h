@@ -13,6 +13,11 @@ class Paths {
     // made (no home, an XDG_DATA_HOME that is a file or unwritable, a name too long): callers then keep
     // nothing rather than fall back to some other folder.
     static std::filesystem::path user_data_dir();
+    // In a browser: the folder the page keeps in IndexedDB (see web/pre.js).
+    static constexpr const char* WEB_DATA_DIR = "/persist";
+    // In a browser: the one system font the build packs (see cmake/WebPage.cmake), which stands for
+    // every font name the way fontconfig answers with its nearest match.
+    static constexpr const char* WEB_SYSTEM_FONT = "/fonts/DejaVuSans-Bold.ttf";
     // A file in the user data folder, e.g. user_file("settings.cfg"); empty for a name that is not a
     // plain file name (see is_plain_file_name).
     static std::filesystem::path user_file(std::string_view name);

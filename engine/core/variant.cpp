@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/real_chars.h"
+
 namespace eng {
 
 namespace {
@@ -303,7 +305,7 @@ std::string real_text(T d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    auto r = real_to_chars(buf, buf + sizeof buf, d);
     std::string s(buf, r.ptr);
     if (s.find_first_of(".eE") == std::string::npos) s += ".0";
     return s;

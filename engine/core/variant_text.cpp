@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/real_chars.h"
+
 namespace eng {
 
 namespace {
@@ -30,7 +32,7 @@ int hex_digit(char c) {
 std::optional<float> as_float(std::string_view tok, double d) {
     if (!tok.empty() && tok[0] == '+') tok.remove_prefix(1);
     float f = 0;
-    auto r = std::from_chars(tok.data(), tok.data() + tok.size(), f);
+    auto r = real_from_chars(tok.data(), tok.data() + tok.size(), f);
     if (r.ec == std::errc() && r.ptr == tok.data() + tok.size()) return f;
     if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
     return float(d);
@@ -153,7 +155,7 @@ class Reader {
         const char* last = tok.data() + tok.size();
         if (is_real) {
             double d = 0;
-            auto r = std::from_chars(first, last, d);
+            auto r = real_from_chars(first, last, d);
             if (r.ec == std::errc::result_out_of_range) return fail("number out of range");
             if (r.ec != std::errc() || r.ptr != last) return fail("bad number");
             out = d;

@@ -1,5 +1,11 @@
 #include "engine/platform/main_loop.h"
 
+#include <algorithm>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/render/render_world.h"
 
 namespace eng {
@@ -41,7 +47,29 @@ bool MainLoop::step(double dt) {
     return !quitting_;
 }
 
+void MainLoop::browser_frame(void* arg) {
+    auto& loop = *static_cast<MainLoop*>(arg);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = std::min(
+        static_cast<double>(now - loop.last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency()),
+        0.25);
+    loop.last_counter_ = now;
+    if (loop.step(dt)) ++loop.frames_;
+#ifdef __EMSCRIPTEN__
+    else
+        emscripten_cancel_main_loop();
+#endif
+}
+
 long MainLoop::run() {
+#ifdef __EMSCRIPTEN__
+    // A browser's page must never be held up: the browser calls each frame from its own frame callback,
+    // paced by the display, so the frame cap and its sleep do not apply. This call does not return; the
+    // caller's objects stay alive while the page runs.
+    last_counter_ = SDL_GetPerformanceCounter();
+    emscripten_set_main_loop_arg(&MainLoop::browser_frame, this, 0, 1);
+    return frames_;
+#endif
     long frames = 0;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();

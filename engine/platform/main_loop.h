@@ -39,11 +39,15 @@ class MainLoop {
 
   private:
     void poll();
+    // One frame as the browser's frame callback; arg is the loop.
+    static void browser_frame(void* arg);
 
     Window& window_;
     Renderer& renderer_;
     SceneTree& tree_;
     bool quitting_ = false;
+    Uint64 last_counter_ = 0;
+    long frames_ = 0;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/gl/gl_renderer_impl.h"
 
@@ -20,6 +21,17 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererOptions& options,
     return r;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// WebGL2 has no texture swizzle: a coverage texture goes up as white RGBA with the byte as alpha.
+std::vector<uint8_t> coverage_as_rgba(const TexturePixels& px) {
+    std::vector<uint8_t> out(size_t(px.width) * size_t(px.height) * 4, 255);
+    for (size_t i = 0, n = size_t(px.width) * size_t(px.height); i < n; ++i) out[i * 4 + 3] = px.data[i];
+    return out;
+}
+}  // namespace
+#endif
+
 TextureId GlRenderer::create_texture(const TexturePixels& px, const TextureOptions& options) {
     if (!px.valid()) return 0;
     GLuint id = 0;
@@ -27,12 +39,18 @@ TextureId GlRenderer::create_texture(const TexturePixels& px, const TextureOptio
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (px.channels == 1) {
+#ifdef __EMSCRIPTEN__
+        const std::vector<uint8_t> rgba = coverage_as_rgba(px);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+#else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, px.width, px.height, 0, GL_RED, GL_UNSIGNED_BYTE, px.data);
         // Coverage: white with the byte as alpha, so fonts and masks tint with the vertex colour.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data);
     }
@@ -58,6 +76,13 @@ void GlRenderer::update_texture(TextureId id, int x, int y, const TexturePixels&
         return;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    if (px.channels == 1) {
+        const std::vector<uint8_t> rgba = coverage_as_rgba(px);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, px.width, px.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return;
+    }
+#endif
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, px.width, px.height, px.channels == 1 ? GL_RED : GL_RGBA,
                     GL_UNSIGNED_BYTE, px.data);
 }

@@ -35,8 +35,20 @@ void request_context(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+    // A canvas with alpha is blended with the page behind it wherever a pass leaves alpha below one.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
 }
+
+// A browser offers WebGL2 only, which is GLES 3.0; elsewhere desktop GL first.
+#ifdef __EMSCRIPTEN__
+constexpr bool CONTEXT_KINDS[] = {true};
+#else
+constexpr bool CONTEXT_KINDS[] = {false, true};
+#endif
 
 }  // namespace
 
@@ -53,7 +65,7 @@ std::unique_ptr<GlWindow> GlWindow::create(const GlWindowConfig& config, std::st
     SDL_Rect usable{};
     const bool fit = !config.hidden && !config.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0;
     if (fit) size = fit_window_size(size, FrameSize{usable.w, usable.h});
-    for (bool gles : {false, true}) {
+    for (bool gles : CONTEXT_KINDS) {
         request_context(gles);
         w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       size.width, size.height, flags);

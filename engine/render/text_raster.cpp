@@ -1,6 +1,8 @@
 #include "engine/render/text_raster.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -8,6 +10,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+
+#include "engine/core/paths.h"
 
 namespace eng {
 
@@ -18,6 +22,10 @@ std::string find_font_file(const std::string& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     std::string path;
+#ifdef __EMSCRIPTEN__
+    // A browser has no font list to ask: the one packed font serves every name.
+    path = Paths::WEB_SYSTEM_FONT;
+#else
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config) {
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
@@ -33,6 +41,7 @@ std::string find_font_file(const std::string& name) {
         FcPatternDestroy(pat);
         FcConfigDestroy(config);
     }
+#endif
     cache[name] = path;
     return path;
 }

@@ -1,6 +1,8 @@
 #include "engine/ui/font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/paths.h"
 #include "engine/core/utf8.h"
 
 namespace eng::ui {
@@ -65,6 +68,12 @@ std::shared_ptr<FontFace> open_face(const std::string& path) {
 }  // namespace
 
 std::string find_system_font(const std::string& pattern) {
+#ifdef __EMSCRIPTEN__
+    // A browser has no font list to ask.
+    (void)pattern;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(Paths::WEB_SYSTEM_FONT, ec) ? Paths::WEB_SYSTEM_FONT : "";
+#else
     std::string result;
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return result;
@@ -84,6 +93,7 @@ std::string find_system_font(const std::string& pattern) {
     }
     FcConfigDestroy(config);
     return result;
+#endif
 }
 
 Font::Font(std::shared_ptr<FontFace> face, std::string path, bool system, float skew)

@@ -1,6 +1,7 @@
 #include "game/core/file_warnings.h"
 
 #include "engine/core/log.h"
+#include "engine/core/web_storage.h"
 
 namespace pf {
 
@@ -13,6 +14,12 @@ void FileWarnings::save_failed(const std::string& path, const std::string& why) 
 
 void FileWarnings::saved(const std::string& path) {
     failing_.erase(path);
+    // In a browser the file is only in the page's memory until IndexedDB has it. A refused write keeps
+    // what the browser stored before, so it is told like any failed save.
+    if (!eng::WebStorage::present()) return;
+    eng::WebStorage::flush([this, alive = std::weak_ptr<bool>(alive_), path](bool ok) {
+        if (!ok && !alive.expired()) save_failed(path, "the browser's storage did not take it");
+    });
 }
 
 void FileWarnings::no_data_folder() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace pf {
@@ -18,6 +19,8 @@ class FileWarnings {
   private:
     std::map<std::string, std::string> failing_;  // file -> the reason last told
     bool no_folder_told_ = false;
+    // A browser's answer to a save comes later; it is dropped if these warnings are gone by then.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace pf

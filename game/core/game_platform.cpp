@@ -37,6 +37,10 @@ GamePlatform::~GamePlatform() {
     *alive_ = false;
 }
 
+std::string GamePlatform::user_agent() const {
+    return eng::Os::user_agent();
+}
+
 bool GamePlatform::is_web() const {
     return eng::Os::has_feature("web");
 }

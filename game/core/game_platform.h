@@ -43,7 +43,7 @@ class GamePlatform {
     // Build and system.
     virtual bool is_web() const;
     virtual bool is_desktop() const;
-    virtual std::string user_agent() const { return {}; }
+    virtual std::string user_agent() const;       // the browser's, "" outside one
     virtual std::string system_language() const;  // two letters, e.g. "nl"
     virtual std::string data_dir() const;         // the user's data folder, created on demand
     virtual int64_t ticks_ms() const;             // monotonic, from start-up
