@@ -9,10 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/gl_context.h"
-#include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/ui/ui_root.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
 #include "game/match/arena.h"
@@ -25,7 +22,6 @@
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
 #include "game/screens/game_screens.h"
-#include "game/world/world_builders.h"
 #include "shot_support.h"
 
 namespace {
@@ -49,27 +45,16 @@ void set_stars(pf::Game& game, int total) {
 }
 
 bool render(const std::string& out, int width, int height, int shot) {
-    std::string error;
-    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
-    if (!gl) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    auto& renderer = gl->renderer;
-
-    eng::SceneTree tree;
-    pf::MatchRender::of(tree).renderer = renderer.get();
-    pf::install_world_builders(renderer.get());
-    eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
-    ui.bind(&tree);
+    auto stage = shot::open_stage(width, height);
+    if (!stage) return false;
+    eng::SceneTree& tree = stage->tree;
     auto* game = static_cast<pf::Game*>(
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
     pf::Hud::install(tree);
     pf::register_game_screens(tree, *game, *progress);
-    tree.advance(1.0 / 60);
-    ui.fit_to_window(eng::Vec2(float(width), float(height)));
+    stage->fit();
     // PF_SHOT_LANGUAGE=en renders the English texts (to check they fit); the saved shots are Dutch.
     const char* language = std::getenv("PF_SHOT_LANGUAGE");
     game->settings().language = language ? language : "nl";
@@ -78,13 +63,7 @@ bool render(const std::string& out, int width, int height, int shot) {
     game->apply_settings();
     game->seed_random(7);
 
-    auto frame = [&] {
-        tree.advance(1.0 / 60);
-        renderer->begin_frame({width, height});
-        renderer->render_world(tree.ext<eng::RenderWorld>());
-        renderer->draw_canvas(ui.build_batches(renderer.get()));
-        renderer->end_frame();
-    };
+    auto frame = [&] { stage->frame(); };
     int frames = 40;
     if (shot <= 2) {
         set_stars(*game, shot == 1 ? 14 : 0);
@@ -125,7 +104,7 @@ bool render(const std::string& out, int width, int height, int shot) {
         frames = 90;
     }
     for (int i = 0; i < frames; ++i) frame();
-    return shot::save(*renderer, width, height, out);
+    return stage->save(out);
 }
 
 }  // namespace

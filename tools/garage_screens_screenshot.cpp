@@ -9,10 +9,7 @@
 #include <string>
 
 #include "engine/input/input_server.h"
-#include "engine/platform/gl_context.h"
-#include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/ui/ui_root.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
 #include "game/core/ui_kit.h"
@@ -23,7 +20,6 @@
 #include "game/screens/garage.h"
 #include "game/screens/menu_screens.h"
 #include "game/screens/update_notice.h"
-#include "game/world/world_builders.h"
 #include "shot_support.h"
 
 namespace {
@@ -63,19 +59,9 @@ const char* const NAMES[] = {"garage_kleur",    "garage_velgen",    "garage_wiel
 constexpr int SHOTS = int(std::size(NAMES));
 
 bool render(const std::string& out, int width, int height, int shot) {
-    std::string error;
-    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
-    if (!gl) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    auto& renderer = gl->renderer;
-
-    eng::SceneTree tree;
-    pf::MatchRender::of(tree).renderer = renderer.get();
-    pf::install_world_builders(renderer.get());
-    eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
-    ui.bind(&tree);
+    auto stage = shot::open_stage(width, height);
+    if (!stage) return false;
+    eng::SceneTree& tree = stage->tree;
     auto* game = static_cast<pf::Game*>(
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
     auto* progress = static_cast<pf::Progress*>(
@@ -85,16 +71,9 @@ bool render(const std::string& out, int width, int height, int shot) {
                          [game, progress] { return std::make_unique<pf::Garage>(*game, progress); });
     tree.register_screen(pf::ControllerTest::SCREEN,
                          [game] { return std::make_unique<pf::ControllerTest>(*game); });
-    tree.advance(1.0 / 60);
-    ui.fit_to_window(eng::Vec2(float(width), float(height)));
+    stage->fit();
 
-    auto frame = [&] {
-        tree.advance(1.0 / 60);
-        renderer->begin_frame({width, height});
-        renderer->render_world(tree.ext<eng::RenderWorld>());
-        renderer->draw_canvas(ui.build_batches(renderer.get()));
-        renderer->end_frame();
-    };
+    auto frame = [&] { stage->frame(); };
     game->settings().language = "nl";
     game->apply_language();
     game->record().player_name = "ANNA";
@@ -145,7 +124,7 @@ bool render(const std::string& out, int width, int height, int shot) {
             }
     }
     for (int i = 0; i < 40; ++i) frame();
-    return shot::save(*renderer, width, height, out);
+    return stage->save(out);
 }
 
 }  // namespace

@@ -9,10 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/gl_context.h"
-#include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/ui/ui_root.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
 #include "game/core/ui_kit.h"
@@ -20,7 +17,6 @@
 #include "game/screens/lobby.h"
 #include "game/screens/lobby_keys.h"
 #include "game/screens/lobby_screens.h"
-#include "game/world/world_builders.h"
 #include "shot_support.h"
 
 namespace {
@@ -29,33 +25,16 @@ const char* const NAMES[] = {"lobby_empty", "lobby_teams", "lobby_keyboard", "st
 constexpr int SHOTS = int(std::size(NAMES));
 
 bool render(const std::string& out, int width, int height, int shot) {
-    std::string error;
-    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
-    if (!gl) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    auto& renderer = gl->renderer;
-
-    eng::SceneTree tree;
-    pf::MatchRender::of(tree).renderer = renderer.get();
-    pf::install_world_builders(renderer.get());
-    eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
-    ui.bind(&tree);
+    auto stage = shot::open_stage(width, height);
+    if (!stage) return false;
+    eng::SceneTree& tree = stage->tree;
     auto* game = static_cast<pf::Game*>(tree.add_service(
         std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("lobby_screenshot"))));
     pf::UiKit::attach(tree);
     pf::register_lobby_screens(tree, *game);
-    tree.advance(1.0 / 60);
-    ui.fit_to_window(eng::Vec2(float(width), float(height)));
+    stage->fit();
 
-    auto frame = [&] {
-        tree.advance(1.0 / 60);
-        renderer->begin_frame({width, height});
-        renderer->render_world(tree.ext<eng::RenderWorld>());
-        renderer->draw_canvas(ui.build_batches(renderer.get()));
-        renderer->end_frame();
-    };
+    auto frame = [&] { stage->frame(); };
     game->seed_random(20261231);  // the same tables and computer cars in every run
     game->settings().language = "nl";
     game->apply_language();
@@ -101,7 +80,7 @@ bool render(const std::string& out, int width, int height, int shot) {
         // The flash of a refused change would cover the standing hint; these shots show the standing one.
     }
     for (int i = 0; i < 40; ++i) frame();
-    return shot::save(*renderer, width, height, out);
+    return stage->save(out);
 }
 
 }  // namespace

@@ -8,10 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/gl_context.h"
-#include "engine/render/render_world.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/ui/ui_root.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
 #include "game/core/ui_kit.h"
@@ -21,7 +18,6 @@
 #include "game/screens/car_select.h"
 #include "game/screens/menu_screens.h"
 #include "game/screens/tutorial.h"
-#include "game/world/world_builders.h"
 #include "shot_support.h"
 
 namespace {
@@ -38,34 +34,17 @@ const char* const NAMES[] = {"main_menu",  "settings",   "settings_en", "mode_se
 constexpr int SHOTS = int(std::size(NAMES));
 
 bool render(const std::string& out, int width, int height, int shot) {
-    std::string error;
-    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
-    if (!gl) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    auto& renderer = gl->renderer;
-
-    eng::SceneTree tree;
-    pf::MatchRender::of(tree).renderer = renderer.get();
-    pf::install_world_builders(renderer.get());
-    eng::ui::UiRoot& ui = tree.ext<eng::ui::UiRoot>();
-    ui.bind(&tree);
+    auto stage = shot::open_stage(width, height);
+    if (!stage) return false;
+    eng::SceneTree& tree = stage->tree;
     auto* game = static_cast<pf::Game*>(
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<ShotPlatform>())));
     auto* progress = static_cast<pf::Progress*>(
         tree.add_service(std::make_unique<pf::Progress>(pf::progress_deps(*game))));
     pf::register_menu_screens(tree, *game);
-    tree.advance(1.0 / 60);
-    ui.fit_to_window(eng::Vec2(float(width), float(height)));
+    stage->fit();
 
-    auto frame = [&] {
-        tree.advance(1.0 / 60);
-        renderer->begin_frame({width, height});
-        renderer->render_world(tree.ext<eng::RenderWorld>());
-        renderer->draw_canvas(ui.build_batches(renderer.get()));
-        renderer->end_frame();
-    };
+    auto frame = [&] { stage->frame(); };
     game->settings().language = shot == 2 ? "en" : "nl";
     game->apply_language();
     game->record().player_name = "ANNA";
@@ -94,7 +73,7 @@ bool render(const std::string& out, int width, int height, int shot) {
     if (shot >= 6)
         if (auto* tut = dynamic_cast<pf::Tutorial*>(tree.current_screen())) tut->show_page(shot - 6);
     for (int i = 0; i < frames; ++i) frame();
-    return shot::save(*renderer, width, height, out);
+    return stage->save(out);
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "engine/platform/gl_context.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/ui_root.h"
+#include "game/match/match_render.h"
+#include "game/world/world_builders.h"
 
 extern char** environ;
 
@@ -56,6 +61,48 @@ inline bool save(eng::GlRenderer& renderer, int width, int height, const std::st
     std::printf("wrote %s\n", out.c_str());
     std::fflush(stdout);
     return true;
+}
+
+// An off-screen context of the picture's size and a scene tree whose tables, cars and interface draw into it.
+// The tree goes before the context that its nodes' meshes and textures live in.
+struct Stage {
+    eng::GlContext gl;
+    int width, height;
+    eng::SceneTree tree;
+    eng::ui::UiRoot& ui;
+
+    Stage(eng::GlContext context, int w, int h)
+        : gl(std::move(context)), width(w), height(h), ui(tree.ext<eng::ui::UiRoot>()) {
+        pf::MatchRender::of(tree).renderer = gl.renderer.get();
+        pf::install_world_builders(gl.renderer.get());
+        ui.bind(&tree);
+    }
+    eng::GlRenderer& renderer() { return *gl.renderer; }
+    // Once the screens are registered: a first step, and the interface laid out for the picture's size.
+    void fit() {
+        tree.advance(1.0 / 60);
+        ui.fit_to_window(eng::Vec2(float(width), float(height)));
+    }
+    // One step of the game and its picture.
+    void frame() {
+        tree.advance(1.0 / 60);
+        gl.renderer->begin_frame({width, height});
+        gl.renderer->render_world(tree.ext<eng::RenderWorld>());
+        gl.renderer->draw_canvas(ui.build_batches(gl.renderer.get()));
+        gl.renderer->end_frame();
+    }
+    bool save(const std::string& out) { return shot::save(*gl.renderer, width, height, out); }
+};
+
+// Nothing, and the reason on stderr, when no context can be made.
+inline std::unique_ptr<Stage> open_stage(int width, int height) {
+    std::string error;
+    auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
+    if (!gl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return nullptr;
+    }
+    return std::make_unique<Stage>(std::move(*gl), width, height);
 }
 
 // Runs this program again with the given arguments and waits for it. The fonts' glyph pages belong to the
