@@ -9,45 +9,13 @@
 #include "game/progress/challenge_result_screen.h"
 #include "game/progress/challenge_tracker.h"
 #include "game/progress/challenges_menu.h"
-#include "game/screens/game_screens.h"
 #include "game/screens/mode_select.h"
-#include "screens_fixture.h"
+#include "real_screens_fixture.h"
 
 namespace pf::test {
 namespace {
 
-struct ChallengeRoad : ::testing::Test {
-    ScreensPlatform* platform = nullptr;
-    eng::HeadlessRunner run;
-    Game* game = nullptr;
-    Progress* progress = nullptr;
-
-    ChallengeRoad() {
-        eng::ui::install_ui(run.tree);
-        Hud::install(run.tree);
-        auto p = std::make_unique<ScreensPlatform>();
-        platform = p.get();
-        game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::move(p))));
-        game->seed_random(20261231);
-        progress =
-            static_cast<Progress*>(run.tree.add_service(std::make_unique<Progress>(progress_deps(*game))));
-        register_game_screens(run.tree, *game, *progress);
-        run.step(1);
-    }
-    std::string screen() const { return run.tree.current_screen_name(); }
-    template <class T>
-    T* current() {
-        return dynamic_cast<T*>(run.tree.current_screen());
-    }
-    bool reach(const std::string& name, double seconds) {
-        return run.step_until([&] { return screen() == name; }, int(seconds * 60));
-    }
-    void press(eng::ui::Button* b) {
-        ASSERT_NE(b, nullptr);
-        b->pressed.emit();
-        run.step(2);
-    }
-};
+struct ChallengeRoad : RealScreens {};
 
 // The attempt is over, the player pauses before the result screen: the wait holds under the pause menu,
 // and once play resumes the result screen opens unpaused, its buttons alive.

@@ -5,7 +5,6 @@
 
 #include "game/match/car.h"
 #include "game/screens/car_select.h"
-#include "game/screens/game_screens.h"
 #include "game/screens/lobby.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/mode_select.h"
@@ -15,45 +14,15 @@
 #include "game/screens/table_select.h"
 #include "game/screens/tutorial.h"
 #include "game/screens/victory.h"
-#include "screens_fixture.h"
+#include "real_screens_fixture.h"
 
 namespace pf::test {
 namespace {
 
-struct WholeGame : ::testing::Test {
-    ScreensPlatform* platform = nullptr;
-    eng::HeadlessRunner run;
-    Game* game = nullptr;
-    Progress* progress = nullptr;
-
-    WholeGame() {
-        eng::ui::install_ui(run.tree);
-        Hud::install(run.tree);
-        auto p = std::make_unique<ScreensPlatform>();
-        platform = p.get();
-        game = static_cast<Game*>(run.tree.add_service(std::make_unique<Game>(std::move(p))));
-        game->seed_random(20261231);
-        progress =
-            static_cast<Progress*>(run.tree.add_service(std::make_unique<Progress>(progress_deps(*game))));
-        register_game_screens(run.tree, *game, *progress);
-        run.step(1);
-    }
-    std::string screen() const { return run.tree.current_screen_name(); }
-    template <class T>
-    T* current() {
-        return dynamic_cast<T*>(run.tree.current_screen());
-    }
-    bool reach(const std::string& name, double seconds) {
-        return run.step_until([&] { return screen() == name; }, int(seconds * 60));
-    }
+struct WholeGame : RealScreens {
     void key(int scancode) {
         eng::InputServer::of(run.tree).parse_input_event(eng::InputEvent::key(scancode, true));
         eng::InputServer::of(run.tree).parse_input_event(eng::InputEvent::key(scancode, false));
-        run.step(2);
-    }
-    void press(eng::ui::Button* b) {
-        ASSERT_NE(b, nullptr);
-        b->pressed.emit();
         run.step(2);
     }
     void pad(int device, int button) {
