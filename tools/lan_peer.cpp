@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
     pf::register_game_screens(peer.tree, *peer.game, *progress);
     pf::register_online_screen(peer.tree);
 #ifdef PF_HAS_NET_ARENA
-    pf::register_net_arena(peer.tree);
+    pf::register_net_arena_screen(peer.tree);
 #endif
     peer.tree.ext<eng::ui::UiRoot>().fit_to_window(eng::Vec2(1280, 720));
     peer.game->goto_screen(pf::Game::MAIN_MENU);
