@@ -357,3 +357,26 @@ TEST(NetArena, TheCameraFollowsTheShownCars) {
     EXPECT_GT(v->camera->position().x, rest.x + 0.5f);
     EXPECT_NEAR(v->camera->position().x, rest.x + 0.15f * 8, 0.2f);
 }
+
+TEST(NetArena, HostSoundsPlayOnlyFromTheSoundTable) {
+    ViewRig r;
+    r.start();
+    r.sounds.clear();
+    for (const char* name : {"boost", "../sounds/boost", "boost.ogg", "pocket"})
+        r.say(pf::LanMessages::sound_event(name, {1, 0, 1}, 1.0));
+    EXPECT_EQ(r.sounds, (std::vector<std::string>{"boost", "pocket"}));
+}
+
+TEST(NetArena, UnknownTableAndCarsBuildThePlainOnes) {
+    ViewRig r;
+    pf::RoundConfig cfg = three_cars("../../etc/passwd");
+    cfg.cars.push_back(pf::LanMessages::round_car("../models/evil", -1, -1));
+    cfg.cars.push_back(pf::LanMessages::round_car("rocket", -1, -1));
+    NetArena* v = r.start(cfg);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->table()->name(), "Table_plain");
+    ASSERT_EQ(v->cars.size(), 5u);
+    EXPECT_EQ(v->cars[3]->car_id, "unknown");
+    EXPECT_EQ(v->cars[4]->car_id, "rocket");
+    EXPECT_NE(v->cars[4]->model, nullptr) << "the box car";
+}
