@@ -22,10 +22,12 @@
 #include <vector>
 
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/label.h"
 #include "game/core/catalog.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/match/hud.h"
+#include "game/match/powerups.h"
 #include "game/net/lan_messages.h"
 #include "game/net/net_proto.h"
 #include "tools/lan_device.h"
@@ -111,6 +113,7 @@ struct Table {
     double ts = 100.0;
 
     Table() {
+        pf::Hud::install(client.run.tree);
 #ifdef PF_HAS_NET_ARENA
         pf::register_net_arena_screen(client.run.tree);
 #endif
@@ -222,7 +225,8 @@ void hostile_snapshots(Table& t) {
     eng::Array many;
     // 1,000 fit one packet of the client's 64 KB limit; 10,000 come as one oversized snapshot at the end.
     for (int i = 0; i < 1000; ++i)
-        many.push_back(pf::LanMessages::pickup(pf::LanMessages::identity(uint64_t(i)), i % 2 ? "battery" : "../x",
+        many.push_back(pf::LanMessages::pickup(pf::LanMessages::identity(uint64_t(i)),
+                                               i % 2 ? pf::Powerups::KINDS[size_t(i) % pf::Powerups::KINDS.size()] : "../x",
                                                eng::Vec3(float(i % 20) - 10.0f, 0.5f, 0.0f)));
     eng::Array patches{pf::LanMessages::patch(pf::LanMessages::identity(1), "lava", eng::Vec3(0.0f), 1.0),
                        pf::LanMessages::patch(pf::LanMessages::identity(2), "ice", eng::Vec3(0.0f), 1e9),
@@ -230,12 +234,20 @@ void hostile_snapshots(Table& t) {
                        pf::LanMessages::patch(pf::LanMessages::identity(4), "ice", eng::Vec3(1.0f, 0.0f, 1.0f), 2.0)};
     eng::PackedFloat32Array bodies;
     for (int i = 0; i < 7; ++i) bodies.insert(bodies.end(), {NaN, NaN, NaN, 0.0f, 0.0f, 0.0f, 0.0f});
+    // Snapshots with NaN poses (of cars and of bodies) between valid ones: a snapshot with a number that is
+    // not finite goes whole, the valid ones around it show.
     for (int i = 0; i < 40; ++i) {
         t.ts += 1.0 / 30;
-        eng::Array cars{car(eng::Vec3(NaN, 1.0f, 0.0f), id), car(eng::Vec3(1.0f, 0.5f, float(i) * 0.05f), zero),
-                        car(eng::Vec3(Inf, -Inf, NaN), eng::Quat(NaN, NaN, NaN, NaN)),
-                        car(eng::Vec3(-3.0f, 0.5f, 2.0f), id, "../../etc")};
-        t.server.send(snapshot(t.ts, std::move(cars), many, patches, bodies), true);
+        if (i % 2) {
+            eng::Array cars{car(eng::Vec3(NaN, 1.0f, 0.0f), id), car(eng::Vec3(1.0f, 0.5f, 0.0f), zero),
+                            car(eng::Vec3(Inf, -Inf, NaN), eng::Quat(NaN, NaN, NaN, NaN)),
+                            car(eng::Vec3(-3.0f, 0.5f, 2.0f), id)};
+            t.server.send(snapshot(t.ts, std::move(cars), {}, {}, bodies), true);
+        } else {
+            eng::Array cars{car(eng::Vec3(-5.0f, 0.5f, 0.0f), id), car(eng::Vec3(1.0f, 0.5f, float(i) * 0.05f), zero),
+                            car(eng::Vec3(4.0f, 0.5f, -2.0f), id), car(eng::Vec3(-3.0f, 0.5f, 2.0f), id, "../../etc")};
+            t.server.send(snapshot(t.ts, std::move(cars), many, patches), true);
+        }
         t.frames(2);
     }
     t.frames(20);
@@ -253,8 +265,15 @@ void hostile_snapshots(Table& t) {
         }
         check(all_finite, "every car copy has a finite position and a proper rotation");
         check(a->cars.size() >= 2, "the copies of the cars are there (" + std::to_string(a->cars.size()) + ")");
-        const size_t pickups = t.client.run.tree.nodes_in_group("powerup").size();
-        check(pickups <= 64, "at most 64 pick-ups shown (" + std::to_string(pickups) + ")");
+        bool plain_ids = true;
+        for (pf::Car* c : a->cars)
+            plain_ids = plain_ids && !c->car_id.empty() &&
+                        c->car_id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+        check(plain_ids, "no car copy is named by a path");
+        check(a->table() != nullptr, "a table stands for the unknown table id");
+        auto* na = dynamic_cast<pf::NetArena*>(a);
+        const size_t pickups = na ? na->_pu_nodes.size() : 0;
+        check(pickups > 0 && pickups <= 64, "at most 64 pick-ups shown, of known kinds (" + std::to_string(pickups) + ")");
         size_t zones = 0;
         bool sane_zones = true;
         for (eng::Node* n : t.client.run.tree.nodes_in_group("surface_zone")) {
@@ -265,7 +284,7 @@ void hostile_snapshots(Table& t) {
                 sane_zones = sane_zones && r >= 0.1 && r <= 10.0;
             }
         }
-        check(sane_zones, "every patch shown is finite with a radius of 0.1-10 (" + std::to_string(zones) + " shown)");
+        check(sane_zones && zones > 0, "every patch shown is finite with a radius of 0.1-10 (" + std::to_string(zones) + " shown)");
         bool moved = false;
         for (pf::Car* c : a->cars)
             if (std::abs(c->global_position().x - 1.0f) < 0.5f && c->global_position().y > -10.0f) moved = true;
@@ -279,12 +298,14 @@ void hostile_snapshots(Table& t) {
 void valid_after_all(Table& t) {
     std::printf("-- a valid toast and the end of the match\n");
     t.server.send(pf::LanMessages::hud("show_toast", eng::Array{"BAAS IS WEG: DE COMPUTER RIJDT"}));
-    t.frames(10);
 #ifdef PF_HAS_NET_ARENA
+    // Reliable messages wait behind the megabyte of snapshots ENet is still sending: seconds, not frames.
     pf::Hud* hud = t.view() ? t.view()->find_child_of_type<pf::Hud>() : nullptr;
+    t.until([&] { return hud && hud->toast() && !hud->toast()->text().empty(); }, 10.0);
     check(hud && hud->toast() && hud->toast()->is_visible_in_tree() &&
-              hud->toast()->text() == "BAAS IS WEG: DE COMPUTER RIJDT",
-          "the valid toast shows");
+              (hud->toast()->text() == "BAAS IS WEG: DE COMPUTER RIJDT" ||
+               hud->toast()->text() == "BAAS LEFT: THE COMPUTER DRIVES"),
+          "the valid toast shows, in the client's language (" + (hud && hud->toast() ? hud->toast()->text() : "") + ")");
 #endif
     const int inputs = t.server.count("in");
     t.frames(30);
@@ -305,7 +326,12 @@ bool oversized_snapshot(Table& t) {
     t.worst_frame_ms = 0;
     t.until([&] { return !t.live(); }, 10.0);
     check(t.worst_frame_ms < 1000.0, "no frame of the client took a second (" + std::to_string(t.worst_frame_ms) + " ms)");
-    const size_t pickups = t.client.run.tree.nodes_in_group("powerup").size();
+#ifdef PF_HAS_NET_ARENA
+    auto* na = dynamic_cast<pf::NetArena*>(t.view());
+    const size_t pickups = na ? na->_pu_nodes.size() : 0;
+#else
+    const size_t pickups = 0;
+#endif
     check(pickups <= 64, "at most 64 pick-ups shown (" + std::to_string(pickups) + ")");
     if (t.live()) {
         std::printf("     the connection held\n");
