@@ -161,6 +161,7 @@ def scenario_round_trip(binary):
         client.wait("no team button outside teams", lambda s: "TEAM WISSELEN" not in s.get("buttons", []))
         host.send("start ffa pool")
         host.wait("the match", on("arena"))
+        client.wait("the client's match view", on("net_arena"))
         the_client_drives(host, client)
         back_to_the_room([host, client])
 
@@ -189,6 +190,7 @@ def scenario_player_killed(binary):
         pid = client_pid(host, doomed)
         host.send("start ffa pool")
         host.wait("the match", on("arena"))
+        english.wait("the client's match view", on("net_arena"))
         host.wait("BRAM's car", lambda s: car_of(s, pid) is not None)
         doomed.kill()
         host.wait("the computer driving BRAM's car", lambda s: car_of(s, pid) and car_of(s, pid)["ai"], 20)
