@@ -43,6 +43,7 @@
 #include "game/match/hud.h"
 #include "game/net/net.h"
 #include "game/net/online_menu.h"
+#include "game/net/online_rules.h"
 #include "game/progress/progress.h"
 #include "game/progress/progress_for_game.h"
 #include "game/screens/game_screens.h"
@@ -222,7 +223,7 @@ struct Peer {
         if (!m || m->view() != "browse") return;
         for (const eng::Variant& g : net->browser()->list()) {
             const eng::Dictionary& d = g.as_dict();
-            if (d.get_string("status") != "wait") continue;
+            if (!pf::OnlineRules::joinable(d)) continue;
             join_from_list = false;
             m->join(d.get_string("ip"), int(d.get_int("port", pf::NetProto::GAME_PORT)));
             return;
