@@ -73,7 +73,8 @@ struct HostProcess {
         in = fds[1];
     }
     void say(const std::string& line) {
-        if (in >= 0) [[maybe_unused]] auto n = ::write(in, (line + "\n").data(), line.size() + 1);
+        if (in >= 0) [[maybe_unused]]
+            auto n = ::write(in, (line + "\n").data(), line.size() + 1);
     }
     // quit: the host stops in good order (its server and announcer close) and the process ends.
     void quit() {
@@ -185,19 +186,22 @@ bool add_third_namespace() {
     return sh("ip netns add pf_c") && sh(b + "link add br0 type bridge") && sh(b + "addr flush dev lan1") &&
            sh(b + "link set lan1 master br0") && sh(b + "addr add 10.77.0.2/24 dev br0") &&
            sh(b + "link set br0 up") && sh(b + "route replace default dev br0") &&
-           sh(b + "link add lan2 type veth peer name lan3 netns pf_c") && sh(b + "link set lan2 master br0") &&
-           sh(b + "link set lan2 up") && sh("ip -n pf_c addr add 10.77.0.3/24 dev lan3") &&
-           sh("ip -n pf_c link set lan3 up") && sh("ip -n pf_c link set lo up") &&
-           sh("ip -n pf_c route add default dev lan3");
+           sh(b + "link add lan2 type veth peer name lan3 netns pf_c") &&
+           sh(b + "link set lan2 master br0") && sh(b + "link set lan2 up") &&
+           sh("ip -n pf_c addr add 10.77.0.3/24 dev lan3") && sh("ip -n pf_c link set lan3 up") &&
+           sh("ip -n pf_c link set lo up") && sh("ip -n pf_c route add default dev lan3");
 }
 
 void hosts_found_and_forgotten(const std::string& lan_peer) {
     const bool third = add_third_namespace();
     check(third, "a third namespace bridged to the second");
     Finder f;
-    HostProcess a(lan_peer, std::getenv("PF_NETNS_PEER"), "/tmp/pf_discovery_a_" + std::to_string(::getpid()));
+    HostProcess a(lan_peer, std::getenv("PF_NETNS_PEER"),
+                  "/tmp/pf_discovery_a_" + std::to_string(::getpid()));
     std::unique_ptr<HostProcess> c;
-    if (third) c = std::make_unique<HostProcess>(lan_peer, "pf_c", "/tmp/pf_discovery_c_" + std::to_string(::getpid()));
+    if (third)
+        c = std::make_unique<HostProcess>(lan_peer, "pf_c",
+                                          "/tmp/pf_discovery_c_" + std::to_string(::getpid()));
     const size_t want = third ? 2 : 1;
     const bool found = f.until([&] { return f.named(SAME_NAME).size() >= want; }, 10.0);
     std::vector<eng::Dictionary> games = f.named(SAME_NAME);
@@ -206,7 +210,8 @@ void hosts_found_and_forgotten(const std::string& lan_peer) {
     for (const eng::Dictionary& g : games) all_lan = all_lan && g.get_string("ip").rfind("10.77.0.", 0) == 0;
     check(all_lan, "found under 10.77.0.x");
     if (third) {
-        const bool two_addresses = games.size() == 2 && games[0].get_string("ip") != games[1].get_string("ip");
+        const bool two_addresses =
+            games.size() == 2 && games[0].get_string("ip") != games[1].get_string("ip");
         check(two_addresses, "the two same-named hosts under their two addresses");
     }
 
@@ -231,7 +236,8 @@ void hosts_found_and_forgotten(const std::string& lan_peer) {
     const double after_heard = (double(eng::Clock::ticks_msec()) - double(last_seen)) / 1000.0;
     const double after_stop = seconds_since(stopped);
     char what[160];
-    std::snprintf(what, sizeof what, "the stopped host gone %.2f s after it was last heard, %.2f s after it stopped",
+    std::snprintf(what, sizeof what,
+                  "the stopped host gone %.2f s after it was last heard, %.2f s after it stopped",
                   after_heard, after_stop);
     check(gone && after_heard > 3.5 && after_heard <= 4.6 && after_stop <= 4.6, what);
     if (third) check(entry_of("10.77.0.3").has_value(), "the other host of the same name still listed");
@@ -246,17 +252,20 @@ void flood_of_loopback_announcements() {
     for (int i = 0; i < 1000; ++i) {
         const auto bytes = pf::NetProto::encode(
             pf::LanMessages::game_info("FLOOD " + std::to_string(i), "ffa", "kitchen", 1, 4, "wait", 7777));
-        sent = senders[size_t(i) % senders.size()]->send(bytes, "127.0.0.1", pf::NetProto::ANNOUNCE_PORT) && sent;
+        sent = senders[size_t(i) % senders.size()]->send(bytes, "127.0.0.1", pf::NetProto::ANNOUNCE_PORT) &&
+               sent;
         if (i % 100 == 99) f.frame();
     }
     check(sent, "1,000 announcements sent");
     for (int i = 0; i < 60; ++i) f.frame();
     const size_t n = f.browser->list().size();
-    check(n == pf::GameList::MAX_GAMES, "1,000 distinct announcements keep " + std::to_string(n) + " entries");
+    check(n == pf::GameList::MAX_GAMES,
+          "1,000 distinct announcements keep " + std::to_string(n) + " entries");
 }
 
 void probes(const std::string& lan_peer) {
-    HostProcess host(lan_peer, std::getenv("PF_NETNS_PEER"), "/tmp/pf_discovery_p_" + std::to_string(::getpid()));
+    HostProcess host(lan_peer, std::getenv("PF_NETNS_PEER"),
+                     "/tmp/pf_discovery_p_" + std::to_string(::getpid()));
     const auto probe = pf::NetProto::encode(pf::LanMessages::game_probe());
     // The host is up once it answers this network's own address.
     Udp own("10.77.0.1");
@@ -294,8 +303,8 @@ void probes(const std::string& lan_peer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     per_second[1] += own.answers();
     char what[120];
-    std::snprintf(what, sizeof what, "a flood of %d probes in 1.95 s gets %d + %d answers", sent, per_second[0],
-                  per_second[1]);
+    std::snprintf(what, sizeof what, "a flood of %d probes in 1.95 s gets %d + %d answers", sent,
+                  per_second[0], per_second[1]);
     check(per_second[0] == 4 && per_second[1] == 4, what);
     host.quit();
 }

@@ -8,8 +8,8 @@
 // What the host sends after the welcome: a room with odd players; a round with an unknown table and car ids
 // that are file paths, body paths that climb out of the table (".."), customs of the wrong kinds; display
 // calls of unknown methods and of known ones with the wrong kinds; snapshots with NaN poses, a zero
-// quaternion, 1,000 pick-ups in each of 40 snapshots and one of 10,000, patches of unknown kinds and huge radii; sounds by path; then a valid
-// toast, a valid snapshot and the end of the match.
+// quaternion, 1,000 pick-ups in each of 40 snapshots and one of 10,000, patches of unknown kinds and huge
+// radii; sounds by path; then a valid toast, a valid snapshot and the end of the match.
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -94,8 +94,8 @@ struct Server {
     void send(const eng::Dictionary& m, bool fast = false) {
         if (!peer) return;
         const std::vector<uint8_t> bytes = pf::NetProto::encode(m);
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
-                                                fast ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
+        ENetPacket* packet = enet_packet_create(
+            bytes.data(), bytes.size(), fast ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
         // A peer that is gone refuses the packet and leaves it to us.
         if (enet_peer_send(peer, fast ? 1 : 0, packet) < 0) enet_packet_destroy(packet);
         enet_host_flush(host);
@@ -137,14 +137,20 @@ struct Table {
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    pf::NetClient* live() const { return client.net->client(); }
-    std::string screen() { return client.run.tree.current_screen_name(); }
-    pf::Arena* view() { return dynamic_cast<pf::Arena*>(client.run.tree.current_screen()); }
+    pf::NetClient* live() const {
+        return client.net->client();
+    }
+    std::string screen() {
+        return client.run.tree.current_screen_name();
+    }
+    pf::Arena* view() {
+        return dynamic_cast<pf::Arena*>(client.run.tree.current_screen());
+    }
 };
 
 eng::Array car(eng::Vec3 p, eng::Quat q, const std::string& powerup = "") {
-    return pf::LanMessages::car_state(p, q, eng::Vec3(0.0f), 0.5, 0.0, 0.0, pf::NetProto::F_ALIVE | pf::NetProto::F_VISIBLE,
-                                      powerup);
+    return pf::LanMessages::car_state(p, q, eng::Vec3(0.0f), 0.5, 0.0, 0.0,
+                                      pf::NetProto::F_ALIVE | pf::NetProto::F_VISIBLE, powerup);
 }
 
 eng::Dictionary snapshot(double ts, eng::Array cars, eng::Array pickups = {}, eng::Array patches = {},
@@ -162,10 +168,10 @@ void admit(Table& t) {
     t.client.net->join("127.0.0.1", t.server.port);
     check(t.until([&] { return t.server.count("hello") > 0; }, 5.0), "the client says hello");
     t.server.send(pf::LanMessages::welcome(1));
-    eng::Array players{pf::LanMessages::room_player(0, "BAAS\x01\x02", "../../etc/passwd", {{"paint", "x"}}, 7),
-                       pf::LanMessages::room_player(1, "ECHT", "rally", {}, 0),
-                       eng::Dictionary{{"pid", "zero"}, {"name", 12}},
-                       eng::Variant(42)};
+    eng::Array players{
+        pf::LanMessages::room_player(0, "BAAS\x01\x02", "../../etc/passwd", {{"paint", "x"}}, 7),
+        pf::LanMessages::room_player(1, "ECHT", "rally", {}, 0),
+        eng::Dictionary{{"pid", "zero"}, {"name", 12}}, eng::Variant(42)};
     t.server.send(pf::LanMessages::room(
         pf::LanMessages::room_record("HOSTILE", "ffa", "../../../../tmp/x", 9, "wait", "xx", players)));
     check(t.until([&] { return t.client.net->my_pid == 1; }, 3.0), "the client is admitted");
@@ -178,8 +184,9 @@ void hostile_round(Table& t) {
     cfg.table_scale = 1.0;
     cfg.mode = "ffa";
     cfg.round = 1;
-    cfg.cars = {pf::LanMessages::round_car("../../etc/shadow", 0, 0), pf::LanMessages::round_car("rally", 1, 0),
-                pf::LanMessages::round_car("/dev/zero", 2, 1), pf::LanMessages::round_car("nope", 3, 1)};
+    cfg.cars = {pf::LanMessages::round_car("../../etc/shadow", 0, 0),
+                pf::LanMessages::round_car("rally", 1, 0), pf::LanMessages::round_car("/dev/zero", 2, 1),
+                pf::LanMessages::round_car("nope", 3, 1)};
     cfg.match_cars = {"../../etc/shadow", "rally", "/dev/zero", "nope"};
     cfg.customs = {{"rally", eng::Dictionary{{"paint", "not a colour"}, {"rims", 99}}}, {"../x", 5}};
     cfg.players = {pf::PlayerEntry{0, -99, "../../etc/shadow", 0, -1, "BAAS"}.to_dict(),
@@ -204,10 +211,11 @@ void hostile_round(Table& t) {
 
 void hostile_display(Table& t) {
     std::printf("-- display calls of unknown methods and wrong kinds\n");
-    const char* methods[] = {"queue_free", "free", "_process", "set_paused", "show_pause", "../show_toast",
-                             "set_scores", "set_round", "show_banner", "set_title"};
+    const char* methods[] = {"queue_free",    "free",       "_process",  "set_paused",  "show_pause",
+                             "../show_toast", "set_scores", "set_round", "show_banner", "set_title"};
     for (const char* m : methods)
-        t.server.send(pf::LanMessages::hud(m, eng::Array{eng::Variant(NaN), eng::Dictionary{{"x", 1}}, 1e300}));
+        t.server.send(
+            pf::LanMessages::hud(m, eng::Array{eng::Variant(NaN), eng::Dictionary{{"x", 1}}, 1e300}));
     t.server.send(pf::LanMessages::hud("show_toast", eng::Array{42}));
     t.server.send(pf::LanMessages::sound_event("../../../etc/passwd", eng::Vec3(NaN), NaN));
     t.server.send(pf::LanMessages::sound_event("", eng::Vec3(Inf), -1));
@@ -225,13 +233,15 @@ void hostile_snapshots(Table& t) {
     eng::Array many;
     // 1,000 fit one packet of the client's 64 KB limit; 10,000 come as one oversized snapshot at the end.
     for (int i = 0; i < 1000; ++i)
-        many.push_back(pf::LanMessages::pickup(pf::LanMessages::identity(uint64_t(i)),
-                                               i % 2 ? pf::Powerups::KINDS[size_t(i) % pf::Powerups::KINDS.size()] : "../x",
-                                               eng::Vec3(float(i % 20) - 10.0f, 0.5f, 0.0f)));
-    eng::Array patches{pf::LanMessages::patch(pf::LanMessages::identity(1), "lava", eng::Vec3(0.0f), 1.0),
-                       pf::LanMessages::patch(pf::LanMessages::identity(2), "ice", eng::Vec3(0.0f), 1e9),
-                       pf::LanMessages::patch(pf::LanMessages::identity(3), "ice", eng::Vec3(NaN), 1.0),
-                       pf::LanMessages::patch(pf::LanMessages::identity(4), "ice", eng::Vec3(1.0f, 0.0f, 1.0f), 2.0)};
+        many.push_back(pf::LanMessages::pickup(
+            pf::LanMessages::identity(uint64_t(i)),
+            i % 2 ? pf::Powerups::KINDS[size_t(i) % pf::Powerups::KINDS.size()] : "../x",
+            eng::Vec3(float(i % 20) - 10.0f, 0.5f, 0.0f)));
+    eng::Array patches{
+        pf::LanMessages::patch(pf::LanMessages::identity(1), "lava", eng::Vec3(0.0f), 1.0),
+        pf::LanMessages::patch(pf::LanMessages::identity(2), "ice", eng::Vec3(0.0f), 1e9),
+        pf::LanMessages::patch(pf::LanMessages::identity(3), "ice", eng::Vec3(NaN), 1.0),
+        pf::LanMessages::patch(pf::LanMessages::identity(4), "ice", eng::Vec3(1.0f, 0.0f, 1.0f), 2.0)};
     eng::PackedFloat32Array bodies;
     for (int i = 0; i < 7; ++i) bodies.insert(bodies.end(), {NaN, NaN, NaN, 0.0f, 0.0f, 0.0f, 0.0f});
     // Snapshots with NaN poses (of cars and of bodies) between valid ones: a snapshot with a number that is
@@ -244,15 +254,17 @@ void hostile_snapshots(Table& t) {
                             car(eng::Vec3(-3.0f, 0.5f, 2.0f), id)};
             t.server.send(snapshot(t.ts, std::move(cars), {}, {}, bodies), true);
         } else {
-            eng::Array cars{car(eng::Vec3(-5.0f, 0.5f, 0.0f), id), car(eng::Vec3(1.0f, 0.5f, float(i) * 0.05f), zero),
-                            car(eng::Vec3(4.0f, 0.5f, -2.0f), id), car(eng::Vec3(-3.0f, 0.5f, 2.0f), id, "../../etc")};
+            eng::Array cars{
+                car(eng::Vec3(-5.0f, 0.5f, 0.0f), id), car(eng::Vec3(1.0f, 0.5f, float(i) * 0.05f), zero),
+                car(eng::Vec3(4.0f, 0.5f, -2.0f), id), car(eng::Vec3(-3.0f, 0.5f, 2.0f), id, "../../etc")};
             t.server.send(snapshot(t.ts, std::move(cars), many, patches), true);
         }
         t.frames(2);
     }
     t.frames(20);
     check(t.live() && t.live()->is_connected(), "still connected after the snapshots");
-    check(t.worst_frame_ms < 1000.0, "no frame of the client took a second (" + std::to_string(t.worst_frame_ms) + " ms)");
+    check(t.worst_frame_ms < 1000.0,
+          "no frame of the client took a second (" + std::to_string(t.worst_frame_ms) + " ms)");
     pf::Arena* a = t.view();
 #ifdef PF_HAS_NET_ARENA
     check(a != nullptr, "the match view still shows");
@@ -264,16 +276,19 @@ void hostile_snapshots(Table& t) {
             for (int k = 0; k < 3; ++k) all_finite = all_finite && finite(b[k]) && glm::length(b[k]) > 0.1f;
         }
         check(all_finite, "every car copy has a finite position and a proper rotation");
-        check(a->cars.size() >= 2, "the copies of the cars are there (" + std::to_string(a->cars.size()) + ")");
+        check(a->cars.size() >= 2,
+              "the copies of the cars are there (" + std::to_string(a->cars.size()) + ")");
         bool plain_ids = true;
         for (pf::Car* c : a->cars)
-            plain_ids = plain_ids && !c->car_id.empty() &&
-                        c->car_id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+            plain_ids =
+                plain_ids && !c->car_id.empty() &&
+                c->car_id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
         check(plain_ids, "no car copy is named by a path");
         check(a->table() != nullptr, "a table stands for the unknown table id");
         auto* na = dynamic_cast<pf::NetArena*>(a);
         const size_t pickups = na ? na->_pu_nodes.size() : 0;
-        check(pickups > 0 && pickups <= 64, "at most 64 pick-ups shown, of known kinds (" + std::to_string(pickups) + ")");
+        check(pickups > 0 && pickups <= 64,
+              "at most 64 pick-ups shown, of known kinds (" + std::to_string(pickups) + ")");
         size_t zones = 0;
         bool sane_zones = true;
         for (eng::Node* n : t.client.run.tree.nodes_in_group("surface_zone")) {
@@ -284,10 +299,12 @@ void hostile_snapshots(Table& t) {
                 sane_zones = sane_zones && r >= 0.1 && r <= 10.0;
             }
         }
-        check(sane_zones && zones > 0, "every patch shown is finite with a radius of 0.1-10 (" + std::to_string(zones) + " shown)");
+        check(sane_zones && zones > 0,
+              "every patch shown is finite with a radius of 0.1-10 (" + std::to_string(zones) + " shown)");
         bool moved = false;
         for (pf::Car* c : a->cars)
-            if (std::abs(c->global_position().x - 1.0f) < 0.5f && c->global_position().y > -10.0f) moved = true;
+            if (std::abs(c->global_position().x - 1.0f) < 0.5f && c->global_position().y > -10.0f)
+                moved = true;
         check(moved, "the valid car state places its car");
     }
 #else
@@ -305,7 +322,8 @@ void valid_after_all(Table& t) {
     check(hud && hud->toast() && hud->toast()->is_visible_in_tree() &&
               (hud->toast()->text() == "BAAS IS WEG: DE COMPUTER RIJDT" ||
                hud->toast()->text() == "BAAS LEFT: THE COMPUTER DRIVES"),
-          "the valid toast shows, in the client's language (" + (hud && hud->toast() ? hud->toast()->text() : "") + ")");
+          "the valid toast shows, in the client's language (" +
+              (hud && hud->toast() ? hud->toast()->text() : "") + ")");
 #endif
     const int inputs = t.server.count("in");
     t.frames(30);
@@ -322,10 +340,12 @@ bool oversized_snapshot(Table& t) {
         many.push_back(pf::LanMessages::pickup(pf::LanMessages::identity(uint64_t(i)), "battery",
                                                eng::Vec3(float(i % 20) - 10.0f, 0.5f, 0.0f)));
     t.ts += 1.0 / 30;
-    t.server.send(snapshot(t.ts, eng::Array{car(eng::Vec3(1.0f, 0.5f, 0.0f), eng::Quat(1, 0, 0, 0))}, many), true);
+    t.server.send(snapshot(t.ts, eng::Array{car(eng::Vec3(1.0f, 0.5f, 0.0f), eng::Quat(1, 0, 0, 0))}, many),
+                  true);
     t.worst_frame_ms = 0;
     t.until([&] { return !t.live(); }, 10.0);
-    check(t.worst_frame_ms < 1000.0, "no frame of the client took a second (" + std::to_string(t.worst_frame_ms) + " ms)");
+    check(t.worst_frame_ms < 1000.0,
+          "no frame of the client took a second (" + std::to_string(t.worst_frame_ms) + " ms)");
 #ifdef PF_HAS_NET_ARENA
     auto* na = dynamic_cast<pf::NetArena*>(t.view());
     const size_t pickups = na ? na->_pu_nodes.size() : 0;
@@ -337,7 +357,8 @@ bool oversized_snapshot(Table& t) {
         std::printf("     the connection held\n");
         return true;
     }
-    check(t.client.game->net_message == "lost", "the session ended as lost (" + t.client.game->net_message + ")");
+    check(t.client.game->net_message == "lost",
+          "the session ended as lost (" + t.client.game->net_message + ")");
     check(!t.client.game->setup().net_online, "the client is offline again");
     return false;
 }

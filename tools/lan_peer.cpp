@@ -180,7 +180,8 @@ struct Peer {
         } else if (verb == "swap") {
             press("TEAM WISSELEN");
         } else if (verb == "stop") {
-            if (auto* hud = tree.current_screen() ? tree.current_screen()->find_child_of_type<pf::Hud>() : nullptr) {
+            if (auto* hud =
+                    tree.current_screen() ? tree.current_screen()->find_child_of_type<pf::Hud>() : nullptr) {
                 hud->set_paused(true);
                 press("STOPPEN");
             } else {
@@ -265,7 +266,8 @@ struct Peer {
         json games = json::array();
         for (const eng::Variant& v : net->browser()->list()) {
             const eng::Dictionary& g = v.as_dict();
-            games.push_back({{"name", g.get_string("name")}, {"ip", g.get_string("ip")}, {"port", g.get_int("port")}});
+            games.push_back(
+                {{"name", g.get_string("name")}, {"ip", g.get_string("ip")}, {"port", g.get_int("port")}});
         }
         if (json gl = {{"games", games}}; gl != last_games) say(last_games = gl);
 
@@ -280,8 +282,9 @@ struct Peer {
 
         if (auto* v = dynamic_cast<pf::Victory*>(screen)) {
             json vj = {{"victory", game->match().match_winner},
-                       {"buttons", {v->menu_button() ? v->menu_button()->text() : "",
-                                    v->second_button() ? v->second_button()->text() : ""}}};
+                       {"buttons",
+                        {v->menu_button() ? v->menu_button()->text() : "",
+                         v->second_button() ? v->second_button()->text() : ""}}};
             if (vj != last_victory) say(last_victory = vj);
         } else {
             last_victory = nullptr;
@@ -318,7 +321,8 @@ struct Peer {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: lan_peer DATA_DIR [--name NAME] [--lang en] [--loopback PORT] [COMMAND]...\n");
+        std::fprintf(stderr,
+                     "usage: lan_peer DATA_DIR [--name NAME] [--lang en] [--loopback PORT] [COMMAND]...\n");
         return 2;
     }
     std::filesystem::create_directories(argv[1]);
@@ -353,7 +357,8 @@ int main(int argc, char** argv) {
     if (loopback_port > 0) {
         const auto port = uint16_t(loopback_port);
         peer.net->host_options.port = port;
-        peer.net->host_options.discovery = pf::DiscoveryOptions{uint16_t(port + 2), "127.0.0.1", uint16_t(port + 1)};
+        peer.net->host_options.discovery =
+            pf::DiscoveryOptions{uint16_t(port + 2), "127.0.0.1", uint16_t(port + 1)};
         peer.net->browser()->options = {"", uint16_t(port + 2), {"127.0.0.1"}, 0, {}};
     }
     pf::register_game_screens(peer.tree, *peer.game, *progress);

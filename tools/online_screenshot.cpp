@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/net/udp_socket.h"
 #include "engine/net/net_context.h"
+#include "engine/net/udp_socket.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/ui_setup.h"
 #include "game/core/game.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr const char* VIEWS[] = {"browse",      "browse_many", "browse_empty", "connecting",  "ip",     "create",
-                                 "create_busy", "room_host",   "room_client",  "error"};
+constexpr const char* VIEWS[] = {"browse", "browse_many", "browse_empty", "connecting",  "ip",
+                                 "create", "create_busy", "room_host",    "room_client", "error"};
 
 struct ShotPlatform : pf::GamePlatform {
     std::string system_language() const override { return "nl"; }
@@ -51,16 +51,17 @@ void list_games(pf::Net& net, int count) {
         const char* status;
         int proto;
     };
-    const Row rows[] = {{"KEES'S TAFEL", "ffa", "kitchen", 1, 4, "wait", pf::NetProto::PROTOCOL},
-                        {"ANOUK'S TAFEL", "teams", "pool", 4, 4, "wait", pf::NetProto::PROTOCOL},
-                        {"BRAM'S TAFEL", "duel", "carousel", 2, 2, "play", pf::NetProto::PROTOCOL},
-                        {"OUDE VERSIE", "ffa", "desk", 1, 4, "wait", pf::NetProto::PROTOCOL + 1},
-                        {"DE ALLERLANGSTE NAAM OOIT", "teams", "bathroom", 3, 4, "wait", pf::NetProto::PROTOCOL}};
+    const Row rows[] = {
+        {"KEES'S TAFEL", "ffa", "kitchen", 1, 4, "wait", pf::NetProto::PROTOCOL},
+        {"ANOUK'S TAFEL", "teams", "pool", 4, 4, "wait", pf::NetProto::PROTOCOL},
+        {"BRAM'S TAFEL", "duel", "carousel", 2, 2, "play", pf::NetProto::PROTOCOL},
+        {"OUDE VERSIE", "ffa", "desk", 1, 4, "wait", pf::NetProto::PROTOCOL + 1},
+        {"DE ALLERLANGSTE NAAM OOIT", "teams", "bathroom", 3, 4, "wait", pf::NetProto::PROTOCOL}};
     for (int i = 0; i < count; ++i) {
         const Row& r = rows[size_t(i) % std::size(rows)];
-        eng::Dictionary g = pf::LanMessages::game_info(
-            i < int(std::size(rows)) ? r.name : "TAFEL " + std::to_string(i + 1), r.mode, r.table, r.n, r.max,
-            r.status, pf::NetProto::GAME_PORT);
+        eng::Dictionary g =
+            pf::LanMessages::game_info(i < int(std::size(rows)) ? r.name : "TAFEL " + std::to_string(i + 1),
+                                       r.mode, r.table, r.n, r.max, r.status, pf::NetProto::GAME_PORT);
         g.set("proto", r.proto);
         net.browser()->take(pf::NetProto::encode(g), "192.168.1." + std::to_string(20 + i));
     }
@@ -113,7 +114,8 @@ bool shoot(const std::string& dir, const std::string& view, int width, int heigh
         menu->make_game("KEES'S TAFEL");
     }
     if (view == "room_host" || view == "room_client") {
-        other = std::make_unique<pf::lan_tool::LanDevice>("online_shot_other", view == "room_host" ? "ANOUK" : "BRAM");
+        other = std::make_unique<pf::lan_tool::LanDevice>("online_shot_other",
+                                                          view == "room_host" ? "ANOUK" : "BRAM");
         pf::Net& host = view == "room_host" ? *net : *other->net;
         pf::Net& client = view == "room_host" ? *other->net : *net;
         if (view == "room_client") keep_to_loopback(host);
