@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """LAN games between two or three tools/lan_peer processes, each a whole device with the real screens:
-finding and joining, a match to the victory screen and back to the room, teams with TEAM WISSELEN, a
-player killed mid-match, the host killed, and the host stopping. Every wait is bounded in time.
+finding and joining, a match to the victory screen and back to the room (by "NAAR DE KAMER" and by the back
+input), teams with TEAM WISSELEN, "MENU" leaving the game, a player killed mid-match, the host killed, and
+the host stopping. Every wait is bounded in time.
 
 Inside a network namespace of the test's own (tools/netns_run.sh: PF_NETNS_INSIDE=one) the peers use the
 game's own ports and broadcasts; elsewhere (PF_NETNS_INSIDE=loopback) they keep to 127.0.0.1 and a free
 port, and nothing is broadcast.
-Usage: lan_peer_scenarios.py LAN_PEER SCENARIO"""
+Usage: lan_peer_scenarios.py LAN_PEER SCENARIO   (PF_SCENARIO_TRACE=1 prints every wait)"""
 import json
 import os
 import select
@@ -52,6 +53,8 @@ class Peer:
                 self.state.update(j)
 
     def wait(self, what, done, seconds=20.0):
+        if os.environ.get("PF_SCENARIO_TRACE"):
+            print("%s waits for %s" % (self.name, what), flush=True)
         end = time.monotonic() + seconds
         while True:
             if done(self.state):
@@ -142,13 +145,15 @@ def the_client_drives(host, client):
     client.send("drive 0 0")
 
 
-def back_to_the_room(peers):
+def back_to_the_room(peers, commands=None):
+    """Both on the victory screen with its LAN buttons, then each to the room: "NAAR DE KAMER" or, where
+    commands says so, the back input (which also leads there, the game going on)."""
     for p in peers:
         p.wait("the victory screen's LAN buttons",
                lambda s: s.get("screen") == "victory" and len(s.get("buttons", [])) == 2 and
-               s["buttons"][1] in ("NAAR DE KAMER", "BACK TO THE ROOM"), 240)
-    for p in peers:
-        p.send("press NAAR DE KAMER")
+               s["buttons"][1] in ("NAAR DE KAMER", "BACK TO THE ROOM"), 180)
+    for i, p in enumerate(peers):
+        p.send((commands or {}).get(i, "press NAAR DE KAMER"))
     want = [peers[0].name] + [p.name for p in peers[1:]]
     everyone(peers, "the room again", lambda s: room_view(s) and names(s) == want and s.get("room_status") == "wait")
 
@@ -163,7 +168,7 @@ def scenario_round_trip(binary):
         host.wait("the match", on("arena"))
         client.wait("the client's match view", on("net_arena"))
         the_client_drives(host, client)
-        back_to_the_room([host, client])
+        back_to_the_room([host, client], {1: "cancel"})
 
         host.send("options teams pool")
         client.wait("the team button", lambda s: room_view(s) and "TEAM WISSELEN" in s.get("buttons", []))
@@ -176,6 +181,16 @@ def scenario_round_trip(binary):
         host.send("start teams pool")
         host.wait("the team match", on("arena"))
         back_to_the_room([host, client])
+
+        # Once more, and the client's "MENU": it leaves the game before the main menu shows.
+        host.send("start ffa kitchen")
+        for p in (host, client):
+            p.wait("the victory screen", lambda s: s.get("screen") == "victory" and len(s.get("buttons", [])) == 2,
+                   240)
+        client.send("press MENU")
+        client.wait("the main menu, out of the game", lambda s: s.get("screen") == "main_menu" and not s.get("online"))
+        host.send("press NAAR DE KAMER")
+        host.wait("the room without the client", lambda s: room_view(s) and names(s) == ["KEES"])
     finally:
         host.stop()
         client.stop()

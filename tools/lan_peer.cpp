@@ -10,7 +10,8 @@
 //   drive STEER THROTTLE [BOOST]   held from now on (drive 0 0 lets go)
 //   press TEXT             a visible, enabled button whose text is TEXT or its translation
 //   wait SCREEN [SECONDS]  later commands wait until SCREEN shows (default 30 s; "timeout" when not)
-//   sleep SECONDS, swap (TEAM WISSELEN), stop (STOPPEN in a match, else leaving the game), quit
+//   sleep SECONDS, swap (TEAM WISSELEN), cancel (the back input), stop (STOPPEN in a match, else leaving
+//   the game), quit
 // --loopback PORT keeps everything on 127.0.0.1 and the given ports (game PORT, announcements PORT+1, probes
 // PORT+2) and never broadcasts: for a run outside a network namespace of its own. --speed N plays N frames
 // of the game per frame of real time (a host that gets through its match sooner; the network runs in real
@@ -30,6 +31,9 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
+#include "engine/input/input_server.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -177,6 +181,12 @@ struct Peer {
             boost = b != 0;
         } else if (verb == "press") {
             press(rest);
+        } else if (verb == "cancel") {
+            // The keyboard's escape, the back input of every screen.
+            auto& input = eng::InputServer::of(tree);
+            input.parse_input_event(eng::InputEvent::key(SDL_SCANCODE_ESCAPE, true, SDLK_ESCAPE));
+            tree.advance(1.0 / 60);
+            input.parse_input_event(eng::InputEvent::key(SDL_SCANCODE_ESCAPE, false, SDLK_ESCAPE));
         } else if (verb == "swap") {
             press("TEAM WISSELEN");
         } else if (verb == "stop") {
