@@ -120,8 +120,15 @@ TEST(NetArena, WhatASampleShowsAndHides) {
         {"shown and alive", three_at({}, p, {}), true, true, p},
         {"fallen off: no F_VISIBLE hides it", three_at({}, p, {}, NetProto::F_ALIVE), false, true, p},
         {"out of play", three_at({}, p, {}, NetProto::F_VISIBLE), true, false, p},
-        {"a zero rotation reads as none", {car_state({}), car_state(p, SHOWN, {}, zero), car_state({})}, true, true, p},
-        {"a state with NaN is skipped", {car_state({}), Array{nan_state, SHOWN, ""}, car_state({})}, true, true,
+        {"a zero rotation reads as none",
+         {car_state({}), car_state(p, SHOWN, {}, zero), car_state({})},
+         true,
+         true,
+         p},
+        {"a state with NaN is skipped",
+         {car_state({}), Array{nan_state, SHOWN, ""}, car_state({})},
+         true,
+         true,
          NetArena::PARKED},
         {"fewer states move only those", {car_state({})}, true, true, NetArena::PARKED},
     };
@@ -159,8 +166,8 @@ TEST(NetArena, SyncedBodiesFollowAndHideBelowTheFloor) {
     ASSERT_FALSE(ball_path.empty());
 
     ViewRig r2;
-    cfg.bodies = {ball_path, "../" + ball_path, "/root/" + ball_path, table + "/../NetArena", "Nowhere/Ball",
-                  table + "//x"};
+    cfg.bodies = {ball_path,      "../" + ball_path, "/root/" + ball_path, table + "/../NetArena",
+                  "Nowhere/Ball", table + "//x"};
     NetArena* v = r2.start(cfg);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->_bodies.size(), cfg.bodies.size());
@@ -181,10 +188,8 @@ TEST(NetArena, SyncedBodiesFollowAndHideBelowTheFloor) {
     std::vector<float> nan = seven(3, 0.5f);
     nan[3] = NAN;
     const Case cases[] = {
-        {"on the table", seven(3, 0.5f), true, 0.5f},
-        {"below -40 hidden", seven(3, -41.0f), false, -41.0f},
-        {"NaN skipped", nan, false, -41.0f},
-        {"too few numbers skipped", {1, 2, 3}, false, -41.0f},
+        {"on the table", seven(3, 0.5f), true, 0.5f}, {"below -40 hidden", seven(3, -41.0f), false, -41.0f},
+        {"NaN skipped", nan, false, -41.0f},          {"too few numbers skipped", {1, 2, 3}, false, -41.0f},
         {"back up", seven(3, 0.5f), true, 0.5f},
     };
     for (const Case& c : cases) {
@@ -201,9 +206,12 @@ TEST(NetArena, PickupsAndPatchesComeAndGoWithTheSnapshots) {
     NetArena* v = r.start();
     ASSERT_NE(v, nullptr);
     const int64_t id = pf::LanMessages::identity(7);
-    Array pu{pf::LanMessages::pickup(id, "magnet", {1, 0.5f, 1}), pf::LanMessages::pickup(id + 1, "nuke", {})};
-    Array z{pf::LanMessages::patch(id + 2, "ice", {2, 0, 2}, 1.5), pf::LanMessages::patch(id + 3, "honey", {}, 0.05),
-            pf::LanMessages::patch(id + 4, "honey", {}, 11.0), pf::LanMessages::patch(id + 5, "lava", {}, 1.0)};
+    Array pu{pf::LanMessages::pickup(id, "magnet", {1, 0.5f, 1}),
+             pf::LanMessages::pickup(id + 1, "nuke", {})};
+    Array z{pf::LanMessages::patch(id + 2, "ice", {2, 0, 2}, 1.5),
+            pf::LanMessages::patch(id + 3, "honey", {}, 0.05),
+            pf::LanMessages::patch(id + 4, "honey", {}, 11.0),
+            pf::LanMessages::patch(id + 5, "lava", {}, 1.0)};
     v->apply_sample(still(snapshot({}, {}, pu, z)), 1.0 / 60);
     EXPECT_EQ(v->_pu_nodes.size(), 1u) << "an unknown kind is skipped";
     ASSERT_EQ(v->_zone_nodes.size(), 1u) << "radius 0.1-10 and known kinds only";
@@ -252,7 +260,10 @@ TEST(NetArena, ForwardedDisplayCalls) {
         std::string first;  // the text shown, when the first argument is one
     };
     const Case cases[] = {
-        {"a Dutch host's toast in English, the name kept", "show_toast", {"ANOUK IS WEG: DE COMPUTER RIJDT"}, true,
+        {"a Dutch host's toast in English, the name kept",
+         "show_toast",
+         {"ANOUK IS WEG: DE COMPUTER RIJDT"},
+         true,
          "ANOUK LEFT: THE COMPUTER DRIVES"},
         {"banner", "show_banner", {"RONDE 2", 1.0}, true, "ROUND 2"},
         {"round number", "set_round", {2}, true, ""},
