@@ -12,6 +12,7 @@
 #include "game/match/car.h"
 #include "game/match/surface_zone.h"
 #include "game/net/view_checks.h"
+#include "game/world/hazards/hazard_base.h"
 #include "net_arena_rig.h"
 
 using eng::Array;
@@ -390,4 +391,39 @@ TEST(NetArena, UnknownTableAndCarsBuildThePlainOnes) {
     EXPECT_EQ(v->cars[3]->car_id, "unknown");
     EXPECT_EQ(v->cars[4]->car_id, "rocket");
     EXPECT_NE(v->cars[4]->model, nullptr) << "the box car";
+}
+
+TEST(NetArena, TheTableStandsStill) {
+    for (const char* table : {"carousel", "bathroom", "pool"}) {
+        SCOPED_TRACE(table);
+        ViewRig r;
+        NetArena* v = r.start(three_cars(table));
+        ASSERT_NE(v, nullptr);
+        int stilled = 0;
+        v->table()->visit_descendants(true, [&](eng::Node* n) {
+            if (dynamic_cast<pf::HazardBase*>(n) || n->is_in_group("billiard_ball")) {
+                EXPECT_FALSE(n->is_processing()) << n->name();
+                EXPECT_FALSE(n->is_physics_processing()) << n->name();
+                ++stilled;
+            }
+            return true;
+        });
+        EXPECT_GT(stilled, 0) << "the table has hazards or balls";
+    }
+}
+
+TEST(NetArena, TheRoundsPlayersAreCleanedBeforeTheGameSeesThem) {
+    ViewRig r;
+    pf::RoundConfig cfg = three_cars();
+    cfg.players.push_back(Dictionary{{"index", 1}, {"car", "tank"}, {"name", "DUBBEL"}});
+    cfg.players.push_back(
+        Dictionary{{"index", 2}, {"car", "../../x"}, {"name", "erg\x07lange naam van iemand"}});
+    ASSERT_NE(r.start(cfg), nullptr);
+    const std::vector<pf::PlayerEntry>& players = r.world.game->setup().players;
+    ASSERT_EQ(players.size(), 3u);
+    EXPECT_EQ(players[1].car, "rally") << "the first entry of an id counts";
+    EXPECT_EQ(players[2].car, "unknown");
+    EXPECT_EQ(players[2].name, "ERGLANGE NAA");
+    EXPECT_EQ(players[1].device, pf::DEVICE_TOUCH) << "this device drives its own car";
+    EXPECT_EQ(players[0].device, pf::DEVICE_PUPPET);
 }
