@@ -181,6 +181,13 @@ TEST_F(Copies, HornCoolDownRunsOutWithTime) {
     Car* c = copy();
     sounds.clear();
     c->honk();
+    // The bubble stands above the car even when the copy lies on its side.
+    c->teleport(eng::Transform{glm::mat3_cast(glm::angleAxis(float(eng::PI / 2), eng::Vec3(0, 0, 1))),
+                               eng::Vec3(2, 0.3f, 1)});
+    c->puppet_update(0.0, SHOWN, 0.0);
+    ASSERT_NE(c->emote(), nullptr);
+    EXPECT_LT(glm::length(c->emote()->global_position() - eng::Vec3(2, 0.3f + pf::CarHornEmote::HEIGHT, 1)),
+              1e-4f);
     EXPECT_NEAR(c->horn_cooldown(), Car::HORN_COOLDOWN, 1e-9);
     c->puppet_update(0.5, SHOWN, 0.0);
     c->honk();
