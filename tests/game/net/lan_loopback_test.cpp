@@ -104,7 +104,7 @@ TEST(LanLoopback, AMatchIsPlayedToItsEnd) {
     ASSERT_NE(lan.port, 0);
     NetClient* c = lan.join("ANOUK");
     ASSERT_TRUE(lan.step_until([&] { return c->pid == 1; }, 600));
-    // The client's match view is not here: the test says ready for it, every round.
+    // Without its match view (the next test has it): the test says ready for the client, every round.
     int rounds = 0, snapshots_seen = 0;
     Dictionary end;
     c->round_started.connect([&](const Dictionary&) {
