@@ -1,6 +1,7 @@
 // Network poll cost per frame: the main loop polls the context even when nobody says anything; a LAN host's
 // snapshot of four cars, built and encoded, per LAN table; and the bytes a LAN match puts on the wire per
-// client and second, both ways, from the ENet counters. Links pf_game. Loopback only.
+// client and second, both ways, from the ENet counters; how far a client's copy of a car is from the host's
+// while it drives straight. Links pf_game. Loopback only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,8 +17,8 @@
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/match/car_input_source.h"
-#include "game/net/net_arena.h"
 #include "game/net/lan_messages.h"
+#include "game/net/net_arena.h"
 #include "game/net/net_proto.h"
 #include "tools/lan_device.h"
 

@@ -86,6 +86,10 @@ void Car::puppet_update(double delta, int flags, double steer) {
         drop_shield(true, false);
 
     place_decorations(false);
+    // Straight above the car whichever way the copy lies, as the host's own car shows it.
+    if (emote_ && emote_->visible)
+        emote_->set_global_transform(eng::Transform{emote_->global_transform().basis,
+                                                    xf.origin + eng::Vec3(0, CarHornEmote::HEIGHT, 0)});
     animate_wheels(delta);
     horn_cooldown_ = std::max(0.0, horn_cooldown_ - delta);
 }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-
 #include <glm/gtc/quaternion.hpp>
+#include <set>
 
 #include "engine/physics/animatable_body_3d.h"
 #include "engine/physics/rigid_body_3d.h"
@@ -16,10 +15,10 @@
 #include "game/match/match_camera.h"
 #include "game/match/powerups.h"
 #include "game/match/surface_zone.h"
-#include "game/world/hazards/hazard_base.h"
 #include "game/net/lan_messages.h"
 #include "game/net/net.h"
 #include "game/net/view_checks.h"
+#include "game/world/hazards/hazard_base.h"
 
 namespace pf {
 
@@ -120,7 +119,8 @@ void NetArena::_enter_tree() {
     _setup_graphics();
     spawn_copies(net->my_pid);
     _setup_hud();
-    hud_link_ = c->hud_call.connect(this, [this](const std::string& m, const eng::Array& a) { on_hud_call(m, a); });
+    hud_link_ =
+        c->hud_call.connect(this, [this](const std::string& m, const eng::Array& a) { on_hud_call(m, a); });
     fx_link_ = c->fx.connect(this, [this](const eng::Dictionary& fx) { on_fx(fx); });
     built_ = true;
     c->send(LanMessages::ready());
@@ -285,8 +285,12 @@ void NetArena::apply_pickups(const eng::Dictionary& b) {
         eng::Tween& tw = tree()->create_tween(look);
         tw.set_loops(0);
         auto bob = [look](double y) { look->set_position({0, float(y), 0}); };
-        tw.tween_property<double>(bob, 0.0, BOB_HEIGHT, BOB_TIME).set_trans(eng::Trans::Sine).set_ease(eng::Ease::InOut);
-        tw.tween_property<double>(bob, BOB_HEIGHT, 0.0, BOB_TIME).set_trans(eng::Trans::Sine).set_ease(eng::Ease::InOut);
+        tw.tween_property<double>(bob, 0.0, BOB_HEIGHT, BOB_TIME)
+            .set_trans(eng::Trans::Sine)
+            .set_ease(eng::Ease::InOut);
+        tw.tween_property<double>(bob, BOB_HEIGHT, 0.0, BOB_TIME)
+            .set_trans(eng::Trans::Sine)
+            .set_ease(eng::Ease::InOut);
     }
     for (auto it = _pu_nodes.begin(); it != _pu_nodes.end();) {
         if (listed.count(it->first)) {
@@ -306,7 +310,8 @@ void NetArena::apply_patches(const eng::Dictionary& b) {
         if (!z) continue;
         listed.insert(z->id);
         if (_zone_nodes.count(z->id)) continue;
-        if (SurfaceZone* zone = Powerups::spawn_zone(*this, z->kind, z->position, z->radius, PATCH_LIFE, nullptr))
+        if (SurfaceZone* zone =
+                Powerups::spawn_zone(*this, z->kind, z->position, z->radius, PATCH_LIFE, nullptr))
             _zone_nodes[z->id] = {zone, zone->lifetime()};
     }
     for (auto it = _zone_nodes.begin(); it != _zone_nodes.end();) {
@@ -343,7 +348,8 @@ void NetArena::follow_cars(double dt) {
 void NetArena::on_hud_call(const std::string& method, const eng::Array& args) {
     if (!ViewChecks::hud_call(method, args) || !tree()) return;
     eng::Array shown = args;
-    if (method == "show_banner" || method == "show_toast" || method == "set_round_text" || method == "set_title")
+    if (method == "show_banner" || method == "show_toast" || method == "set_round_text" ||
+        method == "set_title")
         shown[0] = NetProto::localize(*tree(), shown[0].as_string(), _locale);
     _hud_call(method, shown);
 }

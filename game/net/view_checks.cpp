@@ -38,9 +38,8 @@ bool score_table(const eng::Variant& v) {
 
 bool plain_word(std::string_view s) {
     if (s.empty() || s.size() > 24) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 int whole_or(const eng::Variant& v, int lo, int hi, int fallback) {
@@ -95,7 +94,8 @@ std::vector<ViewCar> ViewChecks::cars(const eng::Variant& v) {
         if (out.size() >= MAX_CARS) break;
         if (!e.is(Type::Dictionary)) continue;
         const eng::Dictionary& d = e.as_dict();
-        out.push_back({car_id(d.get("id")), whole_or(d.get("pi"), -1, 3, -1), whole_or(d.get("team"), -1, 1, -1)});
+        out.push_back(
+            {car_id(d.get("id")), whole_or(d.get("pi"), -1, 3, -1), whole_or(d.get("team"), -1, 1, -1)});
     }
     return out;
 }

@@ -52,10 +52,10 @@ class ViewChecks {
   public:
     ViewChecks() = delete;
 
-    static constexpr size_t MAX_CARS = 10;      // every car of the game once
-    static constexpr size_t MAX_BODIES = 64;    // the pool table has 9 balls
-    static constexpr size_t MAX_PICKUPS = 64;   // a host places at most two at a time
-    static constexpr size_t MAX_PATCHES = 64;   // a host keeps at most 24
+    static constexpr size_t MAX_CARS = 10;     // every car of the game once
+    static constexpr size_t MAX_BODIES = 64;   // the pool table has 9 balls
+    static constexpr size_t MAX_PICKUPS = 64;  // a host places at most two at a time
+    static constexpr size_t MAX_PATCHES = 64;  // a host keeps at most 24
     static constexpr size_t MAX_PATH_PARTS = 16;
     static constexpr double MIN_RADIUS = 0.1;
     static constexpr double MAX_RADIUS = 10.0;

@@ -47,7 +47,8 @@ void check(const pf::NetArena& v) {
         if (b.node && !b.life.expired() && !finite(b.node->global_transform())) std::abort();
     if (v._pu_nodes.size() > pf::ViewChecks::MAX_PICKUPS) std::abort();
     if (v._zone_nodes.size() > pf::ViewChecks::MAX_PATCHES) std::abort();
-    if (v.cars.size() > pf::ViewChecks::MAX_CARS || v._bodies.size() > pf::ViewChecks::MAX_BODIES) std::abort();
+    if (v.cars.size() > pf::ViewChecks::MAX_CARS || v._bodies.size() > pf::ViewChecks::MAX_BODIES)
+        std::abort();
 }
 
 pf::lan_tool::LanDevice& device() {

@@ -82,15 +82,43 @@ TEST_F(Copies, DustMarksAndFlameFollowTheSample) {
         {"rolling straight", "rally", SHOWN, {0, 0, -5}, 0.1f, up, false, false, false},
         {"sliding", "rally", SHOWN, {3, 0, -5}, 0.1f, up, true, true, false},
         {"boosting fast", "rally", SHOWN | Car::PUPPET_BOOST, {0, 0, -5}, 0.1f, up, true, true, true},
-        {"boosting at 2.5: marks, no dust", "rally", SHOWN | Car::PUPPET_BOOST, {0, 0, -2.5f}, 0.1f, up, false,
-         true, true},
-        {"in a pocket while sliding", "rally", SHOWN | Car::PUPPET_POCKET, {3, 0, -5}, 0.1f, up, false, false,
+        {"boosting at 2.5: marks, no dust",
+         "rally",
+         SHOWN | Car::PUPPET_BOOST,
+         {0, 0, -2.5f},
+         0.1f,
+         up,
+         false,
+         true,
+         true},
+        {"in a pocket while sliding",
+         "rally",
+         SHOWN | Car::PUPPET_POCKET,
+         {3, 0, -5},
+         0.1f,
+         up,
+         false,
+         false,
          false},
         {"on its side while sliding", "rally", SHOWN, {3, 0, -5}, 0.1f, on_side, false, false, false},
         {"in the air while sliding", "rally", SHOWN, {3, 0, -5}, 0.6f, up, false, false, false},
-        {"the van boosts without a flame", "van", SHOWN | Car::PUPPET_BOOST, {0, 0, -5}, 0.1f, up, true, true,
+        {"the van boosts without a flame",
+         "van",
+         SHOWN | Car::PUPPET_BOOST,
+         {0, 0, -5},
+         0.1f,
+         up,
+         true,
+         true,
          false},
-        {"out of play", "rally", Car::PUPPET_VISIBLE | Car::PUPPET_BOOST, {3, 0, -5}, 0.1f, up, false, false,
+        {"out of play",
+         "rally",
+         Car::PUPPET_VISIBLE | Car::PUPPET_BOOST,
+         {3, 0, -5},
+         0.1f,
+         up,
+         false,
+         false,
          false},
     };
     for (const Case& c : cases) {
@@ -153,6 +181,13 @@ TEST_F(Copies, HornCoolDownRunsOutWithTime) {
     Car* c = copy();
     sounds.clear();
     c->honk();
+    // The bubble stands above the car even when the copy lies on its side.
+    c->teleport(eng::Transform{glm::mat3_cast(glm::angleAxis(float(eng::PI / 2), eng::Vec3(0, 0, 1))),
+                               eng::Vec3(2, 0.3f, 1)});
+    c->puppet_update(0.0, SHOWN, 0.0);
+    ASSERT_NE(c->emote(), nullptr);
+    EXPECT_LT(glm::length(c->emote()->global_position() - eng::Vec3(2, 0.3f + pf::CarHornEmote::HEIGHT, 1)),
+              1e-4f);
     EXPECT_NEAR(c->horn_cooldown(), Car::HORN_COOLDOWN, 1e-9);
     c->puppet_update(0.5, SHOWN, 0.0);
     c->honk();

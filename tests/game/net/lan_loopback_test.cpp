@@ -104,7 +104,7 @@ TEST(LanLoopback, AMatchIsPlayedToItsEnd) {
     ASSERT_NE(lan.port, 0);
     NetClient* c = lan.join("ANOUK");
     ASSERT_TRUE(lan.step_until([&] { return c->pid == 1; }, 600));
-    // The client's match view is not here: the test says ready for it, every round.
+    // Without its match view (the next test has it): the test says ready for the client, every round.
     int rounds = 0, snapshots_seen = 0;
     Dictionary end;
     c->round_started.connect([&](const Dictionary&) {
@@ -169,7 +169,8 @@ TEST(LanLoopback, TheClientPlaysEveryRoundInItsMatchView) {
         [&] {
             auto* view = dynamic_cast<pf::NetArena*>(tree.current_screen());
             auto* arena = lan.host.world.arena();
-            if (!view || !arena || c->sample().empty() || view->cars.size() != arena->cars.size()) return !end.empty();
+            if (!view || !arena || c->sample().empty() || view->cars.size() != arena->cars.size())
+                return !end.empty();
             for (size_t i = 0; i < view->cars.size(); ++i) {
                 pf::Car* mine = view->cars[i];
                 pf::Car* theirs = arena->cars[i];
@@ -178,9 +179,11 @@ TEST(LanLoopback, TheClientPlaysEveryRoundInItsMatchView) {
                 past.push_back(theirs->global_position());
                 if (past.size() > 15) past.pop_front();
                 if (!theirs->alive || !mine->alive || past.size() < 15) continue;
-                // A copy shows the host's car a little behind the host's clock: near one of its recent places.
+                // A copy shows the host's car a little behind the host's clock: near one of its recent
+                // places.
                 double nearest = 1e9;
-                for (const eng::Vec3& p : past) nearest = std::min(nearest, double(glm::length(mine->global_position() - p)));
+                for (const eng::Vec3& p : past)
+                    nearest = std::min(nearest, double(glm::length(mine->global_position() - p)));
                 worst = std::max(worst, nearest);
                 if (mine->global_position().y > -1.0f) ++frames_on_table;
             }

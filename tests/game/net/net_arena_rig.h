@@ -20,7 +20,8 @@ namespace lan_test {
 // Remembers each display call the match view makes.
 struct RecordingDisplay : eng::Node, pf::MatchDisplay {
     std::vector<std::pair<std::string, eng::Array>>* calls;
-    explicit RecordingDisplay(std::vector<std::pair<std::string, eng::Array>>* c) : eng::Node("Hud"), calls(c) {}
+    explicit RecordingDisplay(std::vector<std::pair<std::string, eng::Array>>* c)
+        : eng::Node("Hud"), calls(c) {}
     bool hud_call(std::string_view method, const eng::Array& args) override {
         calls->push_back({std::string(method), args});
         return true;

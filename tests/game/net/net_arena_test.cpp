@@ -12,6 +12,7 @@
 #include "game/match/car.h"
 #include "game/match/surface_zone.h"
 #include "game/net/view_checks.h"
+#include "game/world/hazards/hazard_base.h"
 #include "net_arena_rig.h"
 
 using eng::Array;
@@ -120,8 +121,15 @@ TEST(NetArena, WhatASampleShowsAndHides) {
         {"shown and alive", three_at({}, p, {}), true, true, p},
         {"fallen off: no F_VISIBLE hides it", three_at({}, p, {}, NetProto::F_ALIVE), false, true, p},
         {"out of play", three_at({}, p, {}, NetProto::F_VISIBLE), true, false, p},
-        {"a zero rotation reads as none", {car_state({}), car_state(p, SHOWN, {}, zero), car_state({})}, true, true, p},
-        {"a state with NaN is skipped", {car_state({}), Array{nan_state, SHOWN, ""}, car_state({})}, true, true,
+        {"a zero rotation reads as none",
+         {car_state({}), car_state(p, SHOWN, {}, zero), car_state({})},
+         true,
+         true,
+         p},
+        {"a state with NaN is skipped",
+         {car_state({}), Array{nan_state, SHOWN, ""}, car_state({})},
+         true,
+         true,
          NetArena::PARKED},
         {"fewer states move only those", {car_state({})}, true, true, NetArena::PARKED},
     };
@@ -159,8 +167,8 @@ TEST(NetArena, SyncedBodiesFollowAndHideBelowTheFloor) {
     ASSERT_FALSE(ball_path.empty());
 
     ViewRig r2;
-    cfg.bodies = {ball_path, "../" + ball_path, "/root/" + ball_path, table + "/../NetArena", "Nowhere/Ball",
-                  table + "//x"};
+    cfg.bodies = {ball_path,      "../" + ball_path, "/root/" + ball_path, table + "/../NetArena",
+                  "Nowhere/Ball", table + "//x"};
     NetArena* v = r2.start(cfg);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->_bodies.size(), cfg.bodies.size());
@@ -181,10 +189,8 @@ TEST(NetArena, SyncedBodiesFollowAndHideBelowTheFloor) {
     std::vector<float> nan = seven(3, 0.5f);
     nan[3] = NAN;
     const Case cases[] = {
-        {"on the table", seven(3, 0.5f), true, 0.5f},
-        {"below -40 hidden", seven(3, -41.0f), false, -41.0f},
-        {"NaN skipped", nan, false, -41.0f},
-        {"too few numbers skipped", {1, 2, 3}, false, -41.0f},
+        {"on the table", seven(3, 0.5f), true, 0.5f}, {"below -40 hidden", seven(3, -41.0f), false, -41.0f},
+        {"NaN skipped", nan, false, -41.0f},          {"too few numbers skipped", {1, 2, 3}, false, -41.0f},
         {"back up", seven(3, 0.5f), true, 0.5f},
     };
     for (const Case& c : cases) {
@@ -201,9 +207,12 @@ TEST(NetArena, PickupsAndPatchesComeAndGoWithTheSnapshots) {
     NetArena* v = r.start();
     ASSERT_NE(v, nullptr);
     const int64_t id = pf::LanMessages::identity(7);
-    Array pu{pf::LanMessages::pickup(id, "magnet", {1, 0.5f, 1}), pf::LanMessages::pickup(id + 1, "nuke", {})};
-    Array z{pf::LanMessages::patch(id + 2, "ice", {2, 0, 2}, 1.5), pf::LanMessages::patch(id + 3, "honey", {}, 0.05),
-            pf::LanMessages::patch(id + 4, "honey", {}, 11.0), pf::LanMessages::patch(id + 5, "lava", {}, 1.0)};
+    Array pu{pf::LanMessages::pickup(id, "magnet", {1, 0.5f, 1}),
+             pf::LanMessages::pickup(id + 1, "nuke", {})};
+    Array z{pf::LanMessages::patch(id + 2, "ice", {2, 0, 2}, 1.5),
+            pf::LanMessages::patch(id + 3, "honey", {}, 0.05),
+            pf::LanMessages::patch(id + 4, "honey", {}, 11.0),
+            pf::LanMessages::patch(id + 5, "lava", {}, 1.0)};
     v->apply_sample(still(snapshot({}, {}, pu, z)), 1.0 / 60);
     EXPECT_EQ(v->_pu_nodes.size(), 1u) << "an unknown kind is skipped";
     ASSERT_EQ(v->_zone_nodes.size(), 1u) << "radius 0.1-10 and known kinds only";
@@ -252,7 +261,10 @@ TEST(NetArena, ForwardedDisplayCalls) {
         std::string first;  // the text shown, when the first argument is one
     };
     const Case cases[] = {
-        {"a Dutch host's toast in English, the name kept", "show_toast", {"ANOUK IS WEG: DE COMPUTER RIJDT"}, true,
+        {"a Dutch host's toast in English, the name kept",
+         "show_toast",
+         {"ANOUK IS WEG: DE COMPUTER RIJDT"},
+         true,
          "ANOUK LEFT: THE COMPUTER DRIVES"},
         {"banner", "show_banner", {"RONDE 2", 1.0}, true, "ROUND 2"},
         {"round number", "set_round", {2}, true, ""},
@@ -379,4 +391,39 @@ TEST(NetArena, UnknownTableAndCarsBuildThePlainOnes) {
     EXPECT_EQ(v->cars[3]->car_id, "unknown");
     EXPECT_EQ(v->cars[4]->car_id, "rocket");
     EXPECT_NE(v->cars[4]->model, nullptr) << "the box car";
+}
+
+TEST(NetArena, TheTableStandsStill) {
+    for (const char* table : {"carousel", "bathroom", "pool"}) {
+        SCOPED_TRACE(table);
+        ViewRig r;
+        NetArena* v = r.start(three_cars(table));
+        ASSERT_NE(v, nullptr);
+        int stilled = 0;
+        v->table()->visit_descendants(true, [&](eng::Node* n) {
+            if (dynamic_cast<pf::HazardBase*>(n) || n->is_in_group("billiard_ball")) {
+                EXPECT_FALSE(n->is_processing()) << n->name();
+                EXPECT_FALSE(n->is_physics_processing()) << n->name();
+                ++stilled;
+            }
+            return true;
+        });
+        EXPECT_GT(stilled, 0) << "the table has hazards or balls";
+    }
+}
+
+TEST(NetArena, TheRoundsPlayersAreCleanedBeforeTheGameSeesThem) {
+    ViewRig r;
+    pf::RoundConfig cfg = three_cars();
+    cfg.players.push_back(Dictionary{{"index", 1}, {"car", "tank"}, {"name", "DUBBEL"}});
+    cfg.players.push_back(
+        Dictionary{{"index", 2}, {"car", "../../x"}, {"name", "erg\x07lange naam van iemand"}});
+    ASSERT_NE(r.start(cfg), nullptr);
+    const std::vector<pf::PlayerEntry>& players = r.world.game->setup().players;
+    ASSERT_EQ(players.size(), 3u);
+    EXPECT_EQ(players[1].car, "rally") << "the first entry of an id counts";
+    EXPECT_EQ(players[2].car, "unknown");
+    EXPECT_EQ(players[2].name, "ERGLANGE NAA");
+    EXPECT_EQ(players[1].device, pf::DEVICE_TOUCH) << "this device drives its own car";
+    EXPECT_EQ(players[0].device, pf::DEVICE_PUPPET);
 }

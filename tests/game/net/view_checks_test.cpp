@@ -1,12 +1,13 @@
 // What the client's match view keeps of a host's round configuration and snapshot entries: catalogue ids
 // only, paths only below the table, players cleaned, rotations made whole.
+#include "game/net/view_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "game/core/match_event.h"
 #include "game/net/lan_messages.h"
-#include "game/net/view_checks.h"
 
 using eng::Array;
 using eng::Dictionary;
@@ -134,7 +135,8 @@ TEST(ViewChecks, SnapshotEntries) {
 TEST(ViewChecks, CarStatesAndRotations) {
     using pf::LanMessages;
     const eng::Quat q = glm::angleAxis(0.7f, eng::Vec3(0, 1, 0));
-    auto s = ViewChecks::car_state(LanMessages::car_state({1, 2, 3}, q * 3.0f, {}, 2.0, -1.0, 5.0, 3, "nuke"));
+    auto s =
+        ViewChecks::car_state(LanMessages::car_state({1, 2, 3}, q * 3.0f, {}, 2.0, -1.0, 5.0, 3, "nuke"));
     ASSERT_TRUE(s);
     EXPECT_NEAR(glm::length(s->rotation), 1.0f, 1e-5f) << "normalised";
     EXPECT_NEAR(s->rotation.y, q.y, 1e-5f);
