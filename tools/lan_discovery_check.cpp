@@ -5,7 +5,8 @@
 //   lan_discovery_check LAN_PEER
 // Checks: both hosts found under 10.77.0.x and listed twice; a stopped host gone 3.5-4.5 s after it was
 // last heard; 1,000 distinct announcements from loopback senders keep 64 entries; a probe from
-// 198.51.100.7 gets no answer while one from 10.77.0.1 does; a probe flood gets 4 answers a second.
+// 198.51.100.7 gets no answer while one from 10.77.0.1 does (and the way back to it is open); a probe
+// flood gets 4 answers a second.
 // Exit status 0 when every check held, 1 otherwise, 77 outside a namespace of its own.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -130,6 +131,19 @@ struct Udp {
         a.sin_port = htons(port);
         ::inet_pton(AF_INET, to.c_str(), &a.sin_addr);
         return ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a) >= 0;
+    }
+    uint16_t port() const {
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        if (fd < 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return 0;
+        return ntohs(a.sin_port);
+    }
+    // Any datagrams waiting, announcements or not.
+    int datagrams() {
+        int n = 0;
+        uint8_t buf[2048];
+        while (fd >= 0 && ::recv(fd, buf, sizeof buf, 0) > 0) ++n;
+        return n;
     }
     // The announcements waiting.
     int answers() {
@@ -287,6 +301,14 @@ void probes(const std::string& lan_peer) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     check(far.answers() == 0, "a probe from 198.51.100.7 gets no answer");
+    // The way back is open: a datagram from the host's namespace to 198.51.100.7 arrives, so the silence
+    // above is the host's choice.
+    const std::string back = "ip netns exec " + std::string(std::getenv("PF_NETNS_PEER")) +
+                             " bash -c 'echo hello > /dev/udp/198.51.100.7/" + std::to_string(far.port()) +
+                             "'";
+    const bool sent_back = sh(back);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    check(sent_back && far.datagrams() > 0, "a datagram from the host's namespace reaches 198.51.100.7");
 
     // A flood from one sender, after a quiet second: answers per second of the flood.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
