@@ -250,6 +250,17 @@ void Hud::layout_top() {
     top_column_->scale = Vec2(k);
 }
 
+Vec2 Hud::under_banner() const {
+    if (!top_column_ || top_column_->child_count() == 0) return Vec2(0.0f);
+    auto* round = dynamic_cast<const ui::Control*>(top_column_->child(0));
+    const ui::Control* below = scores_row_ && scores_row_->is_visible_in_tree() ? scores_row_ : round;
+    if (!round || !below) return Vec2(0.0f);
+    const ui::Rect2 banner = round->global_rect(), r = below->global_rect();
+    // Screen rectangles are window pixels; offsets are interface pixels.
+    const float scale = tree() ? tree()->ext<ui::UiRoot>().content_scale : 1.0f;
+    return Vec2(banner.position.x + banner.size.x * 0.5f, r.end().y) / scale;
+}
+
 std::string Hud::top_line() const {
     return top_label_ ? top_label_->text() : std::string();
 }
