@@ -167,7 +167,9 @@ void SceneTree::process_nodes(bool physics, double dt) {
             allowed = n->can_process();
         }
         if (!allowed || n->queued_for_deletion_) continue;
-        if (physics ? !n->physics_process_enabled_ : !n->process_enabled_) continue;
+        if (physics ? !n->physics_process_enabled_ || n->no_physics_process_
+                    : !n->process_enabled_ || n->no_process_)
+            continue;
         if (physics)
             n->_physics_process(dt);
         else
