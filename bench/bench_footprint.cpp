@@ -153,7 +153,8 @@ void BM_DrawnMatchMemory(benchmark::State& state) {
         pf::Hud::install(tree);
         auto platform = std::make_unique<pf::ScratchPlatform>("bench_footprint");
         platform->frozen_clock = true;
-        auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
+        auto* game =
+            static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
         tree.advance(1.0 / 60);
         game->settings().quality = 3;
         game->apply_settings();

@@ -1,8 +1,8 @@
 #include "engine/scene/node3d.h"
 
 #include <cmath>
-#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -38,7 +38,6 @@ class ShortStack {
 };
 
 }  // namespace
-
 
 namespace {
 

@@ -190,7 +190,7 @@ class SceneTree {
     // leaves its pass's list.
     std::vector<uint32_t> process_calls_;
     std::vector<uint32_t> physics_calls_;
-    std::vector<ProcessMode> modes_;     // per list index, valid in the pass named by modes_pass_
+    std::vector<ProcessMode> modes_;  // per list index, valid in the pass named by modes_pass_
     std::vector<uint64_t> modes_pass_;
     uint64_t pass_ = 0;
 
