@@ -85,6 +85,16 @@ void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, co
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet's pools of contact manifolds and pair tests: a furnished table makes a few hundred of each, and
+// a pool is written through in full when it is made (megabytes of fresh pages for every world). A full
+// pool hands out heap blocks instead, which behave the same.
+btDefaultCollisionConstructionInfo pool_sizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 bool QueryFilter::excludes(const PhysicsObject* object) const {
@@ -92,7 +102,7 @@ bool QueryFilter::excludes(const PhysicsObject* object) const {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(pool_sizes())),
       dispatcher_(std::make_unique<StepDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
