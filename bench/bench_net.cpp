@@ -148,7 +148,7 @@ BENCHMARK(BM_LanMatchTraffic)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kM
 // The host's own frame time (its tree stepped once: the match, the snapshots, ENet and every message)
 // over 30 s of a LAN match on the kitchen table, alone and with three clients on 127.0.0.1, in turn with
 // the same seed. A host alone plays its three other cars itself; each client drives its car in slow
-// curves (held throttle, a steer that swings back and forth), as a player would keep it moving. The
+// curves (full throttle, a steer that swings back and forth), as a player would keep it moving. The
 // clients' own frames are not counted: they are other machines.
 double host_frame_ms(int clients) {
     constexpr int FRAMES = 60 * 30;
@@ -178,9 +178,11 @@ double host_frame_ms(int clients) {
         host.run.step(1);
         host_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         for (size_t i = 0; i < devices.size(); ++i) {
+            // Held on the client's touch controls, so its own input message of the step carries it.
+            pf::TouchState& touch = devices[i]->game->touch();
+            touch.touch_steer = 0.6 * std::sin(f / 50.0 + double(i));
+            touch.touch_throttle = 1;
             devices[i]->run.step(1);
-            const double steer = 0.6 * std::sin(f / 50.0 + double(i));
-            joined[i]->send(pf::LanMessages::input(steer, 0.8, false, 0), true);
         }
     }
     return host_seconds * 1000.0 / FRAMES;
