@@ -1,5 +1,6 @@
 // The pool table: a cloth with six holes over which balls and cars can drop, rails that stop short of the
 // pockets, trigger volumes that the match turns into pockets, and nine loose balls.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -30,21 +31,37 @@ bool cell_open(float x, float z) {
     return false;
 }
 
-// Each row's solid cells merged into strips: a few dozen boxes instead of a thousand cells.
-void add_cloth_strips(eng::CollisionObject3D& body) {
-    for (int r = 0; r < ROWS; ++r) {
-        const float z = -Props::TABLE_D / 2 + CELL * (float(r) + 0.5f);
-        int start = -1;
-        for (int c = 0; c <= COLUMNS; ++c) {
-            const bool open = c == COLUMNS || cell_open(-Props::TABLE_W / 2 + CELL * (float(c) + 0.5f), z);
-            if (!open && start < 0) start = c;
-            if (open && start >= 0) {
-                const float width = float(c - start) * CELL;
-                const eng::Vec3 centre(-Props::TABLE_W / 2 + 0.25f * float(start + c), -CELL / 2, z);
-                body.add_shape(eng::Shape::box({width, CELL, CELL}), eng::Transform{eng::Mat3(1.0f), centre});
-                start = -1;
+// The solid cells covered by the fewest boxes we find cheaply: the largest rectangle of cells still
+// uncovered, again and again. The whole middle of the cloth becomes one box, so a car there touches one
+// shape instead of a strip per half metre, and only the bands along the pocketed edges need a few more.
+void add_cloth_boxes(eng::CollisionObject3D& body) {
+    std::array<std::array<bool, COLUMNS>, ROWS> free{};
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < COLUMNS; ++c)
+            free[size_t(r)][size_t(c)] = !cell_open(-Props::TABLE_W / 2 + CELL * (float(c) + 0.5f),
+                                                     -Props::TABLE_D / 2 + CELL * (float(r) + 0.5f));
+    for (;;) {
+        int best = 0, r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+        for (int top = 0; top < ROWS; ++top) {
+            for (int left = 0; left < COLUMNS; ++left) {
+                int right = COLUMNS;
+                for (int bottom = top; bottom < ROWS; ++bottom) {
+                    int c = left;
+                    while (c < right && free[size_t(bottom)][size_t(c)]) ++c;
+                    right = c;
+                    if (right == left) break;
+                    const int area = (bottom - top + 1) * (right - left);
+                    if (area > best) best = area, r0 = top, r1 = bottom + 1, c0 = left, c1 = right;
+                }
             }
         }
+        if (best == 0) return;
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c) free[size_t(r)][size_t(c)] = false;
+        const eng::Vec3 size(float(c1 - c0) * CELL, CELL, float(r1 - r0) * CELL);
+        const eng::Vec3 centre(-Props::TABLE_W / 2 + CELL * 0.5f * float(c0 + c1), -CELL / 2,
+                               -Props::TABLE_D / 2 + CELL * 0.5f * float(r0 + r1));
+        body.add_shape(eng::Shape::box(size), eng::Transform{eng::Mat3(1.0f), centre});
     }
 }
 
@@ -107,7 +124,7 @@ void Props::_add_pool_table(eng::Node3D& root) {
     }
 
     auto* cloth = root.add<eng::StaticBody3D>("Tabletop");
-    add_cloth_strips(*cloth);
+    add_cloth_boxes(*cloth);
     cloth->add_to_group("tabletop");
     cloth->set_friction(1.0f);
 

@@ -124,13 +124,13 @@ TEST(PoolTable, RailsStandOnTheClothAndStopShortOfThePockets) {
 
 // ---------------------------------------------------------------- the cloth
 
-TEST(PoolCloth, ThirtyStripsLeaveEveryCellNearAPocketOpen) {
+TEST(PoolCloth, ElevenBoxesLeaveEveryCellNearAPocketOpen) {
     auto table = Props::build_table("pool");
     auto* cloth = dynamic_cast<eng::StaticBody3D*>(table->find_child("Tabletop", false));
     ASSERT_NE(cloth, nullptr);
     EXPECT_TRUE(cloth->is_in_group("tabletop"));
     EXPECT_FLOAT_EQ(cloth->friction(), 1.0f);
-    EXPECT_EQ(cloth->shape_count(), 30);
+    EXPECT_EQ(cloth->shape_count(), 11);
 
     // Every cell centre: covered exactly when it is at least the pocket radius from all pockets.
     PoolWorld w;
@@ -151,6 +151,56 @@ TEST(PoolCloth, ThirtyStripsLeaveEveryCellNearAPocketOpen) {
         }
     }
     EXPECT_EQ(open, 56);
+}
+
+// The cloth's boxes meet edge to edge: none overlaps another (two contacts where one is due), they cover
+// exactly the solid cells' area, and rays beside every seam, a hair either side of each cell border, find
+// the top wherever both neighbouring cells are solid, so no crack opens that a wheel or ball could drop
+// through.
+TEST(PoolCloth, BoxesMeetWithoutOverlapOrGapAtEverySeam) {
+    auto table = Props::build_table("pool");
+    auto* cloth = dynamic_cast<eng::StaticBody3D*>(table->find_child("Tabletop", false));
+    ASSERT_NE(cloth, nullptr);
+    const auto& slots = cloth->physics_object().shapes();
+    auto solid = [](int r, int c) {
+        const float x = -11.0f + 0.5f * (c + 0.5f), z = -6.5f + 0.5f * (r + 0.5f);
+        for (const eng::Vec3& p : Props::POCKETS)
+            if (horizontal_distance({x, 0, z}, p) < Props::POCKET_R) return false;
+        return true;
+    };
+    float area = 0.0f;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const eng::Vec3 half = slots[i].shape.half_extents, at = slots[i].local.origin;
+        EXPECT_NEAR(at.y + half.y, 0.0f, 1e-5f) << "box " << i << " top";
+        area += 4.0f * half.x * half.z;
+        for (size_t j = 0; j < i; ++j) {
+            const eng::Vec3 oh = slots[j].shape.half_extents, o = slots[j].local.origin;
+            const float dx = half.x + oh.x - std::abs(at.x - o.x), dz = half.z + oh.z - std::abs(at.z - o.z);
+            EXPECT_FALSE(dx > 1e-4f && dz > 1e-4f) << "boxes " << j << " and " << i << " overlap";
+        }
+    }
+    int solid_cells = 0;
+    for (int r = 0; r < 26; ++r)
+        for (int c = 0; c < 44; ++c) solid_cells += solid(r, c);
+    EXPECT_NEAR(area, 0.25f * float(solid_cells), 1e-3f);
+
+    PoolWorld w;
+    constexpr float HAIR = 0.01f;
+    for (int r = 0; r < 26; ++r) {
+        for (int c = 0; c < 44; ++c) {
+            if (!solid(r, c)) continue;
+            const float x0 = -11.0f + 0.5f * c, z0 = -6.5f + 0.5f * r;
+            const eng::Vec2 probes[] = {{x0 + HAIR, z0 + HAIR},
+                                        {x0 + 0.5f - HAIR, z0 + HAIR},
+                                        {x0 + HAIR, z0 + 0.5f - HAIR},
+                                        {x0 + 0.5f - HAIR, z0 + 0.5f - HAIR}};
+            for (const eng::Vec2& p : probes) {
+                eng::RayHit hit = w.down(p.x, p.y);
+                ASSERT_TRUE(hit && hit.collider->name() == "Tabletop") << p.x << ", " << p.y;
+                EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << p.x << ", " << p.y;
+            }
+        }
+    }
 }
 
 TEST(PoolCloth, RaysThroughPocketsMissTheTopAndBesideThemHitTheCloth) {

@@ -249,8 +249,8 @@ TEST(PropsTabletop, SlabIsTheFullRectangleWithItsTopFaceAtZero) {
         EXPECT_TRUE(body->is_in_group("tabletop")) << id;
         EXPECT_FLOAT_EQ(body->friction(), 1.0f) << id;
         EXPECT_EQ(body->position(), eng::Vec3(0.0f)) << id;
-        EXPECT_EQ(body->shape_count(), id == "pool" ? 30 : 1)
-            << id << ": the pool cloth is strips around its holes";
+        EXPECT_EQ(body->shape_count(), id == "pool" ? 11 : 1)
+            << id << ": the pool cloth is boxes around its holes";
     }
 }
 
