@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/scene/headless_runner.h"
+#include "engine/scene/undrawn.h"
 #include "game/core/catalog.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
@@ -34,6 +35,7 @@ std::unique_ptr<pf::GamePlatform> frozen_scratch_platform() {
 double play_match(benchmark::State& state, uint64_t seed, const std::string& mode = "", int table = 0) {
     state.PauseTiming();
     auto run = std::make_unique<eng::HeadlessRunner>();
+    eng::mark_never_drawn(run->tree);  // the picture-only work is left out
     pf::ArenaOptions opt;
     opt.computer_only = true;
     opt.seed = seed;
@@ -106,6 +108,7 @@ const char* const TABLE_MODES[] = {"ffa", "teams", "duel", "king", "soccer", "bo
 double play_table_mode(benchmark::State& state, uint64_t seed, int table, const std::string& mode) {
     state.PauseTiming();
     auto run = std::make_unique<eng::HeadlessRunner>();
+    eng::mark_never_drawn(run->tree);  // the picture-only work is left out
     pf::ArenaOptions opt;
     opt.computer_only = true;
     opt.seed = seed;
@@ -154,6 +157,7 @@ const char* const SPECIAL_MODES[] = {"bomb", "race", "soccer", "soccer1"};
 double play_special_match(benchmark::State& state, uint64_t seed, const std::string& mode) {
     state.PauseTiming();
     auto run = std::make_unique<eng::HeadlessRunner>();
+    eng::mark_never_drawn(run->tree);  // the picture-only work is left out
     pf::ArenaOptions opt;
     opt.computer_only = true;
     opt.seed = seed;

@@ -1,5 +1,7 @@
 #include "engine/particles/particle_emitter_3d.h"
 
+#include "engine/scene/undrawn.h"
+
 namespace eng {
 
 ParticleEmitter3D::ParticleEmitter3D() : ParticleEmitter3D("ParticleEmitter3D") {}
@@ -10,7 +12,9 @@ ParticleEmitter3D::ParticleEmitter3D(std::string name, EmitterParams params)
 }
 
 void ParticleEmitter3D::_process(double dt) {
-    system_.step(dt, global_transform());
+    const bool drawn = is_drawn(tree());
+    system_.set_drawn(drawn);
+    system_.step(dt, drawn ? global_transform() : Transform{});
 }
 
 }  // namespace eng

@@ -171,7 +171,7 @@ void ParticleSystem::spawn(Slot& slot, float age, const Transform& emitter) {
         slot.active = false;
         return;
     }
-    integrate(slot.p, age);
+    if (drawn_) integrate(slot.p, age);
     slot.p.age = age;
 }
 
@@ -202,7 +202,7 @@ void ParticleSystem::advance(double dt, const Transform& emitter) {
             s.active = false;
             continue;
         }
-        integrate(s.p, fdt);
+        if (drawn_) integrate(s.p, fdt);
         s.p.age += fdt;
     }
     if (emitting_) {

@@ -42,6 +42,11 @@ class ParticleSystem {
 
     std::function<void()> on_finished;
 
+    // Off when nothing draws the particles: they are born, age and die exactly as ever (the same random
+    // draws, so a one-shot system finishes on the same step) but their motion, size, colour and turn
+    // are not worked out, and particles() holds them as they were born.
+    void set_drawn(bool on) { drawn_ = on; }
+
   private:
     struct Slot {
         Particle p;
@@ -72,6 +77,7 @@ class ParticleSystem {
     bool needs_preprocess_ = false;
     bool finished_ = false;
     bool finished_pending_ = false;
+    bool drawn_ = true;
 };
 
 }  // namespace eng

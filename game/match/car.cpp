@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/ray_cast_3d.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/undrawn.h"
 #include "game/core/game.h"
 #include "game/core/match_context.h"
 #include "game/match/car_body.h"
@@ -515,6 +516,7 @@ void Car::animate_wheels(double dt) {
     roll(wheel_spin_, front_wheel_radius_);
     roll(rear_wheel_spin_, rear_wheel_radius_);
     wheel_steer_ += (-steer_input * 0.45 - wheel_steer_) * std::clamp(12.0 * dt, 0.0, 1.0);
+    if (!eng::is_drawn(tree())) return;  // the angles run on, so a drawn frame later shows them right
     const eng::Mat3 front_spin = rot_x(float(wheel_spin_)), rear_spin = rot_x(float(rear_wheel_spin_));
     const eng::Mat3 steer = rot_y(float(wheel_steer_));
     for (const Wheel& w : wheels_) {

@@ -337,6 +337,45 @@ TEST(ParticleSystem, RandomnessShiftsBirthsButKeepsOnePerSlotAndCycle) {
     EXPECT_GT(s.live_count(), 0u);
 }
 
+// Undrawn (headless) particles skip their motion only: a drawn and an undrawn system with the same
+// seed have the same number alive on every step, finish on the same step, and turned back on for
+// drawing the undrawn one goes on with the same births as the drawn one.
+TEST(ParticleSystem, UndrawnParticlesLiveAndDieOnTheSameSteps) {
+    for (const bool one_shot : {true, false}) {
+        EmitterParams p = eighths(one_shot, 0.3f);
+        p.lifetime_randomness = 0.5f;
+        p.preprocess = one_shot ? 0.0 : 0.5;
+        ParticleSystem drawn(p), undrawn(p);
+        undrawn.set_drawn(false);
+        int drawn_end = -1, undrawn_end = -1, step = 0;
+        drawn.on_finished = [&] { drawn_end = step; };
+        undrawn.on_finished = [&] { undrawn_end = step; };
+        drawn.set_emitting(true);
+        undrawn.set_emitting(true);
+        const Transform moved{Mat3(1.0f), Vec3(3, 1, 0)};
+        for (; step < 60; ++step) {
+            drawn.step(STEP / 3, moved);
+            undrawn.step(STEP / 3, moved);
+            ASSERT_EQ(drawn.live_count(), undrawn.live_count()) << one_shot << " step " << step;
+        }
+        EXPECT_EQ(drawn_end, undrawn_end) << one_shot;
+        if (one_shot) {
+            EXPECT_GT(drawn_end, 0);
+            continue;
+        }
+        undrawn.set_drawn(true);
+        for (int i = 0; i < 30; ++i) {  // a full cycle later every particle was born while drawn
+            drawn.step(STEP / 3, moved);
+            undrawn.step(STEP / 3, moved);
+        }
+        ASSERT_EQ(drawn.live_count(), undrawn.live_count());
+        for (size_t i = 0; i < drawn.live_count(); ++i) {
+            EXPECT_EQ(drawn.particles()[i].position, undrawn.particles()[i].position) << i;
+            EXPECT_EQ(drawn.particles()[i].color.a, undrawn.particles()[i].color.a) << i;
+        }
+    }
+}
+
 TEST(ParticleSystem, BadSettingsAndTimesAreHarmless) {
     EmitterParams p;
     p.amount = -3;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/translation.h"
+#include "engine/scene/undrawn.h"
 #include "game/match/arena_mode.h"
 #include "game/match/match_display.h"
 #include "match_fixture.h"
@@ -222,6 +223,36 @@ TEST(ArenaRules, TheSameSeedPlaysTheSameMatch) {
     auto first = play();
     EXPECT_FALSE(first.first.empty());
     EXPECT_EQ(play(), first);
+}
+
+// A headless match leaves out what only the picture needs (particle motion, wheel spin): every car is
+// where it would be in a drawn match, step for step, on the plain table and on the pool table's cloth.
+TEST(ArenaRules, AMatchNobodyDrawsPlaysLikeADrawnOne) {
+    for (const int table : {0, 2}) {
+        auto play = [table](bool drawn) {
+            ArenaOptions o;
+            o.computer_only = true;
+            o.seed = 91;
+            MatchWorld w(o);
+            if (!drawn) eng::mark_never_drawn(w.run.tree);
+            w.game->seed_random(3);
+            w.game->set_quick_game();
+            w.game->reset_match();
+            w.game->setup().selected_table = table;
+            w.game->goto_screen(Arena::SCREEN);
+            w.run.step(1);
+            std::vector<eng::Vec3> track;
+            for (int frame = 0; frame < 60 * 40 && w.run.tree.current_screen_name() == Arena::SCREEN; ++frame) {
+                w.run.step(1);
+                if (frame % 30 == 0 && w.arena())
+                    for (Car* c : w.arena()->cars) track.push_back(c->global_position());
+            }
+            return track;
+        };
+        const std::vector<eng::Vec3> drawn = play(true);
+        EXPECT_GT(drawn.size(), 100u) << table;
+        EXPECT_EQ(play(false), drawn) << "table " << table;
+    }
 }
 
 TEST(ArenaRules, TheTouchHornHonksOnlyForPressesMadeWhileTheCarExists) {

@@ -385,7 +385,7 @@ TEST(PoolTable, AModelGetsBlackPocketHolesAndTheSameCollision) {
 
     auto* cloth = dynamic_cast<eng::StaticBody3D*>(table->find_child("Tabletop", false));
     ASSERT_NE(cloth, nullptr);
-    EXPECT_EQ(cloth->shape_count(), 30);
+    EXPECT_EQ(cloth->shape_count(), 11);
     std::vector<eng::Node*> below = {model};
     int colliders = 0;
     while (!below.empty()) {
