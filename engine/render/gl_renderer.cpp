@@ -183,6 +183,14 @@ int GlRenderer::draw_calls_last_frame() const {
     return impl_->draws_last;
 }
 
+void GlRenderer::prewarm(RenderWorld& world, RenderWorld* samples) {
+    impl_->prewarm(world, samples);
+}
+
+int GlRenderer::programs_built() const {
+    return impl_->programs_built;
+}
+
 void GlRenderer::set_clear_color(const Color& c) {
     impl_->clear = c;
 }

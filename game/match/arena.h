@@ -96,6 +96,8 @@ class Arena : public eng::Node3D {
     void _hud_call(const std::string& method, const eng::Array& args = {});
     void _refresh_scores();
     void _setup_graphics();
+    // Every shader variant the round can meet, built before its first frame is drawn.
+    void _prewarm_graphics();
     void slowmo(eng::Node3D* focus);
     void _end_round(Car* winner);
     void _end_round_teams(int team);

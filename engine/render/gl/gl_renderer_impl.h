@@ -107,6 +107,7 @@ struct GlRenderer::Impl {
     bool window_clear_pending = false;
     int draws = 0;
     int draws_last = 0;
+    int programs_built = 0;
     uint64_t frame_counter = 0;
     double time = 0.0;
 
@@ -153,8 +154,9 @@ struct GlRenderer::Impl {
     // Scene pass.
     // Whether any pixel of the entry can be darkened by the shadow map; others skip the lookups.
     bool shadow_reaches(const DrawEntry& e, const ViewState& vs) const;
-    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, bool decal_emission,
-                         int omnis) const;
+    // `shadowed`: whether the entry lies where the shadow map can darken it (see shadow_reaches).
+    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, bool decal_emission, int omnis,
+                         bool shadowed) const;
     gl::Program* program_for(const Material& m, uint32_t key);
     int select_decals(const DrawEntry& e, const ViewState& vs,
                       const DecalItem* out[gl::MAX_DECALS_PER_DRAW]) const;
@@ -164,11 +166,18 @@ struct GlRenderer::Impl {
     void apply_state(const Material& m, bool blend_pass);
     void draw_entry(gl::Program& p, const DrawEntry& e, const DecalItem* const* decals, int decal_count,
                     const OmniLightItem* const* omnis, int omni_count);
+    void begin_view(RenderWorld& world, const CameraItem& cam, float aspect, ViewState& vs);
     void render_view(RenderWorld& world, ViewTargets& targets, int out_w, int out_h, GLuint out_fbo,
                      bool transparent, int msaa, bool flip);
 
-    // Draw lists.
-    void collect(RenderWorld& world, const CameraItem& cam, ViewState& vs, const gl::Frustum& frustum);
+    // Draw lists. With `everything`, also what the camera does not see and emitters with no particle yet.
+    void collect(RenderWorld& world, const CameraItem& cam, ViewState& vs, const gl::Frustum& frustum,
+                 bool everything = false);
+
+    // Builds every shader variant the entries of `world` (and of `samples`, lit as in `world`) can meet as
+    // lights, decals and the shadow map's reach change, each drawn once into one pixel so the driver
+    // compiles its code for the state it is drawn with.
+    void prewarm(RenderWorld& world, RenderWorld* samples);
     TextureId label_texture(const LabelItem& l, int* w, int* h);
 
     // Shadow pass.

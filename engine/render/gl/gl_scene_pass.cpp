@@ -12,7 +12,7 @@
 namespace eng {
 
 uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, int decals,
-                                       bool decal_emission, int omnis) const {
+                                       bool decal_emission, int omnis, bool shadowed) const {
     const Material& m = *e.material;
     uint32_t k = 0;
     bool lit = m.shading == ShadingMode::Lit;
@@ -27,7 +27,7 @@ uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, 
         if (omnis > 0) k |= 128u;
         const Environment& env = *vs.env;
         if (env.ambient_from_sky) k |= 256u;
-        if (vs.sun && vs.shadow && m.receive_shadows && shadow_reaches(e, vs)) {
+        if (vs.sun && vs.shadow && m.receive_shadows && shadowed) {
             uint32_t taps = vs.sun->shadow_filter == ShadowFilter::Hard      ? 1u
                             : vs.sun->shadow_filter == ShadowFilter::SoftLow ? 2u
                                                                              : 3u;
@@ -74,6 +74,7 @@ gl::Program* GlRenderer::Impl::program_for(const Material& m, uint32_t key) {
     }
     auto p = std::make_unique<gl::Program>();
     std::string error;
+    ++programs_built;
     if (!p->build(gl::shaders::SCENE_VS, fs, options.gles, defines, &error)) {
         variants[id] = nullptr;
         // A broken custom shader falls back to the standard one rather than drawing nothing.
@@ -271,7 +272,8 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
 
     glBindVertexArray(s.vao);
     if (e.particles) {
-        const auto& parts = e.particles->particles;
+        static const std::vector<ParticleInstance> placeholder(1);
+        const auto& parts = e.particles->particles.empty() ? placeholder : e.particles->particles;
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(parts.size() * sizeof(ParticleInstance)),
                      parts.data(), GL_STREAM_DRAW);
@@ -299,6 +301,23 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
     glBindVertexArray(0);
 }
 
+void GlRenderer::Impl::begin_view(RenderWorld& world, const CameraItem& cam, float aspect, ViewState& vs) {
+    vs.env = &world.environment();
+    vs.view = cam.view();
+    vs.proj = cam.projection(aspect);
+    vs.cam_pos = cam.transform.origin;
+    vs.cull_mask = cam.cull_mask;
+    for (auto* l : world.directional_lights.items)
+        if (l->visible) {
+            vs.sun = l;
+            break;
+        }
+    for (auto* o : world.omni_lights.items)
+        if (o->visible && o->energy > 0.0f) vs.omnis.push_back(o);
+    for (auto* d : world.decals.items)
+        if (d->visible && (d->layers & cam.cull_mask)) vs.decals.push_back(d);
+}
+
 void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w, int out_h, GLuint out_fbo,
                                    bool transparent, int msaa, bool flip) {
     const CameraItem* cam = world.current_camera();
@@ -318,20 +337,7 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
     float aspect = static_cast<float>(out_w) / static_cast<float>(out_h);
 
     ViewState vs;
-    vs.env = &env;
-    vs.view = cam->view();
-    vs.proj = cam->projection(aspect);
-    vs.cam_pos = cam->transform.origin;
-    vs.cull_mask = cam->cull_mask;
-    for (auto* l : world.directional_lights.items)
-        if (l->visible) {
-            vs.sun = l;
-            break;
-        }
-    for (auto* o : world.omni_lights.items)
-        if (o->visible && o->energy > 0.0f) vs.omnis.push_back(o);
-    for (auto* d : world.decals.items)
-        if (d->visible && (d->layers & cam->cull_mask)) vs.decals.push_back(d);
+    begin_view(world, *cam, aspect, vs);
 
     Mat4 vp = vs.proj * vs.view;
     gl::Frustum frustum(vp);
@@ -370,7 +376,8 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
         int no = select_omnis(e, vs, omnis);
         bool emissive_decal =
             std::any_of(decals, decals + nd, [](const DecalItem* d) { return d->emission_texture != 0; });
-        gl::Program* p = program_for(*e.material, variant_key(e, vs, nd, emissive_decal, no));
+        gl::Program* p =
+            program_for(*e.material, variant_key(e, vs, nd, emissive_decal, no, shadow_reaches(e, vs)));
         if (!p) return;
         if (p != current) {
             set_view_uniforms(*p, vs);
