@@ -41,57 +41,44 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
     glBindTexture(GL_TEXTURE_2D, shadow_tex);
     glActiveTexture(GL_TEXTURE0);
 
-    // What the driver compiles per draw: the program, blending and depth, the albedo's sampling and the
-    // instanced attributes of particles.
+    // What the driver compiles per draw: the program, blending and depth, the albedo texture's sampling,
+    // format and power-of-two sides, and the instanced attributes of particles.
     std::set<std::tuple<const gl::Program*, uint32_t>> done;
     auto warm = [&](const DrawEntry& e, bool blend) {
         const Material& m = *e.material;
         bool lit = m.shading == ShadingMode::Lit;
         const DecalItem* decals[gl::MAX_DECALS_PER_DRAW] = {};
-        const DecalItem* plain[gl::MAX_DECALS_PER_DRAW] = {};
-        const DecalItem* emissive = nullptr;
-        int nd = 0, nplain = 0;
+        int reach = 0;
         const OmniLightItem* omni = nullptr;
         if (lit) {
-            for (const DecalItem* d : vs.decals) {
-                if ((d->cull_mask & e.layers) == 0) continue;
-                if (nd < gl::MAX_DECALS_PER_DRAW) decals[nd++] = d;
-                if (d->emission_texture && !emissive) emissive = d;
-                if (!d->emission_texture && nplain < gl::MAX_DECALS_PER_DRAW) plain[nplain++] = d;
-            }
+            for (const DecalItem* d : vs.decals)
+                if ((d->cull_mask & e.layers) && reach < gl::MAX_DECALS_PER_DRAW) decals[reach++] = d;
             for (const OmniLightItem* o : vs.omnis)
                 if (o->cull_mask & e.layers) {
                     omni = o;
                     break;
                 }
         }
+        int slots = decal_slots(reach, decals);
+        bool emissive = emissive_decals(e, vs);
         bool can_shadow = lit && vs.shadow && m.receive_shadows;
-        auto tex = textures.find(m.albedo_texture);
+        auto tex = textures.find(e.texture_override ? e.texture_override : m.albedo_texture);
+        auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
         uint32_t state = (blend ? 1u : 0u) | (m.no_depth_test ? 2u : 0u) | (e.particles ? 4u : 0u) |
-                         (e.texture_override ? 8u : 0u) | (m.filter == TextureFilter::Nearest ? 16u : 0u) |
-                         (tex != textures.end() && tex->second.mipmaps ? 32u : 0u);
+                         (e.texture_override ? 8u : 0u) | (m.filter == TextureFilter::Nearest ? 16u : 0u);
+        if (tex != textures.end())
+            state |= (tex->second.mipmaps ? 32u : 0u) |
+                     (pot(tex->second.width) && pot(tex->second.height) ? 64u : 0u) |
+                     static_cast<uint32_t>(tex->second.channels) << 8;
         for (int shadowed = 0; shadowed <= (can_shadow ? 1 : 0); ++shadowed)
-            for (int n = 0; n <= nd; ++n)
-                for (int emit = 0; emit <= 1; ++emit) {
-                    // With emission, one emissive decal among the n; without, n decals that have none.
-                    const DecalItem* use[gl::MAX_DECALS_PER_DRAW] = {};
-                    if (emit) {
-                        if (n == 0 || !emissive) continue;
-                        use[0] = emissive;
-                        for (int i = 1, j = 0; i < n && j < nd; ++j)
-                            if (decals[j] != emissive) use[i++] = decals[j];
-                    } else {
-                        if (n > nplain) continue;
-                        std::copy(plain, plain + n, use);
-                    }
-                    for (int lights = 0; lights <= (omni ? 1 : 0); ++lights) {
-                        gl::Program* p =
-                            program_for(m, variant_key(e, vs, n, emit != 0, lights, shadowed != 0));
-                        if (!p || !done.emplace(p, state).second) continue;
-                        set_view_uniforms(*p, vs);
-                        apply_state(m, blend);
-                        draw_entry(*p, e, use, n, &omni, lights);
-                    }
+            for (int n : {0, slots})
+                for (int lights = 0; lights <= (omni ? 1 : 0); ++lights) {
+                    gl::Program* p =
+                        program_for(m, variant_key(e, vs, n, n > 0 && emissive, lights, shadowed != 0));
+                    if (!p || !done.emplace(p, state).second) continue;
+                    set_view_uniforms(*p, vs);
+                    apply_state(m, blend);
+                    draw_entry(*p, e, decals, n, &omni, lights);
                 }
     };
     auto warm_world = [&](RenderWorld& from) {

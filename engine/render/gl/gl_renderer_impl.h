@@ -81,6 +81,9 @@ struct GlRenderer::Impl {
     GLuint white = 0;
     GLuint empty_vao = 0;
     GLuint sampler_linear = 0, sampler_nearest = 0, sampler_linear_mip = 0, sampler_nearest_mip = 0;
+    // Decal slots sample through one sampler whatever texture they hold (an empty slot holds `white`), so
+    // the software rasteriser's code for a variant does not change as decals take and leave the slots.
+    GLuint sampler_decal = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     std::vector<uint64_t> shadow_signature;  // what the shadow map holds now
     GLuint instance_vbo = 0;
@@ -160,6 +163,11 @@ struct GlRenderer::Impl {
     gl::Program* program_for(const Material& m, uint32_t key);
     int select_decals(const DrawEntry& e, const ViewState& vs,
                       const DecalItem* out[gl::MAX_DECALS_PER_DRAW]) const;
+    // A surface that any decal reaches gets every slot (the empty ones paint nothing), and emission when
+    // any decal that may reach it has some: the variant then does not change as decals slide over it, which
+    // keeps the set a round can meet small enough to build while it loads. Returns the slots filled.
+    int decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const;
+    bool emissive_decals(const DrawEntry& e, const ViewState& vs) const;
     int select_omnis(const DrawEntry& e, const ViewState& vs, const OmniLightItem* out[gl::MAX_OMNI]) const;
     void set_view_uniforms(gl::Program& p, const ViewState& vs);
     void set_material_uniforms(gl::Program& p, const Material& m);

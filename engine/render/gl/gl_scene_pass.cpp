@@ -105,6 +105,19 @@ int GlRenderer::Impl::select_decals(const DrawEntry& e, const ViewState& vs,
     return n;
 }
 
+int GlRenderer::Impl::decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const {
+    if (reaching == 0) return 0;
+    std::fill(decals + reaching, decals + gl::MAX_DECALS_PER_DRAW, nullptr);
+    return gl::MAX_DECALS_PER_DRAW;
+}
+
+bool GlRenderer::Impl::emissive_decals(const DrawEntry& e, const ViewState& vs) const {
+    if (e.material->shading != ShadingMode::Lit) return false;
+    return std::any_of(vs.decals.begin(), vs.decals.end(), [&](const DecalItem* d) {
+        return (d->cull_mask & e.layers) && d->emission_texture != 0;
+    });
+}
+
 int GlRenderer::Impl::select_omnis(const DrawEntry& e, const ViewState& vs,
                                    const OmniLightItem* out[gl::MAX_OMNI]) const {
     if (e.material->shading != ShadingMode::Lit) return 0;
@@ -238,6 +251,20 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
         GLint has_tex[gl::MAX_DECALS_PER_DRAW], has_emit[gl::MAX_DECALS_PER_DRAW];
         for (int n = 0; n < decal_count; ++n) {
             const DecalItem* d = decals[n];
+            if (!d) {
+                // An empty slot: every point lands outside its box, so it paints nothing.
+                inv[n] = Mat4(0.0f);
+                inv[n][3] = Vec4(10.0f, 10.0f, 10.0f, 1.0f);
+                modulate[n] = Vec4(0.0f);
+                params[n] = Vec4(0.0f);
+                up[n] = Vec3(0, 1, 0);
+                has_tex[n] = has_emit[n] = 0;
+                glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL + n);
+                glBindTexture(GL_TEXTURE_2D, white);
+                glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL_EMIT + n);
+                glBindTexture(GL_TEXTURE_2D, white);
+                continue;
+            }
             Mat4 box = d->transform.to_mat4() * glm::scale(Mat4(1.0f), glm::max(d->size, Vec3(1e-4f)));
             inv[n] = glm::inverse(box);
             modulate[n] = gl::linear4(d->modulate);
@@ -372,12 +399,10 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
     auto draw = [&](const DrawEntry& e, bool blend) {
         const DecalItem* decals[gl::MAX_DECALS_PER_DRAW];
         const OmniLightItem* omnis[gl::MAX_OMNI];
-        int nd = select_decals(e, vs, decals);
+        int nd = decal_slots(select_decals(e, vs, decals), decals);
         int no = select_omnis(e, vs, omnis);
-        bool emissive_decal =
-            std::any_of(decals, decals + nd, [](const DecalItem* d) { return d->emission_texture != 0; });
-        gl::Program* p =
-            program_for(*e.material, variant_key(e, vs, nd, emissive_decal, no, shadow_reaches(e, vs)));
+        gl::Program* p = program_for(
+            *e.material, variant_key(e, vs, nd, nd > 0 && emissive_decals(e, vs), no, shadow_reaches(e, vs)));
         if (!p) return;
         if (p != current) {
             set_view_uniforms(*p, vs);
