@@ -4,8 +4,9 @@
 // countdown's second half and the cars under way), `worst_frame_ms` the slowest one after it: a frame far
 // above the others is a hitch a player sees, such as a shader built in the middle of play.
 // `programs_in_play` counts shader programs built after the first frame: every variant a match can meet is
-// built while it loads (`first_frame_ms` holds that), so it stays 0. The `dressed` argument dresses every car in the heaviest
-// customisation (monster XL wheels, flames, rocket, neon rims): a dressed match must draw about as fast.
+// built while it loads (`first_frame_ms` holds that), so it stays 0. The `dressed` argument dresses every car
+// in the heaviest customisation (monster XL wheels, flames, rocket, neon rims): a dressed match must draw
+// about as fast.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -86,7 +87,8 @@ void BM_MatchFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         frame();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (programs_at_first_frame < 0) programs_at_first_frame = renderer->programs_built();
     }
     std::vector<double> play(times.begin() + std::min<size_t>(FIRST_SECOND, times.size()), times.end());

@@ -67,7 +67,8 @@ void Arena::_prewarm_graphics() {
     MatchRender::of(later).renderer = renderer;
     eng::Node& root = *later.root();
     for (const char* kind : Powerups::KINDS) root.add_child(Powerups::build_visual(kind));
-    for (const char* kind : {"ice", "honey"}) Powerups::spawn_zone(root, kind, eng::Vec3(0.0f), 1.0, 1.0, nullptr);
+    for (const char* kind : {"ice", "honey"})
+        Powerups::spawn_zone(root, kind, eng::Vec3(0.0f), 1.0, 1.0, nullptr);
     root.add<SkidMarks>()->set_mesh(eng::make_mesh(eng::quad_mesh()));
     renderer->prewarm(tree()->ext<eng::RenderWorld>(), &later.ext<eng::RenderWorld>());
 }
