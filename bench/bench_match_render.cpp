@@ -98,6 +98,7 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["frame_ms"] = sorted[sorted.size() / 2];
     state.counters["worst_frame_ms"] = *std::max_element(play.begin(), play.end());
     state.counters["first_frame_ms"] = times.front();
+    state.counters["programs_loaded"] = programs_at_first_frame;
     state.counters["programs_in_play"] = renderer->programs_built() - programs_at_first_frame;
     state.counters["draws"] = renderer->draw_calls_last_frame();
 }
