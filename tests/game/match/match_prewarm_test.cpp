@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/render/gl_renderer.h"
@@ -24,6 +25,10 @@ struct TableQuality {
     int table;
     int quality;
 };
+
+void PrintTo(const TableQuality& p, std::ostream* os) {
+    *os << table_at(p.table).id << " at quality " << p.quality;
+}
 
 class MatchPrewarm : public ::testing::TestWithParam<TableQuality> {};
 
