@@ -6,6 +6,7 @@
 #include "engine/mesh/primitives.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "engine/render/particle_bridge.h"
 #include "engine/render/render_world.h"
 #include "engine/render/world_environment.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_texture.h"
 #include "game/match/arena.h"
+#include "game/match/car_horn_emote.h"
+#include "game/match/hit_effects.h"
 #include "game/match/match_render.h"
 #include "game/match/powerups.h"
 #include "game/match/skid_marks.h"
@@ -62,7 +65,7 @@ void Arena::_prewarm_graphics() {
     eng::Renderer* renderer = MatchRender::of(*tree()).renderer;
     if (!renderer || !is_inside_tree()) return;
     // What joins the table later in the round, with the looks it will have then: every pickup, the ice
-    // and honey patches and a car's skid marks.
+    // and honey patches, a car's skid marks.
     eng::SceneTree later;
     MatchRender::of(later).renderer = renderer;
     eng::Node& root = *later.root();
@@ -70,6 +73,9 @@ void Arena::_prewarm_graphics() {
     for (const char* kind : {"ice", "honey"})
         Powerups::spawn_zone(root, kind, eng::Vec3(0.0f), 1.0, 1.0, nullptr);
     root.add<SkidMarks>()->set_mesh(eng::make_mesh(eng::quad_mesh()));
+    // And what a ram and a horn put over everything: the impact star and the horn's bubble.
+    root.add<eng::MeshInstance3D>("ImpactStar", eng::make_mesh(star_mesh_data()), star_material());
+    root.add<CarHornEmote>()->pop(0, eng::Color(1, 1, 1));
     renderer->prewarm(tree()->ext<eng::RenderWorld>(), &later.ext<eng::RenderWorld>());
 }
 
