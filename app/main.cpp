@@ -28,6 +28,7 @@
 #else
 // A browser offers no LAN and no phones as controllers: the build has no such rooms.
 #include "game/net/net.h"
+#include "game/net/net_arena.h"
 #include "game/net/online_menu.h"
 #include "game/remote/remote.h"
 #include "game/remote/remote_pad.h"
@@ -93,6 +94,7 @@ int main() {
 #else
     pf::register_remote_screen(tree);
     pf::register_online_screen(tree);
+    pf::register_net_arena_screen(tree);
     pf::register_remote_pad(tree);
 #endif
     game->goto_screen(pf::Splash::SCREEN);

@@ -1,9 +1,12 @@
 // Network poll cost per frame: the main loop polls the context even when nobody says anything; a LAN host's
 // snapshot of four cars, built and encoded, per LAN table; and the bytes a LAN match puts on the wire per
-// client and second, both ways, from the ENet counters. Links pf_game. Loopback only.
+// client and second, both ways, from the ENet counters; how far a client's copy of a car is from the host's
+// while it drives straight. Links pf_game. Loopback only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -12,7 +15,10 @@
 #include "engine/net/tcp_stream.h"
 #include "engine/net/websocket.h"
 #include "game/match/arena.h"
+#include "game/match/car.h"
+#include "game/match/car_input_source.h"
 #include "game/net/lan_messages.h"
+#include "game/net/net_arena.h"
 #include "game/net/net_proto.h"
 #include "tools/lan_device.h"
 
@@ -142,6 +148,100 @@ void BM_LanMatchTraffic(benchmark::State& state) {
     state.counters["up_bytes_per_second_per_client"] = up;
 }
 BENCHMARK(BM_LanMatchTraffic)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Full throttle, wheels straight: the host's own car driving straight on.
+struct StraightOn : pf::CarInputSource {
+    pf::CarCommand next_command(const pf::Car&) override { return {0.0, 1.0, false, false}; }
+};
+
+// Host and client over 127.0.0.1, both on one game clock (60 frames a second, stepped as fast as they go),
+// the client in its match view. The host's car drives straight from its spawn; every frame while it runs
+// above 2 m/s, the client's copy is compared with the host's car at the same moment (what the player on the
+// client sees: the view shows the world INTERP_DELAY behind) and with the host's car INTERP_DELAY earlier
+// (what the interpolation itself adds).
+void BM_ClientPositionError(benchmark::State& state) {
+    double same_moment = 0, delayed = 0, delayed_max = 0, frames_measured = 0;
+    for (auto _ : state) {
+        double clock = 100.0;
+        LanDevice host("bench_net_err_host", "KEES");
+        pf::NetHostOptions o;
+        o.port = 0;
+        o.clock = [&clock] { return clock; };
+        if (host.net->host_game("BENCH", "duel", "kitchen", 0, o)) {
+            state.SkipWithError("cannot open a host on loopback");
+            return;
+        }
+        pf::NetHost& h = *host.net->host_node();
+        LanDevice client("bench_net_err_client", "ANOUK");
+        pf::register_net_arena_screen(client.run.tree);
+        for (const char* screen : {"online", "victory"})
+            client.run.tree.register_screen(screen, [screen] { return std::make_unique<eng::Node>(screen); });
+        pf::NetClientOptions co;
+        co.clock = [&clock] { return clock; };
+        client.net->join("127.0.0.1", h.link()->local_port(), std::move(co));
+        auto step = [&] {
+            clock += 1.0 / 60;
+            host.run.step(1);
+            client.run.step(1);
+        };
+        for (int i = 0; i < 600 && h.peers.empty(); ++i) step();
+        if (h.peers.empty()) {
+            state.SkipWithError("the client did not join");
+            return;
+        }
+        h.start_match();
+        pf::Car* driver = nullptr;
+        for (int i = 0; i < 600 && !driver; ++i) {
+            step();
+            if (auto* a = dynamic_cast<pf::Arena*>(host.run.tree.current_screen()))
+                for (pf::Car* c : a->cars)
+                    if (c->player_index == 0 && c->controls_enabled) driver = c;
+        }
+        auto* view = dynamic_cast<pf::NetArena*>(client.run.tree.current_screen());
+        pf::Car* copy = view ? view->car_by_id(driver ? driver->car_id : "") : nullptr;
+        if (!driver || !copy) {
+            state.SkipWithError("no round under way on both devices");
+            return;
+        }
+        driver->set_input_source(std::make_unique<StraightOn>());
+        std::deque<std::pair<double, eng::Vec3>> past;  // the host car's places, newest last
+        double sum_now = 0, sum_delayed = 0;
+        int n = 0;
+        for (int i = 0; i < 90 && driver->alive; ++i) {
+            step();
+            const eng::Vec3 at = driver->global_position();
+            past.push_back({clock, at});
+            if (past.size() > 30) past.pop_front();
+            if (glm::length(driver->linear_velocity()) < 2.0f || i < 10) continue;
+            const double then = clock - pf::NetProto::INTERP_DELAY;
+            eng::Vec3 was = past.front().second;
+            for (size_t k = 1; k < past.size(); ++k)
+                if (past[k].first >= then) {
+                    const double f = (then - past[k - 1].first) / (past[k].first - past[k - 1].first);
+                    was = past[k - 1].second + (past[k].second - past[k - 1].second) * float(f);
+                    break;
+                }
+            const eng::Vec3 shown = copy->global_position();
+            const double d = glm::length(shown - was);
+            sum_now += glm::length(shown - at);
+            sum_delayed += d;
+            delayed_max = std::max(delayed_max, d);
+            ++n;
+        }
+        if (n == 0) {
+            state.SkipWithError("the car never drove");
+            return;
+        }
+        same_moment = sum_now / n;
+        delayed = sum_delayed / n;
+        frames_measured = n;
+    }
+    state.counters["position_error_m"] = same_moment;
+    state.counters["position_error_behind_m"] = delayed;
+    state.counters["position_error_behind_max_m"] = delayed_max;
+    state.counters["frames"] = frames_measured;
+}
+BENCHMARK(BM_ClientPositionError)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -94,15 +94,15 @@ void Arena::_enter_tree() {
     rng_.set_seed(options_.seed ? *options_.seed + uint64_t(g->match().round_number) * 0x9E3779B97F4A7C15ULL
                                 : eng::Random::from_entropy().randi64());
     g->match().round_out_order.clear();
-    rules_ = make_round_rules(g->setup());
+    make_rules();
     _ts = g->setup().mode == "challenge" ? 1.0 : g->table_scale();
     _cam_base = MatchCamera::rest() * float(_ts);
-    build_table();
+    _build_table(std::string(table_at(g->setup().selected_table).id));
     setup_camera();
     _setup_graphics();
     spawn_cars();
     setup_pockets();
-    setup_hud();
+    _setup_hud();
     rules_->set_up(*this);
     setup_mode_and_tracker();
     // Once the quality rules (applied a moment later) have set the lights and effects.
@@ -117,14 +117,21 @@ void Arena::_enter_tree() {
     start_countdown();
 }
 
-void Arena::build_table() {
-    Game* g = game();
+void Arena::make_rules() {
+    if (Game* g = game()) rules_ = make_round_rules(g->setup());
+}
+
+void Arena::_build_table(const std::string& table_id) {
     std::unique_ptr<eng::Node3D> built;
-    const std::string table_id(table_at(g->setup().selected_table).id);
-    if (auto& fn = MatchBuilders::of(*tree()).table)
-        built = fn(table_id);
-    else
-        built = Props::build_table(table_id, MatchRender::of(*tree()).renderer);
+    // An id from a peer only ever picks one of the game's own tables.
+    const bool known =
+        std::any_of(TABLES.begin(), TABLES.end(), [&](const TableInfo& t) { return t.id == table_id; });
+    if (known) {
+        if (auto& fn = MatchBuilders::of(*tree()).table)
+            built = fn(table_id);
+        else
+            built = Props::build_table(table_id, MatchRender::of(*tree()).renderer);
+    }
     if (!built) built = build_plain_table(MatchRender::of(*tree()).wood_texture());
     built->process_mode = eng::ProcessMode::Pausable;
     built->set_scale(eng::Vec3(float(_ts)));
@@ -246,7 +253,7 @@ void Arena::setup_pockets() {
     }
 }
 
-void Arena::setup_hud() {
+void Arena::_setup_hud() {
     Game* g = game();
     std::unique_ptr<eng::Node> display;
     if (auto& fn = MatchBuilders::of(*tree()).display) display = fn(*this);

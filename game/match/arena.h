@@ -98,6 +98,11 @@ class Arena : public eng::Node3D {
     void _setup_graphics();
     // Every shader variant the round can meet, built before its first frame is drawn.
     void _prewarm_graphics();
+    // The table `table_id` (a furnished one when the game builds it, else the plain table), scaled by _ts,
+    // as the scene's first child; unknown ids get the plain table.
+    void _build_table(const std::string& table_id);
+    // The display with the round, the scores of the mode and a full boost meter.
+    void _setup_hud();
     void slowmo(eng::Node3D* focus);
     void _end_round(Car* winner);
     void _end_round_teams(int team);
@@ -146,6 +151,8 @@ class Arena : public eng::Node3D {
   protected:
     void _enter_tree() override;
     void _process(double dt) override;
+    void setup_camera();
+    void make_rules();
 
   private:
     // What a decided round scores once the pause before scoring is over: a car (or nobody), or a team.
@@ -156,11 +163,8 @@ class Arena : public eng::Node3D {
         int team = -1;
     };
 
-    void build_table();
-    void setup_camera();
     void spawn_cars();
     void setup_pockets();
-    void setup_hud();
     void setup_mode_and_tracker();
     void start_countdown();
     void countdown_digit(int digit);

@@ -155,7 +155,7 @@ void Car::_enter_tree() {
     add_to_group("cars");
     // A human car drives through its device (a LAN player's car through what that player sends) unless it
     // was handed another source first. Presses of the touch horn made before the car existed never honk it.
-    if (is_player && !input_source()) {
+    if (is_player && !input_source() && !net_puppet) {
         Game* g = game();
         if (device == DEVICE_NET)
             set_input_source(std::make_unique<NetCarInput>());
@@ -166,6 +166,7 @@ void Car::_enter_tree() {
     build_marker();
     if (team >= 0) make_team_ring();
     body_entered.connect(this, [this](eng::Node* other) { handle_contact(other); });
+    if (net_puppet) make_puppet();
 }
 
 void Car::_exit_tree() {
@@ -329,6 +330,8 @@ void Car::rumble(double weak, double strong, double seconds, int phone_ms) {
 // ---------------------------------------------------------------- the physics step
 
 void Car::_physics_process(double dt) {
+    // A copy is moved and dressed by its match view, once per frame (car_puppet.cpp).
+    if (net_puppet) return;
     if (!alive) {
         if (!frozen_ && global_position().y < PARK_HEIGHT) {
             frozen_ = true;

@@ -145,6 +145,27 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     // The contact rule, public so a test can hand it a contact directly.
     void handle_contact(eng::Node* other);
 
+    // ---- display-only copies (a LAN client's cars, moved from the host's snapshots) ----
+    // The bits of the flags a copy is shown with (the same numbers travel in LAN snapshots).
+    static constexpr int PUPPET_ALIVE = 1;
+    static constexpr int PUPPET_VISIBLE = 2;
+    static constexpr int PUPPET_BOOST = 4;
+    static constexpr int PUPPET_SHIELD = 8;
+    static constexpr int PUPPET_POCKET = 16;
+    // Set before the car enters the scene: the body is frozen and collides with nothing, the physics step
+    // does nothing, no controls are read.
+    bool net_puppet = false;
+    // The copy's velocity for wheels, dust and skid marks, written before each puppet_update.
+    eng::Vec3 net_vel{0.0f};
+    // Once per frame after the transform was set: alive and shown state, dust, marks, flame, shield bubble,
+    // shadow, wheels, marker and the horn's cool-down, all derived from the host's sample.
+    void puppet_update(double delta, int flags, double steer);
+    bool dust_emitting() const;
+    bool flame_emitting() const;
+    eng::Node3D* marker() const { return marker_; }
+    eng::Node3D* blob_shadow() const { return shadow_; }
+    eng::Node* skid_marks() const { return skids_; }
+
   protected:
     void _enter_tree() override;
     void _exit_tree() override;
@@ -156,6 +177,7 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     void build_body();
     void build_effects();
     void build_marker();
+    void make_puppet();
     void make_team_ring();
     void raise_shield();
     void drop_shield(bool pop, bool with_sound);
@@ -166,7 +188,8 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     void drive(double dt);
     void self_right(double dt);
     void animate_wheels(double dt);
-    void place_decorations();
+    // The shield bubble pulses on a simulated car only.
+    void place_decorations(bool pulse = true);
     void set_effects(bool dust, bool flame);
     void feed_skid_marks(bool grounded, bool marking);
     // Power-ups and patches (car_powerups.cpp).

@@ -282,13 +282,12 @@ void Car::set_effects(bool dust, bool flame) {
     }
 }
 
-void Car::place_decorations() {
+void Car::place_decorations(bool pulse) {
     const eng::Transform& xf = global_transform();
     eng::Vec3 pos = xf.origin;
     if (_shield_mesh) {
         _shield_mesh->set_position(pos + eng::Vec3(0, 0.55f + float(ride_), 0));
-        double pulse = 1.0 + 0.04 * std::sin(now() * 1000.0 / 160.0);
-        _shield_mesh->set_scale(eng::Vec3(float(pulse)));
+        if (pulse) _shield_mesh->set_scale(eng::Vec3(float(1.0 + 0.04 * std::sin(now() * 1000.0 / 160.0))));
     }
     eng::Vec3 fwd = -xf.basis[2];
     if (shadow_) {

@@ -8,6 +8,7 @@
 #include "game/core/game.h"
 #include "game/core/match_context.h"
 #include "game/net/lan_messages.h"
+#include "game/net/view_checks.h"
 
 namespace pf {
 
@@ -239,8 +240,7 @@ void Net::on_round(const eng::Dictionary& cfg) {
     g->match().match_winner = "";
     g->match().match_winner_team = -1;
     g->setup().players.clear();
-    for (const eng::Variant& v : cfg.get_array("players")) {
-        PlayerEntry p = PlayerEntry::from_dict(v.as_dict());
+    for (PlayerEntry p : ViewChecks::players(cfg.get("players"))) {
         // Every other car is shown only from the host's snapshots; this device drives its own.
         p.device = p.index == my_pid ? DEVICE_TOUCH : DEVICE_PUPPET;
         g->setup().players.push_back(std::move(p));

@@ -9,6 +9,7 @@
 #include "game/match/car_input.h"
 #include "game/net/lan_checks.h"
 #include "game/net/lan_messages.h"
+#include "game/net/view_checks.h"
 
 namespace pf {
 
@@ -188,6 +189,8 @@ void NetClient::dispatch(const eng::Dictionary& m) {
     } else if (type == "ev") {
         const eng::Variant& p = m.get("p");
         if (!m.get("n").is(Type::String) || !p.is(Type::Vec3) || !m.get("s").is_number()) return;
+        // Only a sound of the game's own table: a peer's name never reaches the sound player's lookups.
+        if (!ViewChecks::sound_name(m.get("n").as_string())) return;
         eng::Vec3 at = p.as_vec3();
         if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) at = eng::Vec3(0.0f);
         if (Game* g = game()) g->event(m.get("n").as_string(), at, NetProto::real_or(m, "s", 1.0));
