@@ -1,6 +1,10 @@
 // Plofrand: opens the window, starts the game's services in their fixed order and opens on the splash;
 // the menus lead from there into a match and back.
+//   plofrand [--first-frame]
+//   --first-frame: draws the splash's first frame and leaves at once (for timing the start-up).
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/input/input_server.h"
@@ -35,7 +39,8 @@
 #include "game/remote/remote_screen.h"
 #endif
 
-int main() {
+int main(int argc, char** argv) {
+    const bool first_frame_only = argc > 1 && std::strcmp(argv[1], "--first-frame") == 0;
     std::string error;
     auto gl = eng::open_gl_context(eng::GlWindowConfig{}, &error);
     if (!gl) {
@@ -98,6 +103,12 @@ int main() {
     pf::register_remote_pad(tree);
 #endif
     game->goto_screen(pf::Splash::SCREEN);
+    if (first_frame_only) {
+        loop.step(1.0 / 60);
+        // Shown: the time to here is the start-up; the tear-down is not part of it.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     loop.run();
     return 0;
 }

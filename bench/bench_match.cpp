@@ -7,10 +7,12 @@
 // from choosing the match to leaving the arena at its end is timed. Links: pf_game.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "engine/scene/headless_runner.h"
+#include "game/core/catalog.h"
 #include "game/core/game.h"
 #include "game/core/scratch_platform.h"
 #include "game/match/arena.h"
@@ -94,6 +96,57 @@ BENCHMARK(BM_HeadlessMatchOnTable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(MATCHES / 2)
     ->UseRealTime();
+
+// Every table with its furnishings and hazards in every mode, four computer cars (two in the duel): the
+// first TABLE_MODE_SECONDS of game time from the start of a match (its build, the countdown, play and
+// any round that begins meanwhile), twice with another seed. The label names the table and the mode.
+constexpr double TABLE_MODE_SECONDS = 30.0;
+const char* const TABLE_MODES[] = {"ffa", "teams", "duel", "king", "soccer", "bomb", "race"};
+
+double play_table_mode(benchmark::State& state, uint64_t seed, int table, const std::string& mode) {
+    state.PauseTiming();
+    auto run = std::make_unique<eng::HeadlessRunner>();
+    pf::ArenaOptions opt;
+    opt.computer_only = true;
+    opt.seed = seed;
+    pf::register_match_screens(run->tree, opt);
+    auto* game =
+        static_cast<pf::Game*>(run->tree.add_service(std::make_unique<pf::Game>(frozen_scratch_platform())));
+    game->seed_random(seed);
+    run->step(1);
+    game->setup().selected_table = table;
+    state.ResumeTiming();
+
+    pf::start_mode_match(*game, mode);
+    run->step(1);
+    int frames = 0;
+    while (run->tree.current_screen_name() == pf::Arena::SCREEN && frames < int(TABLE_MODE_SECONDS * 60)) {
+        run->step(1);
+        ++frames;
+    }
+
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+    return frames / 60.0;
+}
+
+void BM_HeadlessTableMode(benchmark::State& state) {
+    const int table = int(state.range(0));
+    const std::string mode = TABLE_MODES[state.range(1)];
+    state.SetLabel(std::string(pf::TABLES[size_t(table)].id) + "/" + mode);
+    double game_seconds = 0;
+    uint64_t seed = 2468;
+    for (auto _ : state) game_seconds += play_table_mode(state, seed++, table, mode);
+    state.counters["realtime_factor"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessTableMode)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(pf::TABLES.size()) - 1, 1),
+                   benchmark::CreateDenseRange(0, int(std::size(TABLE_MODES)) - 1, 1)})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
 // The special modes (bomb, race, football) the same way: one whole match each, four computer cars (two
 // in the one-against-one football) on the plain table.
 const char* const SPECIAL_MODES[] = {"bomb", "race", "soccer", "soccer1"};

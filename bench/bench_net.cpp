@@ -1,7 +1,7 @@
 // Network poll cost per frame: the main loop polls the context even when nobody says anything; a LAN host's
 // snapshot of four cars, built and encoded, per LAN table; and the bytes a LAN match puts on the wire per
 // client and second, both ways, from the ENet counters; how far a client's copy of a car is from the host's
-// while it drives straight. Links pf_game. Loopback only.
+// while it drives straight; the host's frame time alone and with three clients. Links pf_game. Loopback only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -148,6 +148,67 @@ void BM_LanMatchTraffic(benchmark::State& state) {
     state.counters["up_bytes_per_second_per_client"] = up;
 }
 BENCHMARK(BM_LanMatchTraffic)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The host's own frame time (its tree stepped once: the match, the snapshots, ENet and every message)
+// over 30 s of a LAN match on the kitchen table, alone and with three clients on 127.0.0.1, in turn with
+// the same seed. A host alone plays its three other cars itself; each client drives its car in slow
+// curves (full throttle, a steer that swings back and forth), as a player would keep it moving. The
+// clients' own frames are not counted: they are other machines.
+double host_frame_ms(int clients) {
+    constexpr int FRAMES = 60 * 30;
+    LanDevice host("bench_net_frame_host", "KEES", 11);
+    pf::NetHostOptions o;
+    o.port = 0;
+    if (host.net->host_game("BENCH", "ffa", "kitchen", 0, o)) return -1;
+    pf::NetHost& h = *host.net->host_node();
+    const uint16_t port = h.link()->local_port();
+    std::vector<std::unique_ptr<LanDevice>> devices;
+    std::vector<pf::NetClient*> joined;
+    for (int i = 0; i < clients; ++i) {
+        devices.push_back(std::make_unique<LanDevice>("bench_net_frame_c" + std::to_string(i), "SPELER"));
+        pf::NetClient* c = devices.back()->net->join("127.0.0.1", port);
+        c->round_started.connect([c](const eng::Dictionary&) { c->send(pf::LanMessages::ready()); });
+        joined.push_back(c);
+    }
+    for (int i = 0; i < 600 && int(h.peers.size()) < clients; ++i) {
+        host.run.step(1);
+        for (auto& d : devices) d->run.step(1);
+    }
+    if (int(h.peers.size()) < clients) return -1;
+    h.start_match();
+    double host_seconds = 0;
+    for (int f = 0; f < FRAMES; ++f) {
+        auto t0 = std::chrono::steady_clock::now();
+        host.run.step(1);
+        host_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (size_t i = 0; i < devices.size(); ++i) {
+            // Held on the client's touch controls, so its own input message of the step carries it.
+            pf::TouchState& touch = devices[i]->game->touch();
+            touch.touch_steer = 0.6 * std::sin(f / 50.0 + double(i));
+            touch.touch_throttle = 1;
+            devices[i]->run.step(1);
+        }
+    }
+    return host_seconds * 1000.0 / FRAMES;
+}
+
+void BM_LanHostFrame(benchmark::State& state) {
+    double alone = 0, with_clients = 0;
+    for (auto _ : state) {
+        const double a = host_frame_ms(0), b = host_frame_ms(3);
+        if (a < 0 || b < 0) {
+            state.SkipWithError("the LAN match on loopback did not start");
+            return;
+        }
+        alone += a;
+        with_clients += b;
+    }
+    const double n = double(state.iterations());
+    state.counters["host_frame_ms_alone"] = alone / n;
+    state.counters["host_frame_ms"] = with_clients / n;
+    state.counters["ratio"] = with_clients / alone;
+}
+BENCHMARK(BM_LanHostFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Full throttle, wheels straight: the host's own car driving straight on.
 struct StraightOn : pf::CarInputSource {

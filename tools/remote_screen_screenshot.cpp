@@ -1,7 +1,8 @@
 // Renders the big-screen view headless at 1280x720 with the service started and writes a PNG; prints the
 // page address, so a check can read the QR code back with zbarimg. Needs the ports 8080/8081 free: run it
-// inside tools/netns_run.sh.   remote_screen_screenshot [out.png [phones]]
-// With "phones", five phones join first (one without a name), so the list shows its slot colours.
+// inside tools/netns_run.sh.   remote_screen_screenshot [out.png [phones|none [width height]]]
+// With "phones", five phones join first (one without a name), so the list shows its slot colours. The
+// picture is 1280x720 unless a size is given (844 390 for a phone-sized screen).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
         argc > 1 ? argv[1] : std::string(PF_SOURCE_DIR) + "/docs/screenshots/remote_screen.png";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    const int width = 1280, height = 720;
+    const int width = argc > 4 ? std::atoi(argv[3]) : 1280, height = argc > 4 ? std::atoi(argv[4]) : 720;
+    if (width < 16 || height < 16 || width > 8192 || height > 8192) return 2;
     std::string error;
     auto gl = eng::open_gl_context(eng::offscreen_window_config(width, height), &error);
     if (!gl) {

@@ -210,6 +210,7 @@ bool PhysicsBody::set_transform(const Transform& t) {
     has_kinematic_target_ = false;
     last_good_ = body_->getWorldTransform();
     if (world()) world()->bt().updateSingleAabb(body_.get());
+    mark_placed();
     if (mode_ == BodyMode::Dynamic) body_->activate(true);
     reset_interpolation();
     return true;

@@ -73,6 +73,10 @@ void PhysicsObject::rebuild_shape() {
     if (w) w->insert_bt(*this);
 }
 
+void PhysicsObject::mark_placed() {
+    if (world_) placed_step_ = world_->step_count();
+}
+
 Transform PhysicsObject::transform() const {
     return phys::from_bt(object_->getWorldTransform());
 }
@@ -82,6 +86,7 @@ bool PhysicsObject::set_transform(const Transform& t) {
     object_->setWorldTransform(phys::to_bt_rigid(t));
     object_->setInterpolationWorldTransform(object_->getWorldTransform());
     if (world_) world_->bt().updateSingleAabb(object_);
+    mark_placed();
     return true;
 }
 

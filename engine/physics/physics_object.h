@@ -37,6 +37,8 @@ class PhysicsObject {
     // Stable within one world; 0 while the object was never added to a world.
     uint64_t id() const { return id_; }
     PhysicsWorld* world() const { return world_; }
+    // The world's step count when code last placed the object.
+    uint64_t placed_step() const { return placed_step_; }
 
     uint32_t collision_layer() const { return layer_; }
     uint32_t collision_mask() const { return mask_; }
@@ -65,6 +67,8 @@ class PhysicsObject {
 
   protected:
     explicit PhysicsObject(bool area);
+    // Code moved the object: overlap tests that were skipped while it stood still run again.
+    void mark_placed();
     void bind(btCollisionObject* object);  // called once by the subclass constructor
     virtual void rebuild_shape();
     virtual Vec3 shape_offset() const { return Vec3(0.0f); }
@@ -80,6 +84,8 @@ class PhysicsObject {
     PhysicsWorld* world_ = nullptr;
     Node* owner_ = nullptr;
     uint64_t id_ = 0;
+    // The world's step count when code last placed this object (0: never since it joined).
+    uint64_t placed_step_ = 0;
     bool area_;
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;

@@ -57,6 +57,44 @@ struct LayerFilter : btOverlapFilterCallback {
     }
 };
 
+// Knows which step it is dispatching, for the near callback below.
+struct StepDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    uint64_t step = 0;  // the world's step count while it steps, plus one (0 never marks a test)
+};
+
+// Stays where code put it: an area, or a static body.
+bool settled(const PhysicsObject& o) {
+    return o.is_area() || static_cast<const PhysicsBody&>(o).mode() == BodyMode::Static;
+}
+
+// An area and what cannot move on its own (a static body, another area) overlap exactly as they did
+// at their last test until code places one of them again: the test is skipped and the pair keeps the
+// contacts it had. Such pairs are the costly ones of a furnished table (pockets against boards, goal
+// boxes and cream puddles against a tabletop of many boxes) and their answer never changes in a round.
+void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const PhysicsObject* a = object_of(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const PhysicsObject* b = object_of(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (a && b && (a->is_area() || b->is_area()) && settled(*a) && settled(*b)) {
+        const uint64_t step = static_cast<StepDispatcher&>(dispatcher).step;
+        // The pair's spare word holds the step of its last test (0 for a new pair).
+        const auto tested = uint64_t(reinterpret_cast<uintptr_t>(pair.m_internalInfo1));
+        if (tested != 0 && std::max(a->placed_step(), b->placed_step()) < tested) return;
+        pair.m_internalInfo1 = reinterpret_cast<void*>(uintptr_t(step));
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Bullet's pools of contact manifolds and pair tests: a furnished table makes a few hundred of each, and
+// a pool is written through in full when it is made (megabytes of fresh pages for every world). A full
+// pool hands out heap blocks instead, which behave the same.
+btDefaultCollisionConstructionInfo pool_sizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 bool QueryFilter::excludes(const PhysicsObject* object) const {
@@ -64,8 +102,8 @@ bool QueryFilter::excludes(const PhysicsObject* object) const {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(pool_sizes())),
+      dispatcher_(std::make_unique<StepDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -90,6 +128,8 @@ PhysicsWorld::PhysicsWorld()
     world_->setForceUpdateAllAabbs(false);
     // The solver stops iterating once its corrections have become negligible.
     world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-4f;
+
+    dispatcher_->setNearCallback(&near_callback);
 
     world_->setGravity(to_bt(gravity_));
 }
@@ -190,6 +230,7 @@ void PhysicsWorld::step(float dt) {
     if (!finite(dt) || dt <= 0.0f) return;
     for (PhysicsObject* o : order_)
         if (!o->is_area()) static_cast<PhysicsBody*>(o)->before_step(dt);
+    static_cast<StepDispatcher&>(*dispatcher_).step = steps_ + 1;
     world_->stepSimulation(dt, 0, dt);
     for (PhysicsObject* o : order_)
         if (!o->is_area()) static_cast<PhysicsBody*>(o)->after_step();

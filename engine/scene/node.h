@@ -126,11 +126,14 @@ class Node {
     virtual void _ready() {}
     // Children exit before their parent.
     virtual void _exit_tree() {}
-    virtual void _process(double /*dt*/) {}
-    virtual void _physics_process(double /*dt*/) {}
 
   private:
     friend class SceneTree;
+
+    // Per frame and per fixed step. An override never calls these: they are reached only by a node
+    // without one, which the tree then stops calling (most nodes, meshes and shapes, have nothing to do).
+    virtual void _process(double /*dt*/) { no_process_ = true; }
+    virtual void _physics_process(double /*dt*/) { no_physics_process_ = true; }
     friend class Node3D;
 
     // After the node got a new parent or lost one (placement caches depend on it).
@@ -159,6 +162,8 @@ class Node {
     bool exiting_ = false;
     bool process_enabled_ = true;
     bool physics_process_enabled_ = true;
+    bool no_process_ = false;
+    bool no_physics_process_ = false;
     bool node3d_ = false;  // set by Node3D for its lifetime: "is this a Node3D?" without a cast
 };
 

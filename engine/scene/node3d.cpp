@@ -2,8 +2,42 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 namespace eng {
+
+namespace {
+
+// A stack that keeps its first entries in place: placement walks run for every moved body each step,
+// and a heap block per walk cost more than the walk. Deeper trees spill into a vector.
+template <class T>
+class ShortStack {
+  public:
+    void push(T v) {
+        if (size_ < IN_PLACE)
+            near_[size_] = v;
+        else
+            far_.push_back(v);
+        ++size_;
+    }
+    T pop() {
+        --size_;
+        if (size_ < IN_PLACE) return near_[size_];
+        T v = far_.back();
+        far_.pop_back();
+        return v;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+  private:
+    static constexpr size_t IN_PLACE = 32;
+    T near_[IN_PLACE];
+    std::vector<T> far_;
+    size_t size_ = 0;
+};
+
+}  // namespace
 
 namespace {
 
@@ -87,17 +121,18 @@ Node3D* Node3D::parent3d() const {
 const Transform& Node3D::global_transform() const {
     if (!global_dirty_) return global_;
     // Walk up to the nearest clean ancestor without recursion, then compose downwards.
-    std::vector<const Node3D*> chain;
+    ShortStack<const Node3D*> chain;
     const Node3D* n = this;
     while (n && n->global_dirty_) {
-        chain.push_back(n);
+        chain.push(n);
         n = n->parent3d();
     }
     Transform acc = n ? n->global_ : Transform{};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        acc = acc * (*it)->local_;
-        (*it)->global_ = acc;
-        (*it)->global_dirty_ = false;
+    while (!chain.empty()) {
+        const Node3D* c = chain.pop();
+        acc = acc * c->local_;
+        c->global_ = acc;
+        c->global_dirty_ = false;
     }
     return global_;
 }
@@ -148,15 +183,15 @@ bool Node3D::is_visible_in_tree() const {
 
 void Node3D::mark_dirty() {
     // Children of a dirty node are always dirty, so the walk stops at the first one already marked.
-    std::vector<Node3D*> stack{this};
+    ShortStack<Node3D*> stack;
+    stack.push(this);
     while (!stack.empty()) {
-        Node3D* n = stack.back();
-        stack.pop_back();
+        Node3D* n = stack.pop();
         if (n != this && n->global_dirty_) continue;
         n->global_dirty_ = true;
         n->_transform_changed();
         for (const auto& c : n->children())
-            if (c->node3d_) stack.push_back(static_cast<Node3D*>(c.get()));
+            if (c->node3d_) stack.push(static_cast<Node3D*>(c.get()));
     }
 }
 

@@ -128,20 +128,38 @@ void SceneTree::refresh_process_list() {
     if (list_version_ == structure_version_ || iterating_ > 0) return;
     list_.clear();
     list_ids_.clear();
-    list_depths_.clear();
-    std::vector<std::pair<Node*, uint32_t>> stack;
+    list_parents_.clear();
+    process_calls_.clear();
+    physics_calls_.clear();
+    std::vector<std::pair<Node*, int32_t>> stack;
     for (auto it = root_->children_.rbegin(); it != root_->children_.rend(); ++it)
-        stack.emplace_back(it->get(), 0);
+        stack.emplace_back(it->get(), -1);
     while (!stack.empty()) {
-        auto [n, depth] = stack.back();
+        auto [n, parent] = stack.back();
         stack.pop_back();
+        const auto index = uint32_t(list_.size());
         list_.push_back(n);
         list_ids_.push_back(n->tree_serial_);
-        list_depths_.push_back(depth);
+        list_parents_.push_back(parent);
+        if (!n->no_process_) process_calls_.push_back(index);
+        if (!n->no_physics_process_) physics_calls_.push_back(index);
         for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
-            stack.emplace_back(it->get(), depth + 1);
+            stack.emplace_back(it->get(), int32_t(index));
     }
+    modes_.assign(list_.size(), ProcessMode::Inherit);
+    modes_pass_.assign(list_.size(), 0);
     list_version_ = structure_version_;
+}
+
+ProcessMode SceneTree::resolved_mode(uint32_t i, ProcessMode root_mode) {
+    if (modes_pass_[i] == pass_) return modes_[i];
+    const Node* n = list_[i];
+    ProcessMode mode = n->process_mode;
+    if (mode == ProcessMode::Inherit)
+        mode = list_parents_[i] < 0 ? root_mode : resolved_mode(uint32_t(list_parents_[i]), root_mode);
+    modes_[i] = mode;
+    modes_pass_[i] = pass_;
+    return mode;
 }
 
 void SceneTree::process_nodes(bool physics, double dt) {
@@ -149,30 +167,38 @@ void SceneTree::process_nodes(bool physics, double dt) {
     ++iterating_;
     const uint64_t version = list_version_;
     const ProcessMode root_mode = root_->effective_process_mode();
-    for (size_t i = 0; i < list_.size(); ++i) {
+    ++pass_;
+    std::vector<uint32_t>& calls = physics ? physics_calls_ : process_calls_;
+    size_t kept = 0;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        const uint32_t i = calls[k];
         Node* n = list_[i];
         bool allowed;
         if (structure_version_ == version) {
-            // Preorder: the parent's mode was resolved just before, so no walk up the chain per node.
-            uint32_t depth = list_depths_[i];
-            if (resolved_.size() <= depth) resolved_.resize(depth + 1);
-            ProcessMode above = depth == 0 ? root_mode : resolved_[depth - 1];
-            ProcessMode mode = n->process_mode == ProcessMode::Inherit ? above : n->process_mode;
-            resolved_[depth] = mode;
+            // Learnt in an earlier pass: the node has nothing to do, now or later.
+            if (physics ? n->no_physics_process_ : n->no_process_) continue;
+            calls[kept++] = i;
+            // Modes are resolved only along the chains above the nodes called, once per pass.
+            ProcessMode mode = resolved_mode(i, root_mode);
             allowed = mode == ProcessMode::Always || (mode == ProcessMode::Pausable && !paused) ||
                       (mode == ProcessMode::WhenPaused && paused);
         } else {
             // The tree changed under us: a listed node may be gone (or another may live at its address).
+            calls[kept++] = i;
             if (!still_here(n, list_ids_[i])) continue;
             allowed = n->can_process();
         }
         if (!allowed || n->queued_for_deletion_) continue;
-        if (physics ? !n->physics_process_enabled_ : !n->process_enabled_) continue;
+        if (physics ? !n->physics_process_enabled_ || n->no_physics_process_
+                    : !n->process_enabled_ || n->no_process_)
+            continue;
         if (physics)
             n->_physics_process(dt);
         else
             n->_process(dt);
     }
+    // After a change of the tree during the pass the lists are rebuilt before the next one anyway.
+    calls.resize(kept);
     --iterating_;
 }
 

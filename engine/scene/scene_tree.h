@@ -162,6 +162,8 @@ class SceneTree {
     void run_hooks(Hook hook, double dt);
     void process_nodes(bool physics, double dt);
     void refresh_process_list();
+    // The mode of list_[i] with Inherit resolved through its parents, read once per pass.
+    ProcessMode resolved_mode(uint32_t i, ProcessMode root_mode);
     bool still_here(Node* node, uint64_t id) const;
     void physics_step();
     void advance_timers(double scaled_dt, double real_dt);
@@ -183,8 +185,14 @@ class SceneTree {
     uint64_t list_version_ = ~uint64_t(0);
     std::vector<Node*> list_;
     std::vector<uint64_t> list_ids_;
-    std::vector<uint32_t> list_depths_;  // 0 for children of the root
-    std::vector<ProcessMode> resolved_;  // per depth, during one pass
+    std::vector<int32_t> list_parents_;  // index of the parent in list_, -1 for children of the root
+    // The indexes in list_ each pass calls: a node that turned out to have no callback of its own
+    // leaves its pass's list.
+    std::vector<uint32_t> process_calls_;
+    std::vector<uint32_t> physics_calls_;
+    std::vector<ProcessMode> modes_;  // per list index, valid in the pass named by modes_pass_
+    std::vector<uint64_t> modes_pass_;
+    uint64_t pass_ = 0;
 
     std::map<std::string, std::vector<Node*>> groups_;
     std::vector<HookEntry> hooks_;

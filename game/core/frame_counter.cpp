@@ -12,16 +12,17 @@ namespace pf {
 FrameCounter::FrameCounter() : eng::ui::CanvasLayer("FpsLayer", LAYER) {
     process_mode = eng::ProcessMode::Always;
     label_ = add<eng::ui::Label>("", "Fps");
-    // Anchored to the top-right corner: left edge 190 and right edge 40 pixels in, top 258 down.
-    label_->anchor = {1.0f, 0.0f, 1.0f, 0.0f};
-    label_->offset[eng::ui::SIDE_LEFT] = -190.0f;
-    label_->offset[eng::ui::SIDE_RIGHT] = -40.0f;
-    label_->offset[eng::ui::SIDE_TOP] = 258.0f;
-    label_->offset[eng::ui::SIDE_BOTTOM] = 258.0f;
-    label_->horizontal_alignment = eng::ui::HAlign::Right;
-    label_->font_size = 24;
+    // Tucked into the top-left corner above everything the screens put there: the menus and the phone
+    // list fill the right-hand side at every height, and the display's corner panels start 30 down.
+    label_->anchor = {0.0f, 0.0f, 0.0f, 0.0f};
+    label_->offset[eng::ui::SIDE_LEFT] = EDGE;
+    label_->offset[eng::ui::SIDE_RIGHT] = EDGE + WIDTH;
+    label_->offset[eng::ui::SIDE_TOP] = 0.0f;
+    label_->offset[eng::ui::SIDE_BOTTOM] = 0.0f;
+    label_->horizontal_alignment = eng::ui::HAlign::Left;
+    label_->font_size = FONT_SIZE;
     label_->font_color = COLOR_CREAM;
-    label_->outline_size = 8;
+    label_->outline_size = 6;
     label_->outline_color = COLOR_NAVY_DARK;
     label_->mouse_filter = eng::ui::MouseFilter::Ignore;
 }

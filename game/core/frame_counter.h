@@ -1,5 +1,5 @@
 // The frame counter: a 2D layer at index 100 that keeps running while the game is paused, holding one
-// right-aligned label near the top-right corner. Its text is refreshed by Game.
+// left-aligned label in the top-left corner. Its text is refreshed by Game.
 #pragma once
 
 #include <string>
@@ -16,6 +16,9 @@ class FrameCounter : public eng::ui::CanvasLayer {
   public:
     static constexpr int LAYER = 100;
     static constexpr double REFRESH = 0.5;
+    static constexpr float EDGE = 12.0f;  // in from the window's left edge
+    static constexpr float WIDTH = 150.0f;
+    static constexpr int FONT_SIZE = 18;
 
     FrameCounter();
 
@@ -23,6 +26,7 @@ class FrameCounter : public eng::ui::CanvasLayer {
     const std::string& text() const;
     void set_shown(bool shown) { visible = shown; }
     bool shown() const { return visible; }
+    eng::ui::Label* label() const { return label_; }
 
   private:
     eng::ui::Label* label_ = nullptr;

@@ -219,22 +219,27 @@ void Hud::layout_top() {
 
     // Free span between what stands in the top corners at the column's height.
     float left = TOP_GAP, right = view.x - TOP_GAP;
-    auto keep_clear = [&](const ui::Control* c) {
-        if (!c || !c->is_visible_in_tree()) return;
-        const float x0 = c->position().x + (1.0f - c->scale.x) * c->pivot_offset.x;
-        const float x1 = x0 + c->size().x * c->scale.x;
-        const float y0 = c->position().y;
+    auto keep_clear_span = [&](float x0, float x1, float y0) {
         if (y0 >= column_bottom) return;
         if (x0 + x1 < view.x)
             left = std::max(left, x1 + TOP_GAP);
         else
             right = std::min(right, x0 - TOP_GAP);
     };
+    auto keep_clear = [&](const ui::Control* c) {
+        if (!c || !c->is_visible_in_tree()) return;
+        const float x0 = c->position().x + (1.0f - c->scale.x) * c->pivot_offset.x;
+        keep_clear_span(x0, x0 + c->size().x * c->scale.x, c->position().y);
+    };
     keep_clear(boost_panel_);
     keep_clear(powerup_panel_);
     keep_clear(pause_button_);
     keep_clear(horn_button_);
     for (auto& [idx, p] : players_) keep_clear(p.panel);
+    // On a screen of 720 the touch turbo button reaches up beside the score row.
+    if (touch_ && touch_->is_on() && touch_->is_visible_in_tree())
+        for (const TouchControls::Pad& pad : touch_->pads())
+            keep_clear_span(pad.centre.x - pad.radius, pad.centre.x + pad.radius, pad.centre.y - pad.radius);
 
     const float room = std::max(right - left, 1.0f);
     const float fit = need > room ? room / need : 1.0f;
@@ -248,6 +253,17 @@ void Hud::layout_top() {
     top_column_->offset = {centre - view.x * 0.5f - half, 24, centre - view.x * 0.5f + half, 24};
     top_column_->pivot_offset = Vec2(half, 0.0f);
     top_column_->scale = Vec2(k);
+}
+
+Vec2 Hud::under_banner() const {
+    if (!top_column_ || top_column_->child_count() == 0) return Vec2(0.0f);
+    auto* round = dynamic_cast<const ui::Control*>(top_column_->child(0));
+    const ui::Control* below = scores_row_ && scores_row_->is_visible_in_tree() ? scores_row_ : round;
+    if (!round || !below) return Vec2(0.0f);
+    const ui::Rect2 banner = round->global_rect(), r = below->global_rect();
+    // Screen rectangles are window pixels; offsets are interface pixels.
+    const float scale = tree() ? tree()->ext<ui::UiRoot>().content_scale : 1.0f;
+    return Vec2(banner.position.x + banner.size.x * 0.5f, r.end().y) / scale;
 }
 
 std::string Hud::top_line() const {

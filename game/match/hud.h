@@ -102,6 +102,10 @@ class Hud : public eng::ui::CanvasLayer, public MatchDisplay {
     // Lays the top cluster out for the current screen: the top column centred but clear of the corner
     // panels, shrunk when it cannot fit between them, and everything a little smaller on short screens.
     void layout_top();
+    // The point under the middle of the round banner's score row (under the banner when no row shows), in
+    // interface pixels: where a panel that belongs with the banner hangs, since the banner itself moves
+    // aside for the corner panels.
+    eng::Vec2 under_banner() const;
     eng::ui::Control* boost_meter() const { return boost_meter_; }
     eng::ui::PanelContainer* powerup_panel() const { return powerup_panel_; }
     eng::ui::PanelContainer* boost_panel() const { return boost_panel_; }

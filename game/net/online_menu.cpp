@@ -1,6 +1,7 @@
 #include "game/net/online_menu.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/utf8.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/texture_rect.h"
+#include "engine/ui/ui_root.h"
 #include "game/core/catalog.h"
 #include "game/core/game.h"
 #include "game/core/ui_kit.h"
@@ -27,10 +29,15 @@ namespace {
 constexpr const char* TITLE = "ONLINE (WIFI)";
 constexpr int BUTTON_SIZE = 28;
 constexpr float BUTTON_WIDTH = 340.0f;
-constexpr float ROW_WIDTH = 720.0f;
+// Clear of the frame counter at the right edge of the desktop canvas.
+constexpr float ROW_WIDTH = 620.0f;
+constexpr int FIELD_SIZE = 28;
 constexpr int ROW_SIZE = 22;
-// The list has no scrolling here: the first rows fill the screen, the rest wait their turn.
+constexpr int SMALLEST_ROW_SIZE = 16;
+// Rows of the game list at most, on the tallest screen; a shorter one shows what fits and scrolls.
 constexpr size_t ROWS_SHOWN = 9;
+// Above the list: the banner, the status line and the list's heading, in interface units.
+constexpr float LIST_TOP = 230.0f;
 
 template <class T>
 T* put(eng::Node& parent, std::unique_ptr<T> child) {
@@ -67,6 +74,19 @@ std::string next_of(const List& list, const std::string& current) {
     return std::string(*at);
 }
 
+// The game's own lettering in the text fields, as on the name entry, instead of the plain system font.
+std::unique_ptr<ui::LineEdit> text_field(const std::string& text) {
+    auto field = std::make_unique<ui::LineEdit>();
+    field->set_text(text);
+    field->font = UiKit::font_italic();
+    field->font_size = FIELD_SIZE;
+    field->font_color = COLOR_CREAM;
+    field->caret_color = COLOR_YELLOW;
+    field->custom_minimum_size = Vec2(420.0f, 56.0f);
+    field->set_caret_column(field->length());
+    return field;
+}
+
 }  // namespace
 
 std::string OnlineMenu::last_ip;
@@ -95,7 +115,15 @@ OnlineMenu::OnlineMenu(Game& game, Net& net) : ui::CanvasLayer("OnlineMenu", 1),
     content_->separation = 8;
 
     net_.browser()->games_changed.connect(this, [this](const eng::Array&) {
-        if (view_ == "browse") fill_list();
+        if (view_ != "browse") return;
+        // A refill must not take the focus from the row the player is on.
+        int row = 0;
+        for (int i = 0; i < content_->child_count(); ++i)
+            if (auto* b = dynamic_cast<ui::Button*>(content_->child(i))) {
+                if (b->has_focus()) focused_row_ = size_t(row);
+                ++row;
+            }
+        fill_list();
     });
     net_.room_changed.connect(this, [this](const eng::Dictionary&) {
         if (view_ == "room") fill_room();
@@ -149,7 +177,13 @@ void OnlineMenu::_process(double dt) {
 }
 
 bool OnlineMenu::handle_input(const eng::InputEvent& ev) {
-    if (!tree() || !eng::InputServer::of(*tree()).map().event_is_action_pressed(ev, "ui_cancel")) return false;
+    if (!tree()) return false;
+    if (view_ == "browse" && ev.type == eng::InputEvent::Type::MouseButton && ev.pressed &&
+        (ev.button == eng::MOUSE_BUTTON_WHEEL_UP || ev.button == eng::MOUSE_BUTTON_WHEEL_DOWN)) {
+        scroll_list(ev.button == eng::MOUSE_BUTTON_WHEEL_UP ? -1 : 1);
+        return true;
+    }
+    if (!eng::InputServer::of(*tree()).map().event_is_action_pressed(ev, "ui_cancel")) return false;
     game_.play_ui_click();
     back();
     return true;
@@ -220,6 +254,7 @@ void OnlineMenu::show_browse() {
     clear_columns();
     view_ = "browse";
     quick_t_ = -1.0;
+    list_first_ = 0;
     title_->set_text(t(TITLE));
     set_status(t("Speel samen op hetzelfde wifi-netwerk, elk op je eigen telefoon."));
     add_button("SNEL MEEDOEN")->pressed.connect(this, [this] { quick_join(); });
@@ -243,9 +278,16 @@ void OnlineMenu::fill_list() {
         content_->add_child(std::move(tip));
         return;
     }
-    for (size_t i = 0; i < games.size() && i < ROWS_SHOWN; ++i) {
+    const size_t fit = rows_fit();
+    list_first_ = std::min(list_first_, games.size() > fit ? games.size() - fit : 0);
+    const size_t end = std::min(games.size(), list_first_ + fit);
+    for (size_t i = list_first_; i < end; ++i) {
         const eng::Dictionary g = games[i].as_dict();
         auto* b = put<ui::Button>(*content_, UiKit::button(OnlineRules::game_row(g, t), ROW_SIZE, ROW_WIDTH));
+        // A long name, mode and table shrink their row's letters rather than widen the list past the frame
+        // counter and the screen's edge.
+        for (int size = ROW_SIZE; size > SMALLEST_ROW_SIZE && b->combined_minimum_size().x > ROW_WIDTH;)
+            b->font_size = --size;
         b->set_disabled(!OnlineRules::joinable(g));
         const std::string ip = g.get_string("ip");
         const int port = int(g.get_int("port", NetProto::GAME_PORT));
@@ -253,7 +295,47 @@ void OnlineMenu::fill_list() {
             game_.play_ui_click();
             join(ip, port);
         });
+        // The focus reaching the first or last row shown brings the next one into sight.
+        const int step = i == list_first_ ? -1 : (i + 1 == end ? 1 : 0);
+        if (step != 0)
+            b->focus_entered.connect(this, [this, step, row = i - list_first_] {
+                // The focus put back after a scroll lands on an edge row again: that one must not scroll.
+                if (refocusing_ || !scroll_list(step)) return;
+                refocusing_ = true;
+                focus_row(row);
+                refocusing_ = false;
+            });
+        if (i - list_first_ == focused_row_ && tree()) b->grab_focus();
     }
+    focused_row_ = SIZE_MAX;
+}
+
+size_t OnlineMenu::rows_fit() const {
+    const float height = tree() ? tree()->ext<ui::UiRoot>().viewport_size.y : 720.0f;
+    const float row = UiKit::button("X", ROW_SIZE, ROW_WIDTH)->combined_minimum_size().y + content_->separation;
+    return std::clamp(size_t(std::max(0.0f, height - LIST_TOP) / row), size_t(2), ROWS_SHOWN);
+}
+
+bool OnlineMenu::scroll_list(int rows) {
+    const size_t count = net_.browser()->list().size();
+    const size_t fit = rows_fit();
+    const long last = long(count > fit ? count - fit : 0);
+    const size_t first = size_t(std::clamp(long(list_first_) + rows, 0L, last));
+    if (first == list_first_) return false;
+    list_first_ = first;
+    if (view_ == "browse") fill_list();
+    return true;
+}
+
+void OnlineMenu::focus_row(size_t row) {
+    // After the refill: the row at that place of the list shown, once the new rows are in the tree.
+    int seen = 0;
+    for (int i = 0; i < content_->child_count(); ++i)
+        if (auto* b = dynamic_cast<ui::Button*>(content_->child(i)))
+            if (size_t(seen++) == row) {
+                b->grab_focus();
+                return;
+            }
 }
 
 void OnlineMenu::quick_join() {
@@ -288,10 +370,7 @@ void OnlineMenu::show_ip() {
     view_ = "ip";
     net_.browser()->stop();
     set_status(t("Typ het IP-adres dat op het scherm van de host staat (bijv. 192.168.1.23)."));
-    auto field = std::make_unique<ui::LineEdit>();
-    field->set_text(last_ip.empty() ? "192.168." : last_ip);
-    field->custom_minimum_size = Vec2(420.0f, 56.0f);
-    field_ = put<ui::LineEdit>(*content_, std::move(field));
+    field_ = put<ui::LineEdit>(*content_, text_field(last_ip.empty() ? "192.168." : last_ip));
     add_button("VERBINDEN")->pressed.connect(this, [this] { connect_typed(field_ ? field_->text() : ""); });
     add_button("TERUG")->pressed.connect(this, [this] { show_browse(); });
 }
@@ -307,11 +386,8 @@ void OnlineMenu::show_create() {
     net_.browser()->stop();
     set_status(t("Jij bent de host: de anderen doen mee via hun eigen telefoon."));
     content_->add_child(UiKit::label(t("NAAM VAN HET SPEL"), 24, COLOR_YELLOW, 4));
-    auto field = std::make_unique<ui::LineEdit>();
     const std::string player = game_.record().player_name == "SPELER" ? "P1" : game_.record().player_name;
-    field->set_text(fill(t("%s'S TAFEL"), player));
-    field->custom_minimum_size = Vec2(420.0f, 56.0f);
-    field_ = put<ui::LineEdit>(*content_, std::move(field));
+    field_ = put<ui::LineEdit>(*content_, text_field(fill(t("%s'S TAFEL"), player)));
     add_button("MAKEN")->pressed.connect(this, [this] { make_game(field_ ? field_->text() : ""); });
     add_option_buttons(false);
     add_button("TERUG")->pressed.connect(this, [this] { show_browse(); });

@@ -3,6 +3,8 @@
 // starts the match. It drives Net and its finder and keeps nothing when left but the last address joined.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,11 @@ class OnlineMenu : public eng::ui::CanvasLayer {
     void connect_typed(const std::string& typed);
     void make_game(const std::string& typed_name);
     void back();
+    // The game list shows the rows that fit the screen from list_first() on; scrolling moves that row by
+    // `rows`, within the list. Whether it moved.
+    bool scroll_list(int rows);
+    size_t list_first() const { return list_first_; }
+    size_t rows_fit() const;
 
     // The car after `current` among `unlocked` (catalogue order) that no one in `taken` drives; `current`
     // when every one is taken.
@@ -77,12 +84,16 @@ class OnlineMenu : public eng::ui::CanvasLayer {
     void fill_room();
     void add_option_buttons(bool send);
     bool handle_input(const eng::InputEvent& ev);
+    void focus_row(size_t row);
 
     Game& game_;
     Net& net_;
     std::string view_;
     eng::Dictionary create_{{"mode", "ffa"}, {"table", "kitchen"}, {"size", 0}};
     double quick_t_ = -1.0;
+    size_t list_first_ = 0;
+    size_t focused_row_ = SIZE_MAX;
+    bool refocusing_ = false;
     eng::ui::Label* status_ = nullptr;
     eng::ui::VBoxContainer* buttons_ = nullptr;
     eng::ui::VBoxContainer* content_ = nullptr;

@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "engine/core/utf8.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_root.h"
 #include "game/core/ui_kit.h"
+#include "game/match/arena.h"
+#include "game/match/hud.h"
 #include "game/match/hud_format.h"
 #include "game/progress/challenge_tracker.h"
 #include "game/progress/challenges.h"
@@ -17,8 +21,9 @@ namespace pf {
 namespace ui = eng::ui;
 
 namespace {
-// Below the display's round banner and score row.
+// Below the display's round banner and score row, until the display says where those are.
 constexpr float PANEL_TOP = 178.0f;
+constexpr float PANEL_GAP = 8.0f;
 }  // namespace
 
 void ChallengeTracker::build_panel() {
@@ -28,6 +33,7 @@ void ChallengeTracker::build_panel() {
     top->set_anchors_and_offsets_preset(ui::LayoutPreset::TopWide);
     top->offset = {0.0f, PANEL_TOP, 0.0f, PANEL_TOP + 10.0f};
     top->mouse_filter = ui::MouseFilter::Ignore;
+    panel_top_ = top;
     panel_ = top->add<ui::PanelContainer>("GoalPanel");
     panel_->style = UiKit::box(eng::Color(COLOR_NAVY.r, COLOR_NAVY.g, COLOR_NAVY.b, 0.86f), UiKit::NONE,
                                COLOR_CYAN, 14.0f, 0.0f);
@@ -43,6 +49,22 @@ void ChallengeTracker::build_panel() {
         l->horizontal_alignment = ui::HAlign::Center;
         lines_[i] = static_cast<ui::Label*>(column->add_child(std::move(l)));
     }
+}
+
+void ChallengeTracker::_process(double) {
+    place_panel();
+}
+
+// The display moves its banner aside for the corner panels, so the panel follows the banner rather than
+// the middle of the screen.
+void ChallengeTracker::place_panel() {
+    auto* hud = dynamic_cast<Hud*>(arena_.hud);
+    if (!panel_top_ || !hud || !tree()) return;
+    const eng::Vec2 under = hud->under_banner();
+    if (under.y <= 0.0f) return;
+    const float shift = under.x - tree()->ext<ui::UiRoot>().viewport_size.x * 0.5f;
+    const float top = under.y + PANEL_GAP;
+    panel_top_->offset = {shift, top, shift, top + 10.0f};
 }
 
 std::string ChallengeTracker::progress_text() const {

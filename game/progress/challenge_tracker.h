@@ -18,6 +18,7 @@
 #include "game/match/arena_mode.h"
 
 namespace eng::ui {
+class Control;
 class Label;
 class PanelContainer;
 }  // namespace eng::ui
@@ -75,11 +76,13 @@ class ChallengeTracker : public eng::Node, public ArenaTracker {
     eng::ui::Label* goal_line() const { return lines_[0]; }
     eng::ui::Label* progress_line() const { return lines_[1]; }
     eng::ui::Label* rule_line() const { return lines_[2]; }
+    eng::ui::PanelContainer* goal_panel() const { return panel_; }
     std::string progress_text() const;
 
   protected:
     void _enter_tree() override;
     void _physics_process(double dt) override;
+    void _process(double dt) override;
 
   private:
     Game* game() const;
@@ -99,9 +102,11 @@ class ChallengeTracker : public eng::Node, public ArenaTracker {
 
     void build_panel();
     void refresh_panel();
+    void place_panel();
 
     Arena& arena_;
     bool entered_ = false;
+    eng::ui::Control* panel_top_ = nullptr;
     eng::ui::PanelContainer* panel_ = nullptr;
     eng::ui::Label* lines_[3] = {nullptr, nullptr, nullptr};
 };

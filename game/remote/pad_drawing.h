@@ -24,7 +24,6 @@ struct PadLook {
     std::string toast;  // "" while none shows
 };
 
-inline constexpr float PAD_BAR_HEIGHT = 120.0f;
 inline constexpr eng::Color PAD_ONLINE = eng::Color::hex(0x3cc24a);
 inline constexpr eng::Color PAD_OFFLINE = eng::Color::hex(0xff4a3d);
 

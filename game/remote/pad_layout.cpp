@@ -32,8 +32,11 @@ std::vector<PadControl> pad_layout(eng::Vec2 surface, bool driving) {
             PadControl{"steer", PadShape::slider, {0.27f * w, 0.62f * h}, {0.44f * w, 190 * k}, 0.0f, ""});
         out.push_back(circle("gas", {w - 210 * k, h - 230 * k}, 150 * k, "GAS"));
         out.push_back(circle("rev", {w - 520 * k, h - 150 * k}, 100 * k, "ACHTERUIT"));
-        out.push_back(circle("turbo", {w - 330 * k, h - 520 * k}, 105 * k, "TURBO"));
-        out.push_back(circle("horn", {w - 110 * k, h - 520 * k}, 72 * k, "TOETER"));
+        // The table's height suits screens of 900 and more; a shorter one would put the top of the turbo
+        // button under the bar.
+        auto below_bar = [&](float y, float r) { return std::max(y, PAD_BAR_HEIGHT + PAD_CLEARANCE + r); };
+        out.push_back(circle("turbo", {w - 330 * k, below_bar(h - 520 * k, 105 * k)}, 105 * k, "TURBO"));
+        out.push_back(circle("horn", {w - 110 * k, below_bar(h - 520 * k, 72 * k)}, 72 * k, "TOETER"));
         out.push_back(rect("start", {w - 560, 60}, {120, 76}, ""));
         return out;
     }
@@ -49,7 +52,18 @@ std::vector<PadControl> pad_layout(eng::Vec2 surface, bool driving) {
     out.push_back(circle("b", b + eng::Vec2(-150 * k, 160 * k), 95 * k, "TERUG"));
     out.push_back(circle("y", b + eng::Vec2(-150 * k, -120 * k), 78 * k, "NAAM"));
     out.push_back(circle("x", b + eng::Vec2(140 * k, -210 * k), 78 * k, "KLEUR"));
-    out.push_back(rect("start", {0.5f * w, h - 80}, {240, 90}, "START"));
+    // On a narrow screen the middle of the bottom edge lies under TERUG: START then takes the middle of the
+    // free stretch between the four-way pad's down arrow and TERUG.
+    // Where even that stretch is tight (a 4:3 screen) START gets a little narrower.
+    eng::Vec2 start_size(240, 90);
+    const float back_left = b.x - 150 * k - 95 * k;
+    float start_x = 0.5f * w;
+    if (start_x + start_size.x / 2 + PAD_CLEARANCE > back_left) {
+        const float down_right = d.x + arrow.x / 2;  // the down arrow's right edge
+        start_x = (down_right + back_left) / 2;
+        start_size.x = std::min(start_size.x, back_left - down_right - 2 * PAD_CLEARANCE);
+    }
+    out.push_back(rect("start", {start_x, h - 80}, start_size, "START"));
     return out;
 }
 

@@ -163,6 +163,42 @@ TEST_F(TreeScene, AreaKeepsARestingBodyAndForgetsOneThatLeaves) {
     EXPECT_TRUE(area->overlapping_bodies().empty());
 }
 
+// Neither an area nor a static body moves by itself, so their test is only repeated once code has placed
+// one of them again: each placement must still be seen, after any number of quiet steps. The block stays
+// within the ball's bounds throughout, so the two stay one pair and only the test can tell.
+TEST_F(TreeScene, AreaSeesAStaticBlockThatCodeMovesInAndOut) {
+    struct Case {
+        const char* what;
+        bool move_area;
+        Vec3 inside, outside;  // the new place of the one that moves
+    };
+    for (const Case& c : {Case{"the block moves", false, {0.5f, 1.5f, 0}, {0.85f, 1.85f, 0}},
+                          Case{"the area moves", true, {0.35f, 1.35f, 0}, {0, 1, 0}}}) {
+        SCOPED_TRACE(c.what);
+        SceneTree t;
+        auto* area = t.root()->add<Area3D>("Zone");
+        area->add_shape(Shape::sphere(1));
+        area->set_position({0, 1, 0});
+        auto* block = t.root()->add<StaticBody3D>("Block");
+        block->add_shape(Shape::box({0.2f, 0.2f, 0.2f}));
+        block->set_position({0.85f, 1.85f, 0});
+        Node3D* moved = c.move_area ? static_cast<Node3D*>(area) : block;
+        int in = 0, out = 0;
+        area->body_entered.connect([&](Node* n) { in += n == block; });
+        area->body_exited.connect([&](Node* n) { out += n == block; });
+        t.step_physics_only(30);
+        EXPECT_EQ(in, 0);
+        moved->set_position(c.inside);
+        t.step_physics_only(30);
+        EXPECT_EQ(in, 1);
+        EXPECT_EQ(area->overlapping_bodies().size(), 1u);
+        moved->set_position(c.outside);
+        t.step_physics_only(30);
+        EXPECT_EQ(out, 1);
+        EXPECT_TRUE(area->overlapping_bodies().empty());
+    }
+}
+
 TEST_F(TreeScene, AreasOnlySeeMonitorableAreas) {
     struct Case {
         bool a_monitorable, b_monitorable;

@@ -222,6 +222,35 @@ TEST_F(HudWorld, TheTopClusterKeepsClearOfTheCornersOnEveryScreen) {
             }
 }
 
+// With the touch controls on, the turbo button stands high on the right: the banner, the score row and the
+// toast keep clear of its disc at every window.
+TEST_F(HudWorld, TheTopClusterKeepsClearOfTheTouchTurboButton) {
+    ui::UiRoot& root = run.tree.ext<ui::UiRoot>();
+    game->match().match_cars = {"rally", "taxi", "tractor", "buggy"};
+    hud->set_scores({{"rally", 2}});
+    hud->set_title("RONDE 1");
+    hud->show_toast("SPRINKHAAN IS WEG: DE COMPUTER RIJDT");
+    hud->touch()->set_on(true);
+    for (eng::Vec2 window : {eng::Vec2(1280, 720), eng::Vec2(844, 390), eng::Vec2(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+        root.fit_to_window(window);
+        for (int i = 0; i < 3; ++i) {
+            run.step(1);
+            root.layout();
+        }
+        ASSERT_TRUE(hud->touch()->is_visible_in_tree());
+        auto* round = dynamic_cast<ui::Control*>(hud->top_column()->child(0));
+        for (const pf::TouchControls::Pad& pad : hud->touch()->pads()) {
+            // The pads are in interface units; the rectangles on screen are window pixels.
+            const ui::Rect2 disc((pad.centre - eng::Vec2(pad.radius)) * root.content_scale,
+                                 eng::Vec2(2 * pad.radius) * root.content_scale);
+            for (ui::Control* top : {round, static_cast<ui::Control*>(hud->scores_row()),
+                                     static_cast<ui::Control*>(hud->toast())})
+                EXPECT_FALSE(top->global_rect().intersects(disc)) << top->name() << " under " << pad.key;
+        }
+    }
+}
+
 TEST_F(HudWorld, AToastHoldsTwoSecondsAndFadesAndANewOneRestartsIt) {
     hud->show_toast("EEN", pf::COLOR_YELLOW);
     EXPECT_EQ(hud->toast()->font_color, pf::COLOR_YELLOW);

@@ -223,3 +223,50 @@ TEST(NetService, APortAbove65535FailsAtOnceInsteadOfWrapping) {
     EXPECT_EQ(d.net->client(), nullptr);
     EXPECT_EQ(Net::reason_text(failed), "GEEN VERBINDING MET DE HOST");
 }
+
+// A new game made or joined while this device is still in one: the old connection says goodbye (the host's
+// room loses the player), and the set-up saved for the old game is put back before it is saved again, so
+// the end of the new game restores the local one, not what the old LAN game left behind.
+TEST(NetService, ANewRoleWhileInAGameLeavesTheOldOneAndKeepsTheLocalSetUp) {
+    struct Case {
+        const char* name;
+        bool joined_first;  // joined (welcomed) before the new role, or still joining
+        bool host_next;     // the new role: hosting, or joining the same host again
+    };
+    const Case cases[] = {
+        {"joined, then hosting", true, true},
+        {"joining, then hosting", false, true},
+        {"joined, then joining again", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair p;
+        ASSERT_FALSE(p.open());
+        local_setup(p.client.game());
+        p.client.net->join("127.0.0.1", p.port);
+        if (c.joined_first) {
+            ASSERT_TRUE(p.step_until([&] { return p.host.net->room.get_array("players").size() == 2; }, 600));
+            // What a LAN game writes over the local set-up.
+            p.client.game().setup().multi_mode = "ffa";
+            p.client.game().setup().players.resize(1);
+        }
+        if (c.host_next) {
+            pf::NetHostOptions o;
+            o.port = 0;
+            ASSERT_FALSE(p.client.net->host_game("TWEEDE", "duel", "desk", 0, o));
+            EXPECT_EQ(p.client.net->role, Net::Role::HOST);
+        } else {
+            p.client.net->join("127.0.0.1", p.port);
+            EXPECT_EQ(p.client.net->role, Net::Role::CLIENT);
+        }
+        if (c.joined_first) {
+            // The goodbye of the old connection: the first host's room is the host alone again, at least
+            // for a moment (the new join may come back in).
+            ASSERT_TRUE(p.step_until([&] { return p.host.net->room.get_array("players").size() == 1; }, 600));
+        }
+        p.client.net->leave();
+        EXPECT_EQ(p.client.game().setup().multi_mode, "teams");
+        EXPECT_EQ(p.client.game().setup().players.size(), 3u);
+        EXPECT_FALSE(p.client.game().setup().net_online);
+    }
+}

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "../match/match_fixture.h"
+#include <cstdio>
+
+#include "engine/input/input_server.h"
 #include "engine/ui/button.h"
+#include "game/net/lan_messages.h"
 #include "game/net/net.h"
 
 using pf::Net;
@@ -180,4 +184,117 @@ TEST(OnlineMenu, TheCarButtonSkipsCarsOthersDrive) {
     EXPECT_EQ(OnlineMenu::size_text(0), "1.0x");
     EXPECT_EQ(OnlineMenu::size_text(1), "1.25x");
     EXPECT_EQ(OnlineMenu::size_text(2), "1.5x");
+}
+
+// ---------------------------------------------------------------- the game list scrolls
+
+namespace {
+
+struct LongList : Device {
+    static constexpr int GAMES = 20;
+    LongList() : Device("ANOUK") {
+        enter();
+        for (int i = 0; i < GAMES; ++i) {
+            char name[24];
+            std::snprintf(name, sizeof name, "TAFEL %02d", i);
+            const eng::Dictionary g = pf::LanMessages::game_info(name, "ffa", "kitchen", 1, 4, "wait", 7777);
+            net->browser()->take(pf::NetProto::encode(g), "192.168.1." + std::to_string(10 + i));
+        }
+        net->browser()->games_changed.emit(net->browser()->list());
+        world.run.step(2);
+    }
+    // The game rows shown, without the heading.
+    std::vector<std::string> rows() {
+        std::vector<std::string> t = screen()->content_texts();
+        return {t.begin() + 1, t.end()};
+    }
+    size_t last_first() { return GAMES - screen()->rows_fit(); }
+};
+
+std::string game_row(int i) {
+    char name[24];
+    std::snprintf(name, sizeof name, "TAFEL %02d", i);
+    return std::string(name) + "  -  VRIJ SPEL  -  KEUKENTAFEL  (1/4)";
+}
+
+}  // namespace
+
+TEST(OnlineMenuList, MoreGamesThanFitShowTheRowsThatFitFromTheTop) {
+    LongList l;
+    const size_t fit = l.screen()->rows_fit();
+    EXPECT_GE(fit, 2u);
+    EXPECT_LT(fit, size_t(LongList::GAMES));
+    ASSERT_EQ(l.rows().size(), fit);
+    EXPECT_EQ(l.rows().front(), game_row(0));
+    EXPECT_EQ(l.rows().back(), game_row(int(fit) - 1));
+}
+
+TEST(OnlineMenuList, ScrollingStaysWithinTheList) {
+    struct Case {
+        const char* name;
+        std::vector<int> moves;
+        int first;  // -1: the last place from which the list's end is in sight
+    };
+    const Case cases[] = {
+        {"one down", {1}, 1},
+        {"down and back up", {3, -1}, 2},
+        {"up at the top stays", {-1}, 0},
+        {"far down stops at the end", {100}, -1},
+        {"past the end and back", {100, -2}, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LongList l;
+        for (int m : c.moves) l.screen()->scroll_list(m);
+        const size_t want = c.first >= 0 ? size_t(c.first) : l.last_first() + 1 + size_t(c.first);
+        EXPECT_EQ(l.screen()->list_first(), want);
+        EXPECT_EQ(l.rows().front(), game_row(int(want)));
+        EXPECT_EQ(l.rows().size(), l.screen()->rows_fit());
+    }
+}
+
+TEST(OnlineMenuList, TheWheelAndTheFocusScrollTheList) {
+    LongList l;
+    auto& input = eng::InputServer::of(l.world.run.tree);
+    input.parse_input_event(eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_WHEEL_DOWN, true, eng::Vec2(700, 300)));
+    l.world.run.step(1);
+    EXPECT_EQ(l.screen()->list_first(), 1u);
+    input.parse_input_event(eng::InputEvent::mouse_button(eng::MOUSE_BUTTON_WHEEL_UP, true, eng::Vec2(700, 300)));
+    l.world.run.step(1);
+    EXPECT_EQ(l.screen()->list_first(), 0u);
+
+    // The focus on the last row shown brings the next game into sight and stays on the last row.
+    std::vector<eng::ui::Button*> rows;
+    l.screen()->visit_descendants(true, [&](eng::Node* n) {
+        if (auto* b = dynamic_cast<eng::ui::Button*>(n); b && b->text().rfind("TAFEL ", 0) == 0) rows.push_back(b);
+        return true;
+    });
+    ASSERT_FALSE(rows.empty());
+    rows.back()->grab_focus();
+    l.world.run.step(2);
+    EXPECT_EQ(l.screen()->list_first(), 1u);
+    EXPECT_EQ(l.rows().back(), game_row(int(l.screen()->rows_fit())));
+}
+
+TEST(OnlineMenuList, ANewGameListKeepsTheFocusOnItsRow) {
+    LongList l;
+    std::vector<eng::ui::Button*> rows;
+    auto collect = [&] {
+        rows.clear();
+        l.screen()->visit_descendants(true, [&](eng::Node* n) {
+            if (auto* b = dynamic_cast<eng::ui::Button*>(n); b && b->is_visible_in_tree() &&
+                                                             b->text().rfind("TAFEL ", 0) == 0)
+                rows.push_back(b);
+            return true;
+        });
+    };
+    collect();
+    ASSERT_GE(rows.size(), 3u);
+    rows[1]->grab_focus();
+    l.world.run.step(1);
+    l.net->browser()->games_changed.emit(l.net->browser()->list());
+    l.world.run.step(2);
+    collect();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_TRUE(rows[1]->has_focus());
 }

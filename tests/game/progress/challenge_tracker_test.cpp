@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/animatable_body_3d.h"
+#include "engine/ui/container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_root.h"
+#include "game/match/hud.h"
 #include "game/world/hazards/vise.h"
 #include "tracker_fixture.h"
 
@@ -354,6 +357,32 @@ TEST(ChallengeTracker, GoalPanelLines) {
         EXPECT_EQ(tr->progress_line()->text(), c.progress);
         EXPECT_EQ(tr->rule_line()->text(), c.rules);
         EXPECT_EQ(tr->rule_line()->visible, !c.rules.empty());
+    }
+}
+
+// The banner moves aside for the corner panels (on the desktop window it stands right of the middle);
+// the goal panel hangs centred under it and clear below its score row at every window.
+TEST(ChallengeTracker, GoalPanelHangsCentredUnderTheBanner) {
+    TrackerWorld t;
+    Hud::install(t.w.run.tree);
+    t.enter("zonder_turbo");
+    eng::ui::UiRoot& root = t.w.run.tree.ext<eng::ui::UiRoot>();
+    auto* hud = dynamic_cast<Hud*>(t.arena()->hud);
+    ASSERT_TRUE(hud);
+    for (eng::Vec2 window : {eng::Vec2(1280, 720), eng::Vec2(844, 390), eng::Vec2(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+        root.fit_to_window(window);
+        for (int i = 0; i < 3; ++i) {
+            t.w.run.step(1);
+            root.layout();
+        }
+        const eng::ui::Rect2 banner =
+            dynamic_cast<eng::ui::Control*>(hud->top_column()->child(0))->global_rect();
+        const eng::ui::Rect2 scores = hud->scores_row()->global_rect();
+        const eng::ui::Rect2 panel = t.tracker()->goal_panel()->global_rect();
+        EXPECT_NEAR(panel.position.x + panel.size.x / 2, banner.position.x + banner.size.x / 2, 1.0f);
+        EXPECT_GE(panel.position.y, scores.end().y);
+        EXPECT_LT(panel.position.y, scores.end().y + 20.0f) << "right under the scores, not adrift";
     }
 }
 

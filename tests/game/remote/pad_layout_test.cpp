@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pf {
 namespace {
 
@@ -55,6 +58,70 @@ TEST(PadLayout, PanelsInTableOrder) {
     const std::vector<PadControl> menu = pad_layout({1280, 720}, false);
     const PadControl& up = find(menu, "up");
     EXPECT_EQ(up.centre, eng::Vec2(300, 0.6f * 720 - 165)) << "D.x = max(300 k, 0.2 w)";
+}
+
+// The empty space between two drawn controls (negative when they overlap); the slider counts as its box.
+float gap(const PadControl& a, const PadControl& b) {
+    auto is_circle = [](const PadControl& c) { return c.shape == PadShape::circle; };
+    if (is_circle(a) && is_circle(b)) return glm::length(a.centre - b.centre) - a.radius - b.radius;
+    if (is_circle(a) || is_circle(b)) {
+        const PadControl& c = is_circle(a) ? a : b;
+        const PadControl& r = is_circle(a) ? b : a;
+        const eng::Vec2 half = r.size * 0.5f;
+        const eng::Vec2 nearest = glm::clamp(c.centre, r.centre - half, r.centre + half);
+        return glm::length(c.centre - nearest) - c.radius;
+    }
+    const eng::Vec2 d = glm::abs(a.centre - b.centre) - (a.size + b.size) * 0.5f;
+    return d.x > 0 && d.y > 0 ? glm::length(d) : std::max(d.x, d.y);
+}
+
+eng::Vec2 half_extent(const PadControl& c) {
+    return c.shape == PadShape::circle ? eng::Vec2(c.radius) : c.size * 0.5f;
+}
+
+// The surfaces a sideways phone, a tablet and a desktop window give the pad (the window over the interface's
+// scale, so 844x390 comes in as 1558x720): every control stands clear of its neighbours, under the bar
+// (the top row on it) and inside the screen.
+TEST(PadLayout, ControlsStandClearOfEachOtherAndTheBar) {
+    struct Surface {
+        const char* what;
+        eng::Vec2 size;
+    } surfaces[] = {
+        {"1280x720 window", {1280, 720}}, {"844x390 phone", {844.0f * 720 / 390, 720}},
+        {"20:9 phone", {1600, 720}},      {"16:10 window", {1280, 800}},
+        {"4:3 tablet", {1280, 960}},      {"1600x900", {1600, 900}},
+        {"1920x1080", {1920, 1080}},      {"2560x1600", {2560, 1600}},
+        {"21:9 phone", {1680, 720}},      {"just under 900", {1300, 890}},
+    };
+    for (const Surface& s : surfaces) {
+        for (bool driving : {true, false}) {
+            const std::vector<PadControl> all = pad_layout(s.size, driving);
+            const std::string panel = std::string(s.what) + (driving ? ", driving: " : ", menu: ");
+            for (size_t i = 0; i < all.size(); ++i) {
+                const PadControl& c = all[i];
+                const eng::Vec2 half = half_extent(c);
+                const bool on_bar = c.centre.y < PAD_BAR_HEIGHT;
+                if (on_bar)
+                    EXPECT_LE(c.centre.y + half.y, PAD_BAR_HEIGHT) << panel << c.id;
+                else
+                    EXPECT_GE(c.centre.y - half.y, PAD_BAR_HEIGHT + PAD_CLEARANCE) << panel << c.id;
+                EXPECT_GE(c.centre.x - half.x, 0.0f) << panel << c.id;
+                EXPECT_LE(c.centre.x + half.x, s.size.x) << panel << c.id;
+                EXPECT_LE(c.centre.y + half.y, s.size.y) << panel << c.id;
+                for (size_t j = i + 1; j < all.size(); ++j)
+                    EXPECT_GE(gap(c, all[j]), PAD_CLEARANCE) << panel << c.id << " and " << all[j].id;
+            }
+        }
+    }
+}
+
+TEST(PadLayout, TallScreensKeepTheTablePlaces) {
+    const std::vector<PadControl> drive = pad_layout({1920, 1080}, true);
+    EXPECT_EQ(find(drive, "turbo").centre, eng::Vec2(1920 - 330 * 1.2f, 1080 - 520 * 1.2f));
+    EXPECT_EQ(find(drive, "horn").centre, eng::Vec2(1920 - 110 * 1.2f, 1080 - 520 * 1.2f));
+    EXPECT_EQ(find(pad_layout({1920, 1080}, false), "start").centre, eng::Vec2(960, 1000));
+    EXPECT_EQ(find(pad_layout({844.0f * 720 / 390, 720}, false), "start").centre.x, 0.5f * 844 * 720 / 390)
+        << "wide enough for START in the middle";
 }
 
 TEST(PadHit, CirclesRectsAndTheNearerCentre) {

@@ -5,6 +5,9 @@
 #include "engine/input/input_server.h"
 #include "engine/scene/headless_runner.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_root.h"
+#include "game/core/frame_counter.h"
 #include "game/core/input_actions.h"
 #include "remote_test_support.h"
 
@@ -103,6 +106,36 @@ TEST_F(ScreenTest, PhoneListFollowsThePhonesInSlotColoursAndNames) {
         return screen()->phone_lines().size() == 2;
     });
     EXPECT_EQ(screen()->phone_lines(), (std::vector<std::string>{"P1  JAN", "P3  PIET"}));
+}
+
+// The frame counter is on unless the player turned it off; it stays off the phone list and the title on
+// the desktop window, a phone held sideways and a 4:3 screen.
+TEST_F(ScreenTest, TheFrameCounterKeepsOffThePhoneListAndTheTitle) {
+    open();
+    press("DIT IS HET GROTE SCHERM");
+    phone("a", "jan");
+    phone("b", "piet");
+    game->frame_counter()->set_fps(144);
+    eng::ui::UiRoot& root = run.tree.ext<eng::ui::UiRoot>();
+    auto* list = dynamic_cast<eng::ui::Control*>(screen()->find_child("Phones"));
+    auto* title = dynamic_cast<eng::ui::Control*>(screen()->find_child("Top"));
+    ASSERT_TRUE(list && title);
+    for (eng::Vec2 window : {eng::Vec2(1280, 720), eng::Vec2(844, 390), eng::Vec2(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+        root.fit_to_window(window);
+        run.step();
+        root.layout();
+        eng::ui::Label* fps = game->frame_counter()->label();
+        ASSERT_TRUE(fps->is_visible_in_tree());
+        const eng::ui::Rect2 counter = fps->global_rect();
+        EXPECT_FALSE(counter.intersects(list->global_rect()));
+        // The title control spans the width; its banner is the part drawn.
+        auto* banner = dynamic_cast<eng::ui::Control*>(title->child(0));
+        ASSERT_TRUE(banner);
+        EXPECT_FALSE(counter.intersects(banner->global_rect()));
+        EXPECT_GE(counter.position.x, 0.0f);
+        EXPECT_GE(counter.position.y, 0.0f);
+    }
 }
 
 TEST_F(ScreenTest, OtherAddressWalksThroughTheRankedListAndComesBack) {
