@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -33,6 +34,9 @@ void PrintTo(const TableQuality& p, std::ostream* os) {
 class MatchPrewarm : public ::testing::TestWithParam<TableQuality> {};
 
 TEST_P(MatchPrewarm, PlayBuildsNoShaderAfterTheFirstFrame) {
+    // A first match on this machine: nothing from Mesa's shader cache on disk (whose writer thread, still
+    // busy at exit, also trips the leak checker's stop of the world).
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     static bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     (void)video;
     eng::GlWindowConfig cfg;
