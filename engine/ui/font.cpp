@@ -25,6 +25,13 @@ struct FontFace {
     FT_Stroker stroker = nullptr;
     std::vector<unsigned char> bytes;  // FreeType reads from memory for the face's whole life
     int current_size = -1;
+    // Only a font from a file borrows; the system font is the one it would borrow from.
+    bool may_borrow = false;
+    bool borrow_tried = false;
+    std::shared_ptr<FontFace> borrowed;
+
+    // Opened on the first missing character, so a game whose texts all fit its font never pays for it.
+    FontFace* borrowed_face();
 
     ~FontFace() {
         if (stroker) FT_Stroker_Done(stroker);
@@ -67,6 +74,16 @@ std::shared_ptr<FontFace> open_face(const std::string& path) {
 
 }  // namespace
 
+FontFace* FontFace::borrowed_face() {
+    if (!may_borrow) return nullptr;
+    if (!borrow_tried) {
+        borrow_tried = true;
+        const std::string path = find_system_font("DejaVu Sans:bold");
+        if (!path.empty()) borrowed = open_face(path);
+    }
+    return borrowed.get();
+}
+
 std::string find_system_font(const std::string& pattern) {
 #ifdef __EMSCRIPTEN__
     // A browser has no font list to ask.
@@ -108,6 +125,7 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::load(const std::string& path) {
     auto face = open_face(path);
     if (!face) return nullptr;
+    face->may_borrow = true;
     return std::shared_ptr<Font>(new Font(std::move(face), path, false, 0.0f));
 }
 
@@ -156,12 +174,17 @@ float Font::descent(int size) const {
     return metrics(size).descent;
 }
 
-uint32_t Font::glyph_index(char32_t cp) const {
+Font::GlyphRef Font::glyph_ref(char32_t cp) const {
     auto it = indices_.find(cp);
     if (it != indices_.end()) return it->second;
-    uint32_t index = FT_Get_Char_Index(face_->face, cp);
-    if (index == 0 && cp != REPLACEMENT_CHAR) index = FT_Get_Char_Index(face_->face, REPLACEMENT_CHAR);
-    return indices_.emplace(cp, index).first->second;
+    GlyphRef ref{face_.get(), FT_Get_Char_Index(face_->face, cp)};
+    if (ref.index == 0) {
+        if (FontFace* other = face_->borrowed_face()) {
+            if (uint32_t index = FT_Get_Char_Index(other->face, cp)) ref = {other, index};
+        }
+    }
+    if (ref.index == 0 && cp != REPLACEMENT_CHAR) ref = glyph_ref(REPLACEMENT_CHAR);
+    return indices_.emplace(cp, ref).first->second;
 }
 
 const Font::Glyph& Font::glyph(char32_t cp, int size, int outline) const {
@@ -173,20 +196,21 @@ const Font::Glyph& Font::glyph(char32_t cp, int size, int outline) const {
     if (it != glyphs_.end()) return it->second;
 
     Glyph g;
-    FT_Face face = face_->face;
-    face_->set_size(size);
+    const GlyphRef ref = glyph_ref(cp);
+    FT_Face face = ref.face->face;
+    ref.face->set_size(size);
     FT_Matrix shear{0x10000, static_cast<FT_Fixed>(std::lround(skew_ * 0x10000)), 0, 0x10000};
     FT_Set_Transform(face, &shear, nullptr);
-    const bool loaded = FT_Load_Glyph(face, glyph_index(cp), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0;
+    const bool loaded = FT_Load_Glyph(face, ref.index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0;
     FT_Set_Transform(face, nullptr, nullptr);
     if (loaded) {
         g.advance = face->glyph->advance.x / 64.0f;
         FT_Glyph ft_glyph = nullptr;
         if (FT_Get_Glyph(face->glyph, &ft_glyph) == 0) {
             if (outline > 0 && ft_glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-                FT_Stroker_Set(face_->stroker, outline * 64, FT_STROKER_LINECAP_ROUND,
+                FT_Stroker_Set(ref.face->stroker, outline * 64, FT_STROKER_LINECAP_ROUND,
                                FT_STROKER_LINEJOIN_ROUND, 0);
-                FT_Glyph_StrokeBorder(&ft_glyph, face_->stroker, 0, 1);
+                FT_Glyph_StrokeBorder(&ft_glyph, ref.face->stroker, 0, 1);
             }
             if (FT_Glyph_To_Bitmap(&ft_glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
                 auto* bg = reinterpret_cast<FT_BitmapGlyph>(ft_glyph);
@@ -209,10 +233,13 @@ const Font::Glyph& Font::glyph(char32_t cp, int size, int outline) const {
 }
 
 float Font::kern(char32_t left, char32_t right, int size) const {
-    if (!kerning || !FT_HAS_KERNING(face_->face)) return 0.0f;
-    face_->set_size(clamp_size(size));
+    if (!kerning) return 0.0f;
+    const GlyphRef a = glyph_ref(left), b = glyph_ref(right);
+    // Pairs are only kerned within one face; across faces there is no table to ask.
+    if (a.face != b.face || !FT_HAS_KERNING(a.face->face)) return 0.0f;
+    a.face->set_size(clamp_size(size));
     FT_Vector delta{0, 0};
-    FT_Get_Kerning(face_->face, glyph_index(left), glyph_index(right), FT_KERNING_DEFAULT, &delta);
+    FT_Get_Kerning(a.face->face, a.index, b.index, FT_KERNING_DEFAULT, &delta);
     return delta.x / 64.0f;
 }
 

@@ -1,5 +1,7 @@
 // A vector font rendered through FreeType at any pixel size, with outlines (stroked glyphs) and an optional
 // forward slant. Glyphs are rasterised on first use into a shared atlas; text is measured and wrapped here.
+// A font loaded from a file borrows the characters it lacks (arrows, rarer letters) from the system bold sans,
+// so a text never shows blanks where the game's own lettering has no glyph.
 #pragma once
 
 #include <cstdint>
@@ -71,7 +73,12 @@ class Font {
     const Glyph& glyph(char32_t cp, int size, int outline) const;
     const Metrics& metrics(int size) const;
     float kern(char32_t left, char32_t right, int size) const;
-    uint32_t glyph_index(char32_t cp) const;
+    // The face that draws a character (this font's, or the borrowed one) and its glyph there.
+    struct GlyphRef {
+        FontFace* face = nullptr;
+        uint32_t index = 0;
+    };
+    GlyphRef glyph_ref(char32_t cp) const;
 
     std::shared_ptr<FontFace> face_;
     std::string path_;
@@ -80,7 +87,7 @@ class Font {
     std::shared_ptr<FontAtlas> atlas_;
     mutable std::unordered_map<uint64_t, Glyph> glyphs_;
     mutable std::unordered_map<int, Metrics> metrics_;
-    mutable std::unordered_map<char32_t, uint32_t> indices_;
+    mutable std::unordered_map<char32_t, GlyphRef> indices_;
 };
 
 // Path of the installed font fontconfig picks for the pattern; empty when none.

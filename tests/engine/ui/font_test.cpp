@@ -28,6 +28,27 @@ TEST_F(FontTest, MissingGameFontFallsBackToTheSystemBoldSans) {
     EXPECT_EQ(font->family_name(), "DejaVu Sans");
 }
 
+// The game's lettering has no arrows: without borrowing, "→ SPELEN →" showed blanks around the word.
+TEST_F(FontTest, CharactersTheGameFontLacksAreBorrowedFromTheSystemSans) {
+    auto game = Font::load_default(PF_TEST_FONTS_DIR);
+    if (!game || game->is_system_font()) GTEST_SKIP() << "the game font is not fetched";
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    for (const Case& c : {Case{"right arrow", "\u2192"}, Case{"up arrow", "\u2191"}, Case{"own letter", "A"}}) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        game->draw_string(list, Vec2(0.0f, 40.0f), c.text, 32, Color(1, 1, 1), 3, Color(0, 0, 0));
+        // A fill and an outline quad, four corners each.
+        EXPECT_EQ(list.vertices.size(), 8u);
+        EXPECT_GT(game->string_width(c.text, 32), 8.0f);
+    }
+    // Kerning is only asked within one face, so a borrowed glyph next to an own one just adds up.
+    EXPECT_FLOAT_EQ(game->string_width("A\u2192", 32),
+                    game->string_width("A", 32) + game->string_width("\u2192", 32));
+}
+
 TEST_F(FontTest, AFileThatIsNoFontIsRefused) {
     auto dir = std::filesystem::temp_directory_path() / "pf_ui_bad_font";
     std::filesystem::create_directories(dir);
