@@ -1,14 +1,19 @@
-// Frame time of a match in progress at 1280x720 on the software renderer: four computer cars on the
-// kitchen table with the in-match display, at the desktop's default quality (1) and the highest (3).
-// Each frame steps the match by 1/60 s and renders it; the headline is the quality 3 figure. The second
-// argument dresses every car in the heaviest customisation (monster XL wheels, flames, rocket, neon rims):
-// a dressed match must draw about as fast as a plain one.
+// Frame time of a match from its first frame at 1280x720 on the software renderer: four computer cars with
+// the in-match display, on every table, at the desktop's default quality (1) and the highest (3). Each frame
+// steps the match by 1/60 s and renders it. `frame_ms` is the median frame after the first second (the
+// countdown's second half and the cars under way), `worst_frame_ms` the slowest one after it: a frame far
+// above the others is a hitch a player sees, such as a shader built in the middle of play.
+// `programs_in_play` counts shader programs built after the first frame: every variant a match can meet is
+// built while it loads (`first_frame_ms` holds that), so it stays 0. The `dressed` argument dresses every car
+// in the heaviest customisation (monster XL wheels, flames, rocket, neon rims): a dressed match must draw
+// about as fast.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/platform/gl_context.h"
 #include "engine/render/render_world.h"
@@ -21,8 +26,15 @@
 #include "game/match/match_render.h"
 #include "game/match/quick_match.h"
 
-static void BM_MatchFrame(benchmark::State& state) {
+namespace {
+
+constexpr int FIRST_SECOND = 60;
+
+void BM_MatchFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // A player's first match: Mesa keeps compiled shaders on disk, and with that cache warm a variant met in
+    // play costs far less than the first time (set it to false to measure a warm start).
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     const int W = 1280, H = 720;
     std::string error;
     auto gl = eng::open_gl_context(eng::offscreen_window_config(W, H), &error);
@@ -46,7 +58,7 @@ static void BM_MatchFrame(benchmark::State& state) {
     game->settings().quality = static_cast<int>(state.range(0));
     game->apply_settings();
     game->seed_random(77);
-    game->setup().selected_table = 0;
+    game->setup().selected_table = static_cast<int>(state.range(2));
     if (state.range(1))
         for (const pf::CarInfo& car : pf::CARS)
             game->record().custom.set(car.id, eng::Dictionary{{"paint", eng::Color::hex(0x7b4fd6)},
@@ -67,31 +79,50 @@ static void BM_MatchFrame(benchmark::State& state) {
         gl->window->swap();
         glFinish();
     };
-    // Past the countdown, with the cars under way and every shader built.
-    for (int i = 0; i < 240; ++i) frame();
-    auto start = std::chrono::steady_clock::now();
-    double worst = 0.0;
+    // Every frame from the match's first one is timed; the first second (loading's tail, the countdown's
+    // start) is left out of the figures.
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
+    int programs_at_first_frame = -1;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         frame();
-        worst = std::max(
-            worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (programs_at_first_frame < 0) programs_at_first_frame = renderer->programs_built();
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    state.counters["frame_ms"] = ms / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    // A frame far above the others is a hitch a player sees (a shader built in the middle of play).
-    state.counters["worst_frame_ms"] = worst;
+    std::vector<double> play(times.begin() + std::min<size_t>(FIRST_SECOND, times.size()), times.end());
+    if (play.empty()) play = times;
+    std::vector<double> sorted = play;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    state.counters["frame_ms"] = sorted[sorted.size() / 2];
+    state.counters["worst_frame_ms"] = *std::max_element(play.begin(), play.end());
+    state.counters["first_frame_ms"] = times.front();
+    state.counters["programs_loaded"] = programs_at_first_frame;
+    state.counters["programs_in_play"] = renderer->programs_built() - programs_at_first_frame;
     state.counters["draws"] = renderer->draw_calls_last_frame();
 }
+
+// quality, dressed, table (index into TABLES): the highest and the default quality on every table, then the
+// dressed cars and the browser build's quality (0) on the kitchen table.
+void match_args(benchmark::internal::Benchmark* b) {
+    for (int table = 0; table < int(pf::TABLES.size()); ++table) {
+        b->Args({3, 0, table});
+        b->Args({1, 0, table});
+    }
+    b->Args({3, 1, 0});
+    b->Args({1, 1, 0});
+    b->Args({0, 0, 0});
+}
+
+}  // namespace
+
+// Ten seconds of a match each: the countdown, then about seven seconds of play.
 BENCHMARK(BM_MatchFrame)
-    ->Args({3, 0})
-    ->Args({1, 0})
-    ->Args({3, 1})
-    ->Args({1, 1})
-    ->Args({0, 0})  // the browser build's quality, for the figure beside its frame time in headless Chromium
-    ->ArgNames({"quality", "dressed"})
+    ->Apply(match_args)
+    ->ArgNames({"quality", "dressed", "table"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
+    ->Iterations(600)
     ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,13 +1,13 @@
 // Renders a match in progress headless and writes a PNG:
-//   match_screenshot [--effects] [--dressed] [--table <id>] [--mode <mode>] [--human] [out.png] [width]
-//   [height]
-//                    [seconds]
+//   match_screenshot [--effects] [--dressed] [--table <id>] [--mode <mode>] [--human] [--quality 0..3]
+//                    [out.png] [width] [height] [seconds]
 // Computer cars on the chosen table (the first one unless given) with a fixed seed, in a quick game or in
 // one of the modes (ffa, teams, duel, king, soccer, soccer1, bomb, race); the picture is taken `seconds`
 // after the scene starts. With --human player 1's car is a human's (never driven), so the display shows its
 // panels. With --effects the last frames are staged so a ram's star and debris, a
 // honey patch and the cars' horn bubbles show.
-// With --dressed every car wears a customisation of its own.
+// With --dressed every car wears a customisation of its own. --quality picks the graphics quality (the
+// desktop's default, 1, unless given).
 #include <SDL.h>
 
 #include <algorithm>
@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     int table = 0;
     std::string mode;
     bool human = false;  // player 1's car is a human's (never driven), so the display shows its panels
+    int quality = -1;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--effects") == 0) {
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
             human = true;
         } else if (std::strcmp(argv[i], "--dressed") == 0) {
             dressed = true;
+        } else if (std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc) {
+            quality = std::atoi(argv[++i]);
+            if (quality < 0 || quality > 3) {
+                std::fprintf(stderr, "quality is 0..3\n");
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
             std::string id = argv[++i];
             std::optional<int> found = pf::table_index(id);
@@ -99,7 +106,8 @@ int main(int argc, char** argv) {
     if (width < 16 || height < 16 || width > 8192 || height > 8192 || !(seconds >= 0.5 && seconds < 600)) {
         std::fprintf(
             stderr,
-            "usage: match_screenshot [--effects] [--dressed] [--table id] [--mode m] [--human] [out.png] "
+            "usage: match_screenshot [--effects] [--dressed] [--table id] [--mode m] [--human] [--quality q] "
+            "[out.png] "
             "[width 16..8192] [height 16..8192] "
             "[seconds 0.5..600]\n");
         return 2;
@@ -125,6 +133,7 @@ int main(int argc, char** argv) {
         tree.add_service(std::make_unique<pf::Game>(std::make_unique<pf::ScratchPlatform>("match_shot"))));
     tree.advance(1.0 / 60);
     game->settings().show_fps = false;  // the frame counter is for players, not for pictures
+    if (quality >= 0) game->settings().quality = quality;
     game->apply_settings();
     game->seed_random(2026);
     game->setup().selected_table = table;

@@ -183,6 +183,45 @@ int GlRenderer::draw_calls_last_frame() const {
     return impl_->draws_last;
 }
 
+void GlRenderer::prewarm(RenderWorld& world, RenderWorld* samples) {
+    impl_->prewarm(world, samples);
+    // The 2D layers meet textures of each kind as a screen goes on (a banner's text, an icon): one pixel of
+    // each, so the software rasteriser has compiled the batch code for every kind of texture.
+    FrameSize kept = impl_->frame;
+    if (impl_->frame.width <= 0 || impl_->frame.height <= 0) impl_->frame = {64, 64};
+    std::vector<TextureId> made;
+    std::vector<CanvasBatch> batches;
+    const uint8_t px[4 * 4 * 4] = {};
+    auto add = [&](TextureId id) {
+        CanvasBatch b;
+        b.texture = id;
+        b.vertices = {{{0, 0}, {0, 0}, Color(1, 1, 1, 0)},
+                      {{1, 0}, {1, 0}, Color(1, 1, 1, 0)},
+                      {{0, 1}, {0, 1}, Color(1, 1, 1, 0)}};
+        b.indices = {0, 1, 2};
+        batches.push_back(std::move(b));
+    };
+    add(0);  // untextured rectangles
+    for (int channels : {1, 4})
+        for (TextureFilter filter : {TextureFilter::Linear, TextureFilter::Nearest})
+            for (int w : {4, 3})
+                for (int h : {4, 3}) {
+                    TextureOptions opt;
+                    opt.filter = filter;
+                    if (TextureId id = create_texture({w, h, channels, px}, opt)) {
+                        made.push_back(id);
+                        add(id);
+                    }
+                }
+    impl_->draw_canvas(batches);
+    for (TextureId id : made) destroy_texture(id);
+    impl_->frame = kept;
+}
+
+int GlRenderer::programs_built() const {
+    return impl_->programs_built;
+}
+
 void GlRenderer::set_clear_color(const Color& c) {
     impl_->clear = c;
 }

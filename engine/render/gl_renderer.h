@@ -35,7 +35,9 @@ class GlRenderer : public Renderer {
     void render_world(RenderWorld& world) override;
     void draw_canvas(const std::vector<CanvasBatch>& batches) override;
     void end_frame() override;
+    void prewarm(RenderWorld& world, RenderWorld* samples) override;
     int draw_calls_last_frame() const override;
+    int programs_built() const override;
 
     void set_clear_color(const Color& c);
     // RGBA8 rows top to bottom of the window framebuffer (after end_frame, before swap).

@@ -34,9 +34,17 @@ class Renderer {
     virtual void render_world(RenderWorld& world) = 0;
     virtual void draw_canvas(const std::vector<CanvasBatch>& batches) = 0;
     virtual void end_frame() = 0;
+    // Builds ahead what drawing `world` can need as play goes on (shader variants), so no frame of play
+    // waits for it; `samples`, when given, holds things that will join the world later, such as pickups.
+    virtual void prewarm(RenderWorld& world, RenderWorld* samples) {
+        (void)world;
+        (void)samples;
+    }
 
     // Counters for tests and benchmarks.
     virtual int draw_calls_last_frame() const = 0;
+    // Shader programs built so far (a build in the middle of play stalls that frame).
+    virtual int programs_built() const { return 0; }
 };
 
 }  // namespace eng

@@ -105,6 +105,8 @@ void Arena::_enter_tree() {
     _setup_hud();
     rules_->set_up(*this);
     setup_mode_and_tracker();
+    // Once the quality rules (applied a moment later) have set the lights and effects.
+    call_deferred([this] { _prewarm_graphics(); });
     if (NetHostApi* host = net_host()) {
         host->on_arena_ready(*this);
         // The clients build their view of the round first; the countdown starts once they have.

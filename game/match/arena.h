@@ -96,6 +96,8 @@ class Arena : public eng::Node3D {
     void _hud_call(const std::string& method, const eng::Array& args = {});
     void _refresh_scores();
     void _setup_graphics();
+    // Every shader variant the round can meet, built before its first frame is drawn.
+    void _prewarm_graphics();
     // The table `table_id` (a furnished one when the game builds it, else the plain table), scaled by _ts,
     // as the scene's first child; unknown ids get the plain table.
     void _build_table(const std::string& table_id);

@@ -3,15 +3,23 @@
 #include <memory>
 
 #include "engine/image/gradient_image.h"
+#include "engine/mesh/primitives.h"
 #include "engine/render/camera_3d.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_instance_3d.h"
 #include "engine/render/particle_bridge.h"
+#include "engine/render/render_world.h"
 #include "engine/render/world_environment.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_texture.h"
 #include "game/match/arena.h"
+#include "game/match/car_horn_emote.h"
+#include "game/match/hit_effects.h"
 #include "game/match/match_render.h"
+#include "game/match/powerups.h"
+#include "game/match/skid_marks.h"
 
 namespace pf {
 
@@ -51,6 +59,24 @@ void Arena::_setup_graphics() {
     rect->stretch_mode = eng::ui::TextureRect::StretchMode::Scale;
     rect->mouse_filter = eng::ui::MouseFilter::Ignore;
     rect->set_anchors_and_offsets_preset(eng::ui::LayoutPreset::FullRect);
+}
+
+void Arena::_prewarm_graphics() {
+    eng::Renderer* renderer = MatchRender::of(*tree()).renderer;
+    if (!renderer || !is_inside_tree()) return;
+    // What joins the table later in the round, with the looks it will have then: every pickup, the ice
+    // and honey patches, a car's skid marks.
+    eng::SceneTree later;
+    MatchRender::of(later).renderer = renderer;
+    eng::Node& root = *later.root();
+    for (const char* kind : Powerups::KINDS) root.add_child(Powerups::build_visual(kind));
+    for (const char* kind : {"ice", "honey"})
+        Powerups::spawn_zone(root, kind, eng::Vec3(0.0f), 1.0, 1.0, nullptr);
+    root.add<SkidMarks>()->set_mesh(eng::make_mesh(eng::quad_mesh()));
+    // And what a ram and a horn put over everything: the impact star and the horn's bubble.
+    root.add<eng::MeshInstance3D>("ImpactStar", eng::make_mesh(star_mesh_data()), star_material());
+    root.add<CarHornEmote>()->pop(0, eng::Color(1, 1, 1));
+    renderer->prewarm(tree()->ext<eng::RenderWorld>(), &later.ext<eng::RenderWorld>());
 }
 
 }  // namespace pf

@@ -112,18 +112,22 @@ void Arena::_flush_hits() {
     }
 }
 
+std::shared_ptr<const eng::Material> star_material() {
+    auto m = std::make_shared<eng::Material>();
+    m->shading = eng::ShadingMode::Unshaded;
+    m->albedo = eng::Color::hex(0xffe14a);
+    m->billboard = true;
+    m->cull = eng::CullMode::Disabled;
+    m->transparency = eng::Transparency::AlphaBlend;
+    m->no_depth_test = true;
+    return m;
+}
+
 void Arena::_spawn_impact(const eng::Vec3& position, double strength) {
     if (!tree()) return;
     if (!star_mesh_) {
         star_mesh_ = eng::make_mesh(star_mesh_data());
-        auto m = std::make_shared<eng::Material>();
-        m->shading = eng::ShadingMode::Unshaded;
-        m->albedo = eng::Color::hex(0xffe14a);
-        m->billboard = true;
-        m->cull = eng::CullMode::Disabled;
-        m->transparency = eng::Transparency::AlphaBlend;
-        m->no_depth_test = true;
-        star_material_ = m;
+        star_material_ = star_material();
     }
     auto* star = add<eng::MeshInstance3D>("ImpactStar", star_mesh_, star_material_);
     star->set_cast_shadows(false);

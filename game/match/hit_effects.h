@@ -2,9 +2,11 @@
 // decided by plain rules so they can be checked without a scene. The scene's side is in Arena.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/mesh/mesh_data.h"
+#include "engine/render/material.h"
 #include "game/core/match_event.h"
 
 namespace pf {
@@ -36,5 +38,7 @@ double star_size(double strength);
 
 // A flat nine-pointed star in x-y: 18 triangles fanning out from the centre.
 eng::MeshData star_mesh_data();
+// The star's look: unlit yellow turned to the camera, drawn over everything.
+std::shared_ptr<const eng::Material> star_material();
 
 }  // namespace pf

@@ -119,6 +119,8 @@ void NetArena::_enter_tree() {
     _setup_graphics();
     spawn_copies(net->my_pid);
     _setup_hud();
+    // The client draws the same round: its shaders too are built before the first frame.
+    call_deferred([this] { _prewarm_graphics(); });
     hud_link_ =
         c->hud_call.connect(this, [this](const std::string& m, const eng::Array& a) { on_hud_call(m, a); });
     fx_link_ = c->fx.connect(this, [this](const eng::Dictionary& fx) { on_fx(fx); });

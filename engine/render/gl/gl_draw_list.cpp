@@ -8,7 +8,7 @@
 namespace eng {
 
 void GlRenderer::Impl::collect(RenderWorld& world, const CameraItem& cam, ViewState& vs,
-                               const gl::Frustum& frustum) {
+                               const gl::Frustum& frustum, bool everything) {
     lists.clear();
     auto& opaque = lists.opaque;
     auto& blended = lists.blended;
@@ -19,7 +19,7 @@ void GlRenderer::Impl::collect(RenderWorld& world, const CameraItem& cam, ViewSt
         Mat4 model = mi->transform.to_mat4();
         gl::Sphere sph = gl::world_sphere(mi->mesh->bounds(), model);
         gl::WorldBox box = gl::world_box(mi->mesh->bounds(), model);
-        bool seen = (mi->layers & cam.cull_mask) && frustum.sees(sph.center, sph.radius);
+        bool seen = (mi->layers & cam.cull_mask) && (everything || frustum.sees(sph.center, sph.radius));
         for (size_t s = 0; s < mi->mesh->surfaces().size(); ++s) {
             MaterialRef mr = mi->material_for(s);
             const Material* m = mr ? mr.get() : &gl::default_material();
@@ -34,7 +34,8 @@ void GlRenderer::Impl::collect(RenderWorld& world, const CameraItem& cam, ViewSt
         }
     }
     for (const ParticlesItem* pi : world.particles.items) {
-        if (!pi->visible || !pi->mesh || pi->particles.empty() || !(pi->layers & cam.cull_mask)) continue;
+        if (!pi->visible || !pi->mesh || !(pi->layers & cam.cull_mask)) continue;
+        if (pi->particles.empty() && !everything) continue;
         Mat4 model = pi->local_coords ? pi->transform.to_mat4() : Mat4(1.0f);
         for (size_t s = 0; s < pi->mesh->surfaces().size(); ++s) {
             const Material* m = pi->material ? pi->material.get() : &gl::default_material();

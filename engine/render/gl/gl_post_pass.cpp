@@ -65,9 +65,12 @@ void GlRenderer::Impl::post(ViewTargets& t, const Environment& env, const Camera
     }
     bool dof = env.dof_far && dof_allowed && t.hdr.depth != 0;
     if (dof) {
-        extract(t.dof_a, 2, 0.0f, 1.0f, 1.0f);
+        // At a quarter of the size (each texel the mean of 4 x 4 pixels), with taps half as far apart so
+        // the blur reaches as far on screen as it did at half size: what it blurs is already soft, and at
+        // half size these three passes took most of the post work on a software rasteriser.
+        extract(t.dof_a, 4, 0.0f, 1.0f, 1.0f);
         t.dof_b.ensure(t.dof_a.width, t.dof_a.height, hdr_format, false);
-        float spread = 1.0f + std::clamp(env.dof_amount, 0.0f, 1.0f) * 4.0f;
+        float spread = (1.0f + std::clamp(env.dof_amount, 0.0f, 1.0f) * 4.0f) * 0.5f;
         blur_pass(blur, t.dof_a, t.dof_b, Vec2(spread, 0));
         blur_pass(blur, t.dof_b, t.dof_a, Vec2(0, spread));
     }
@@ -116,6 +119,7 @@ gl::Program* GlRenderer::Impl::composite_for(uint32_t key, std::string* error) {
                           std::to_string((key >> 4) & 1u) + "\n#define ADJUST " +
                           std::to_string((key >> 5) & 1u) + "\n";
     auto p = std::make_unique<gl::Program>();
+    ++programs_built;
     if (!p->build(gl::shaders::FULLSCREEN_VS, gl::shaders::COMPOSITE_FS, options.gles, defines, error))
         return nullptr;
     return (composites[key] = std::move(p)).get();

@@ -50,6 +50,13 @@ bool GlRenderer::Impl::init(std::string* error) {
     sampler_linear_mip = sampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
     sampler_nearest_mip = sampler(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
     sampler_nearest = sampler(GL_NEAREST, GL_NEAREST);
+    sampler_decal = sampler(GL_LINEAR, GL_LINEAR);
+    glSamplerParameteri(sampler_decal, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_decal, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (int i = 0; i < gl::MAX_DECALS_PER_DRAW; ++i) {
+        glBindSampler(gl::UNIT_DECAL + i, sampler_decal);
+        glBindSampler(gl::UNIT_DECAL_EMIT + i, sampler_decal);
+    }
 
     // On a software rasteriser every shadow texel is cleared and filled by the CPU each frame.
     const char* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -119,6 +126,7 @@ GlRenderer::Impl::~Impl() {
     glDeleteSamplers(1, &sampler_nearest);
     glDeleteSamplers(1, &sampler_linear_mip);
     glDeleteSamplers(1, &sampler_nearest_mip);
+    glDeleteSamplers(1, &sampler_decal);
     glDeleteFramebuffers(1, &shadow_fbo);
     glDeleteTextures(1, &shadow_tex);
     glDeleteBuffers(1, &instance_vbo);

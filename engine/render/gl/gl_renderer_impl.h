@@ -1,6 +1,7 @@
 // The GL renderer's inner state and passes, shared by the files of the renderer (not for outside use).
 // Passes: shadow map (gl_shadow_pass.cpp), world colour pass (gl_scene_pass.cpp, fed by gl_draw_list.cpp),
-// glow, depth of field and composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp).
+// glow, depth of field and composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp); shader variants
+// built ahead of play (gl_prewarm.cpp).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -81,6 +82,9 @@ struct GlRenderer::Impl {
     GLuint white = 0;
     GLuint empty_vao = 0;
     GLuint sampler_linear = 0, sampler_nearest = 0, sampler_linear_mip = 0, sampler_nearest_mip = 0;
+    // Decal slots sample through one sampler whatever texture they hold (an empty slot holds `white`), so
+    // the software rasteriser's code for a variant does not change as decals take and leave the slots.
+    GLuint sampler_decal = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     std::vector<uint64_t> shadow_signature;  // what the shadow map holds now
     GLuint instance_vbo = 0;
@@ -107,6 +111,7 @@ struct GlRenderer::Impl {
     bool window_clear_pending = false;
     int draws = 0;
     int draws_last = 0;
+    int programs_built = 0;
     uint64_t frame_counter = 0;
     double time = 0.0;
 
@@ -153,22 +158,35 @@ struct GlRenderer::Impl {
     // Scene pass.
     // Whether any pixel of the entry can be darkened by the shadow map; others skip the lookups.
     bool shadow_reaches(const DrawEntry& e, const ViewState& vs) const;
-    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, bool decal_emission,
-                         int omnis) const;
+    // `shadowed`: whether the entry lies where the shadow map can darken it (see shadow_reaches).
+    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, bool decal_emission, int omnis,
+                         bool shadowed) const;
     gl::Program* program_for(const Material& m, uint32_t key);
     int select_decals(const DrawEntry& e, const ViewState& vs,
                       const DecalItem* out[gl::MAX_DECALS_PER_DRAW]) const;
+    // A surface that any decal reaches gets every slot (the empty ones paint nothing), and emission when
+    // any decal that may reach it has some: the variant then does not change as decals slide over it, which
+    // keeps the set a round can meet small enough to build while it loads. Returns the slots filled.
+    int decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const;
+    bool emissive_decals(const DrawEntry& e, const ViewState& vs) const;
     int select_omnis(const DrawEntry& e, const ViewState& vs, const OmniLightItem* out[gl::MAX_OMNI]) const;
     void set_view_uniforms(gl::Program& p, const ViewState& vs);
     void set_material_uniforms(gl::Program& p, const Material& m);
     void apply_state(const Material& m, bool blend_pass);
     void draw_entry(gl::Program& p, const DrawEntry& e, const DecalItem* const* decals, int decal_count,
                     const OmniLightItem* const* omnis, int omni_count);
+    void begin_view(RenderWorld& world, const CameraItem& cam, float aspect, ViewState& vs);
     void render_view(RenderWorld& world, ViewTargets& targets, int out_w, int out_h, GLuint out_fbo,
                      bool transparent, int msaa, bool flip);
 
-    // Draw lists.
-    void collect(RenderWorld& world, const CameraItem& cam, ViewState& vs, const gl::Frustum& frustum);
+    // Draw lists. With `everything`, also what the camera does not see and emitters with no particle yet.
+    void collect(RenderWorld& world, const CameraItem& cam, ViewState& vs, const gl::Frustum& frustum,
+                 bool everything = false);
+
+    // Builds every shader variant the entries of `world` (and of `samples`, lit as in `world`) can meet as
+    // lights, decals and the shadow map's reach change, each drawn once into one pixel so the driver
+    // compiles its code for the state it is drawn with.
+    void prewarm(RenderWorld& world, RenderWorld* samples);
     TextureId label_texture(const LabelItem& l, int* w, int* h);
 
     // Shadow pass.

@@ -12,7 +12,7 @@
 namespace eng {
 
 uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, int decals,
-                                       bool decal_emission, int omnis) const {
+                                       bool decal_emission, int omnis, bool shadowed) const {
     const Material& m = *e.material;
     uint32_t k = 0;
     bool lit = m.shading == ShadingMode::Lit;
@@ -27,7 +27,7 @@ uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, 
         if (omnis > 0) k |= 128u;
         const Environment& env = *vs.env;
         if (env.ambient_from_sky) k |= 256u;
-        if (vs.sun && vs.shadow && m.receive_shadows && shadow_reaches(e, vs)) {
+        if (vs.sun && vs.shadow && m.receive_shadows && shadowed) {
             uint32_t taps = vs.sun->shadow_filter == ShadowFilter::Hard      ? 1u
                             : vs.sun->shadow_filter == ShadowFilter::SoftLow ? 2u
                                                                              : 3u;
@@ -74,6 +74,7 @@ gl::Program* GlRenderer::Impl::program_for(const Material& m, uint32_t key) {
     }
     auto p = std::make_unique<gl::Program>();
     std::string error;
+    ++programs_built;
     if (!p->build(gl::shaders::SCENE_VS, fs, options.gles, defines, &error)) {
         variants[id] = nullptr;
         // A broken custom shader falls back to the standard one rather than drawing nothing.
@@ -102,6 +103,19 @@ int GlRenderer::Impl::select_decals(const DrawEntry& e, const ViewState& vs,
         out[n++] = d;
     }
     return n;
+}
+
+int GlRenderer::Impl::decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const {
+    if (reaching == 0) return 0;
+    std::fill(decals + reaching, decals + gl::MAX_DECALS_PER_DRAW, nullptr);
+    return gl::MAX_DECALS_PER_DRAW;
+}
+
+bool GlRenderer::Impl::emissive_decals(const DrawEntry& e, const ViewState& vs) const {
+    if (e.material->shading != ShadingMode::Lit) return false;
+    return std::any_of(vs.decals.begin(), vs.decals.end(), [&](const DecalItem* d) {
+        return (d->cull_mask & e.layers) && d->emission_texture != 0;
+    });
 }
 
 int GlRenderer::Impl::select_omnis(const DrawEntry& e, const ViewState& vs,
@@ -237,6 +251,20 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
         GLint has_tex[gl::MAX_DECALS_PER_DRAW], has_emit[gl::MAX_DECALS_PER_DRAW];
         for (int n = 0; n < decal_count; ++n) {
             const DecalItem* d = decals[n];
+            if (!d) {
+                // An empty slot: every point lands outside its box, so it paints nothing.
+                inv[n] = Mat4(0.0f);
+                inv[n][3] = Vec4(10.0f, 10.0f, 10.0f, 1.0f);
+                modulate[n] = Vec4(0.0f);
+                params[n] = Vec4(0.0f);
+                up[n] = Vec3(0, 1, 0);
+                has_tex[n] = has_emit[n] = 0;
+                glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL + n);
+                glBindTexture(GL_TEXTURE_2D, white);
+                glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL_EMIT + n);
+                glBindTexture(GL_TEXTURE_2D, white);
+                continue;
+            }
             Mat4 box = d->transform.to_mat4() * glm::scale(Mat4(1.0f), glm::max(d->size, Vec3(1e-4f)));
             inv[n] = glm::inverse(box);
             modulate[n] = gl::linear4(d->modulate);
@@ -271,7 +299,8 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
 
     glBindVertexArray(s.vao);
     if (e.particles) {
-        const auto& parts = e.particles->particles;
+        static const std::vector<ParticleInstance> placeholder(1);
+        const auto& parts = e.particles->particles.empty() ? placeholder : e.particles->particles;
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(parts.size() * sizeof(ParticleInstance)),
                      parts.data(), GL_STREAM_DRAW);
@@ -299,6 +328,23 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
     glBindVertexArray(0);
 }
 
+void GlRenderer::Impl::begin_view(RenderWorld& world, const CameraItem& cam, float aspect, ViewState& vs) {
+    vs.env = &world.environment();
+    vs.view = cam.view();
+    vs.proj = cam.projection(aspect);
+    vs.cam_pos = cam.transform.origin;
+    vs.cull_mask = cam.cull_mask;
+    for (auto* l : world.directional_lights.items)
+        if (l->visible) {
+            vs.sun = l;
+            break;
+        }
+    for (auto* o : world.omni_lights.items)
+        if (o->visible && o->energy > 0.0f) vs.omnis.push_back(o);
+    for (auto* d : world.decals.items)
+        if (d->visible && (d->layers & cam.cull_mask)) vs.decals.push_back(d);
+}
+
 void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w, int out_h, GLuint out_fbo,
                                    bool transparent, int msaa, bool flip) {
     const CameraItem* cam = world.current_camera();
@@ -318,20 +364,7 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
     float aspect = static_cast<float>(out_w) / static_cast<float>(out_h);
 
     ViewState vs;
-    vs.env = &env;
-    vs.view = cam->view();
-    vs.proj = cam->projection(aspect);
-    vs.cam_pos = cam->transform.origin;
-    vs.cull_mask = cam->cull_mask;
-    for (auto* l : world.directional_lights.items)
-        if (l->visible) {
-            vs.sun = l;
-            break;
-        }
-    for (auto* o : world.omni_lights.items)
-        if (o->visible && o->energy > 0.0f) vs.omnis.push_back(o);
-    for (auto* d : world.decals.items)
-        if (d->visible && (d->layers & cam->cull_mask)) vs.decals.push_back(d);
+    begin_view(world, *cam, aspect, vs);
 
     Mat4 vp = vs.proj * vs.view;
     gl::Frustum frustum(vp);
@@ -366,11 +399,10 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
     auto draw = [&](const DrawEntry& e, bool blend) {
         const DecalItem* decals[gl::MAX_DECALS_PER_DRAW];
         const OmniLightItem* omnis[gl::MAX_OMNI];
-        int nd = select_decals(e, vs, decals);
+        int nd = decal_slots(select_decals(e, vs, decals), decals);
         int no = select_omnis(e, vs, omnis);
-        bool emissive_decal =
-            std::any_of(decals, decals + nd, [](const DecalItem* d) { return d->emission_texture != 0; });
-        gl::Program* p = program_for(*e.material, variant_key(e, vs, nd, emissive_decal, no));
+        gl::Program* p = program_for(
+            *e.material, variant_key(e, vs, nd, nd > 0 && emissive_decals(e, vs), no, shadow_reaches(e, vs)));
         if (!p) return;
         if (p != current) {
             set_view_uniforms(*p, vs);

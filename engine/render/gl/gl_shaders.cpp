@@ -131,11 +131,13 @@ float pow5(float x) {
     return x2 * x2 * x;
 }
 
+// The same curve as the sky pass's, with one pow instead of one on each side of the horizon: the software
+// rasteriser computes both sides of a branch, and this runs twice for every lit pixel.
 vec3 sky_gradient(vec3 d) {
     float y = clamp(d.y, -1.0, 1.0);
-    float e = 1.0 / max(u_sky_curve, 0.01);
-    if (y >= 0.0) return mix(u_sky_horizon, u_sky_top, clamp(1.0 - pow(1.0 - y, e), 0.0, 1.0));
-    return mix(u_sky_horizon, u_sky_ground, clamp(1.0 - pow(1.0 + y, e * 4.0), 0.0, 1.0));
+    bool up = y >= 0.0;
+    float e = (up ? 1.0 : 4.0) / max(u_sky_curve, 0.01);
+    return mix(u_sky_horizon, up ? u_sky_top : u_sky_ground, clamp(1.0 - pow(1.0 - abs(y), e), 0.0, 1.0));
 }
 
 // Features are compiled in or out (the software rasteriser runs both sides of a branch), see variant keys.

@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "engine/render/gl/gl_renderer_impl.h"
+
+// Shader variants built ahead of play. A variant is first met when a decal (a car's blob shadow) slides
+// onto a surface, a light comes in reach or a surface leaves the shadow map's square; building it then
+// stalls that frame for tens of milliseconds on a software rasteriser, which also compiles its code for
+// each new combination of state on the first draw. So every combination an entry can meet is drawn once,
+// into a single pixel of the view's own target, while the match loads.
+namespace eng {
+
+void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
+    world.sync_all();
+    if (samples) samples->sync_all();
+    const CameraItem* cam = world.current_camera();
+    if (!cam) return;
+    const Environment& env = world.environment();
+    int out_w = frame.width > 0 ? frame.width : 64, out_h = frame.height > 0 ? frame.height : 64;
+    float scale = std::clamp(env.render_scale, 0.25f, 2.0f);
+    int w = std::max(1, static_cast<int>(std::lround(out_w * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(out_h * scale)));
+    ViewState vs;
+    begin_view(world, *cam, static_cast<float>(out_w) / static_cast<float>(out_h), vs);
+    // Lights and decals that come and go (a blast's light, a blob shadow of a car not yet placed) count as
+    // well: whether they are on when play reaches a surface is not known now.
+    vs.omnis.clear();
+    for (auto* o : world.omni_lights.items)
+        if (o->visible) vs.omnis.push_back(o);
+    vs.shadow = vs.sun && vs.sun->shadows && vs.sun->energy > 0.0f;
+
+    ViewTargets& t = main_view;
+    t.hdr.ensure(w, h, hdr_format, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.hdr.fbo);
+    glViewport(0, 0, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0 + gl::UNIT_SHADOW);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex);
+    glActiveTexture(GL_TEXTURE0);
+
+    // What the driver compiles per draw: the program, blending and depth, the albedo texture's sampling,
+    // format and power-of-two sides, and the instanced attributes of particles.
+    std::set<std::tuple<const gl::Program*, uint32_t>> done;
+    auto warm = [&](const DrawEntry& e, bool blend) {
+        const Material& m = *e.material;
+        bool lit = m.shading == ShadingMode::Lit;
+        const DecalItem* decals[gl::MAX_DECALS_PER_DRAW] = {};
+        int reach = 0;
+        const OmniLightItem* omni = nullptr;
+        if (lit) {
+            for (const DecalItem* d : vs.decals)
+                if ((d->cull_mask & e.layers) && reach < gl::MAX_DECALS_PER_DRAW) decals[reach++] = d;
+            for (const OmniLightItem* o : vs.omnis)
+                if (o->cull_mask & e.layers) {
+                    omni = o;
+                    break;
+                }
+        }
+        int slots = decal_slots(reach, decals);
+        bool emissive = emissive_decals(e, vs);
+        bool can_shadow = lit && vs.shadow && m.receive_shadows;
+        auto tex = textures.find(e.texture_override ? e.texture_override : m.albedo_texture);
+        auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+        uint32_t state = (blend ? 1u : 0u) | (m.no_depth_test ? 2u : 0u) | (e.particles ? 4u : 0u) |
+                         (e.texture_override ? 8u : 0u) | (m.filter == TextureFilter::Nearest ? 16u : 0u);
+        if (tex != textures.end())
+            state |= (tex->second.mipmaps ? 32u : 0u) |
+                     (pot(tex->second.width) && pot(tex->second.height) ? 64u : 0u) |
+                     static_cast<uint32_t>(tex->second.channels) << 8;
+        for (int shadowed = 0; shadowed <= (can_shadow ? 1 : 0); ++shadowed)
+            for (int n : {0, slots})
+                for (int lights = 0; lights <= (omni ? 1 : 0); ++lights) {
+                    gl::Program* p =
+                        program_for(m, variant_key(e, vs, n, n > 0 && emissive, lights, shadowed != 0));
+                    if (!p || !done.emplace(p, state).second) continue;
+                    set_view_uniforms(*p, vs);
+                    apply_state(m, blend);
+                    draw_entry(*p, e, decals, n, &omni, lights);
+                }
+    };
+    auto warm_world = [&](RenderWorld& from) {
+        gl::Frustum frustum(vs.proj * vs.view);
+        collect(from, *cam, vs, frustum, true);
+        for (const DrawEntry& e : lists.opaque) warm(e, false);
+        for (const DrawEntry& e : lists.blended) warm(e, true);
+    };
+    warm_world(world);
+    if (samples) warm_world(*samples);
+    lists.clear();
+
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace eng

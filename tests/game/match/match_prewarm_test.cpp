@@ -1,0 +1,101 @@
+// Every table's round builds its shader variants while it loads: eight seconds of play (the countdown, the
+// cars under way, skids, the first pickups) then draw without building one more. Skips without GL.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "engine/render/gl_renderer.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_tree.h"
+#include "game/core/catalog.h"
+#include "game/core/game.h"
+#include "game/core/scratch_platform.h"
+#include "game/match/hud.h"
+#include "game/match/match_render.h"
+#include "game/match/quick_match.h"
+
+namespace pf::test {
+namespace {
+
+struct TableQuality {
+    int table;
+    int quality;
+};
+
+void PrintTo(const TableQuality& p, std::ostream* os) {
+    *os << table_at(p.table).id << " at quality " << p.quality;
+}
+
+class MatchPrewarm : public ::testing::TestWithParam<TableQuality> {};
+
+TEST_P(MatchPrewarm, PlayBuildsNoShaderAfterTheFirstFrame) {
+    // A first match on this machine: nothing from Mesa's shader cache on disk (whose writer thread, still
+    // busy at exit, also trips the leak checker's stop of the world).
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    static bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)video;
+    eng::GlWindowConfig cfg;
+    cfg.width = 128;
+    cfg.height = 72;
+    cfg.hidden = true;
+    cfg.vsync = false;
+    std::string error;
+    auto window = eng::GlWindow::create(cfg, &error);
+    if (!window) GTEST_SKIP() << "no GL context: " << error;
+    eng::GlRendererOptions opt;
+    opt.gles = window->is_gles();
+    auto renderer = eng::GlRenderer::create(opt, &error);
+    ASSERT_TRUE(renderer) << error;
+
+    eng::SceneTree tree;
+    MatchRender::of(tree).renderer = renderer.get();
+    ArenaOptions options;
+    options.computer_only = true;
+    options.seed = 77;
+    register_match_screens(tree, options);
+    Hud::install(tree);
+    auto platform = std::make_unique<ScratchPlatform>("match_prewarm_test");
+    platform->frozen_clock = true;
+    auto* game = static_cast<Game*>(tree.add_service(std::make_unique<Game>(std::move(platform))));
+    tree.advance(1.0 / 60);
+    game->settings().quality = GetParam().quality;
+    game->apply_settings();
+    game->seed_random(77);
+    game->setup().selected_table = GetParam().table;
+    start_quick_match(*game, renderer.get());
+    auto frame = [&] {
+        renderer->begin_frame({cfg.width, cfg.height});
+        renderer->render_world(tree.ext<eng::RenderWorld>());
+        renderer->end_frame();
+    };
+    tree.advance(1.0 / 60);
+    frame();
+    const int loaded = renderer->programs_built();
+    for (int i = 1; i < 8 * 60; ++i) {
+        tree.advance(1.0 / 60);
+        // Every other frame is drawn: what one frame meets, the next still shows.
+        if (i % 2 == 0) frame();
+    }
+    EXPECT_EQ(renderer->programs_built(), loaded) << "table " << table_at(GetParam().table).id;
+}
+
+std::vector<TableQuality> every_table() {
+    std::vector<TableQuality> out;
+    for (int t = 0; t < int(TABLES.size()); ++t) out.push_back({t, 3});
+    out.push_back({0, 1});  // the default quality filters shadows with other taps and has no sunbeams
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTable, MatchPrewarm, ::testing::ValuesIn(every_table()),
+                         [](const ::testing::TestParamInfo<TableQuality>& info) {
+                             return std::string(table_at(info.param.table).id) + "_quality" +
+                                    std::to_string(info.param.quality);
+                         });
+
+}  // namespace
+}  // namespace pf::test
