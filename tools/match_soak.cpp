@@ -31,6 +31,7 @@
 #include "game/match/ai_driver.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
+#include "game/match/modes/soccer_rules.h"
 #include "game/match/quick_match.h"
 
 namespace {
@@ -166,8 +167,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool keep_going = stuck_warn || std::getenv("SOAK_KEEP_GOING") != nullptr;
-    // King of the table is one long round; every other round is over in well under two minutes.
-    const double round_limit = mode == "king" ? 600.0 : 120.0;
+    // King of the table is one long round; a football match is one round of two minutes' play, the
+    // golden goal and the pauses after goals; every other round is over in well under two minutes.
+    const bool football = mode == "soccer" || mode == "soccer1";
+    const double round_limit = mode == "king" ? 600.0
+                               : football     ? pf::SOCCER_TIME + pf::soccer::GOLDEN_MAX + 30.0
+                                              : 120.0;
 
     eng::SceneTree tree;
     pf::ArenaOptions options;

@@ -116,6 +116,7 @@ void SoccerMode::step(double dt) {
         }
     }
     if (!started || finished) return;
+    return_cars_behind_boards(dt);
     if (live) {
         possession[bp.x > 0 ? 0 : 1] += dt;
         if (golden) {
@@ -216,15 +217,35 @@ void SoccerMode::on_car_eliminated(Car* car) {
     std::weak_ptr<void> life = car->lifetime();
     wait(3.0, [this, car, life] {
         if (finished || life.expired()) return;
-        const float s = car->team == 0 ? -1.0f : 1.0f;
-        const double r = arena->rng().randf_range(-1.0, 1.0);
-        eng::Vec3 spot =
-            free_spot_near(eng::Vec3(float(s * (hx - goal_depth) * 0.55), 0, float(r * 0.4 * hz)));
-        spot.y = 0.6f;
-        car->respawn(facing(spot, eng::Vec3(-s, 0, 0)));
+        const eng::Vec3 spot = return_spot(car);
+        car->respawn(facing(spot, eng::Vec3(car->team == 0 ? 1.0f : -1.0f, 0, 0)));
         car->controls_enabled = live;
         if (Game* g = game()) g->event(MatchEvent::Powerup, spot, 0.5);
     });
+}
+
+eng::Vec3 SoccerMode::return_spot(const Car* car) const {
+    const float s = car->team == 0 ? -1.0f : 1.0f;
+    const double r = arena->rng().randf_range(-1.0, 1.0);
+    eng::Vec3 spot = free_spot_near(eng::Vec3(float(s * (hx - goal_depth) * 0.55), 0, float(r * 0.4 * hz)));
+    spot.y = 0.6f;
+    return spot;
+}
+
+// Behind an end board there is nothing to play for, and where the table has a rail at its end (the pool
+// table's short cushions) a car that hopped the board is penned in there, too short to turn and with no
+// edge to fall from: like a fallen car it comes back on its own half.
+void SoccerMode::return_cars_behind_boards(double dt) {
+    for (Car* c : alive_cars()) {
+        double& t = off_pitch_time_[c];
+        t = soccer::behind_end_board(c->global_position(), hx, goal_depth, goal_half) ? t + dt : 0.0;
+        if (t <= soccer::OFF_PITCH_TIME) continue;
+        t = 0.0;
+        const eng::Vec3 spot = return_spot(c);
+        c->respawn(facing(spot, eng::Vec3(c->team == 0 ? 1.0f : -1.0f, 0, 0)));
+        c->controls_enabled = live;
+        if (Game* g = game()) g->event(MatchEvent::Powerup, spot, 0.5);
+    }
 }
 
 void SoccerMode::end_match(int team, const std::string& reason) {

@@ -67,10 +67,13 @@ class SoccerMode : public ModeBase {
     void assign_roles();
     void give_orders();
     void place_ball(double lift);
+    eng::Vec3 return_spot(const Car* car) const;
+    void return_cars_behind_boards(double dt);
     double now() const;
     double role_timer_ = 0.0;
     double hud_timer_ = 0.0;
     bool roles_dealt_ = false;
+    std::map<const Car*, double> off_pitch_time_;
 };
 
 }  // namespace pf

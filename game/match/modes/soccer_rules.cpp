@@ -32,6 +32,10 @@ std::vector<eng::Vec3> kickoff_spots(int side, int count, double hx, double hz) 
     return out;
 }
 
+bool behind_end_board(const eng::Vec3& p, double hx, double goal_depth, double goal_half) {
+    return std::fabs(p.x) > hx - goal_depth + 0.3 && std::fabs(p.z) > goal_half;
+}
+
 std::string clock_text(double time_left) {
     const int secs = std::max(0, int(std::ceil(time_left - 1e-9)));
     char buf[32];

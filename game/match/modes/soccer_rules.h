@@ -17,6 +17,8 @@ inline constexpr double GOAL_DEPTH = 1.6;
 inline constexpr double GOAL_H = 1.9;
 inline constexpr double TOUCH_WINDOW = 6.0;  // a goal counts for the last toucher this long after
 inline constexpr double STILL_TIME = 6.0;
+// A car this long behind an end board is put back on its own half.
+inline constexpr double OFF_PITCH_TIME = 1.0;
 inline constexpr double HUD_EVERY = 0.25;
 inline constexpr double ROLES_EVERY = 0.5;
 // Collision layer of the invisible walls only the ball meets.
@@ -28,6 +30,10 @@ double goal_half(double ts);
 // from the middle of its half; two stand staggered; a bigger team (after a team swap) spreads along the
 // same line, so every car has a spot.
 std::vector<eng::Vec3> kickoff_spots(int side, int count, double hx, double hz);
+
+// Whether a car's centre at p lies behind one of the end boards beside the goals (board thickness 0.3),
+// on a pitch of half length hx with goals goal_depth deep and goal_half wide.
+bool behind_end_board(const eng::Vec3& p, double hx, double goal_depth, double goal_half);
 
 // The clock: whole seconds left rounded up, never below 0, as "%d:%02d".
 std::string clock_text(double time_left);

@@ -75,6 +75,24 @@ TEST(SoccerRules, RolesOneComputerDefendsPerTeamOfTwo) {
     EXPECT_EQ(soccer::defenders({-3, 3}, {0, 1}, {true, true}, 11), (std::vector<bool>{false, false}));
 }
 
+TEST(SoccerRules, BehindAnEndBoardIsBesideTheGoalPastTheBoard) {
+    // Pitch of half length 11, goals 1.6 deep and 2.7 wide: the end boards stand at |x| 9.4 to 9.7.
+    struct Case {
+        const char* name;
+        eng::Vec3 p;
+        bool behind;
+    };
+    const Case cases[] = {
+        {"in the red pen", {-9.9f, 0, -3.9f}, true},
+        {"in the blue pen", {9.9f, 0, 3.6f}, true},
+        {"in the goal", {-10.2f, 0, 1.0f}, false},
+        {"on the pitch by the board", {-9.2f, 0, -4.0f}, false},
+        {"on top of the board", {9.55f, 0, 4.0f}, false},
+        {"mid pitch", {0, 0, 0}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(soccer::behind_end_board(c.p, 11, 1.6, 2.7), c.behind) << c.name;
+}
+
 TEST(SoccerRules, OrdersStayOnThePitchAndAreNumbers) {
     for (float bx : {-9.0f, 0.0f, 9.0f})
         for (bool defender : {false, true}) {
@@ -245,6 +263,30 @@ TEST_F(SoccerMatch, AFallenCarComesBackOnItsOwnHalf) {
     EXPECT_GT(p.x, 0.0f);
     EXPECT_LT(std::fabs(p.z), 0.4 * m->hz + 3.0);
     EXPECT_GT(c->shield_time, 0.0);
+}
+
+// On the pool table the short cushion closes the pen behind an end board: a car that hops the board has
+// no edge to fall from there and no room to turn.
+TEST_F(SoccerMatch, ACarBehindAnEndBoardComesBackOnItsOwnHalfButOneInTheGoalStays) {
+    go();
+    Car* penned = car_of(1);
+    Car* in_goal = car_of(0);
+    const auto put = [](Car* c, eng::Vec3 p) {
+        c->teleport(eng::Transform{eng::Mat3(1.0f), p});
+        c->set_linear_velocity(eng::Vec3(0.0f));
+    };
+    const float x = float(m->hx - 0.6);
+    put(penned, {-x, 0.5f, -float(m->goal_half + 1.2)});
+    put(in_goal, {-float(m->hx - 1.0), 0.5f, 0.0f});
+    w.run.step_seconds(0.6);
+    EXPECT_LT(penned->global_position().x, -float(m->hx - 1.5))
+        << "not at once: a car may bounce off the board";
+    w.run.step_seconds(0.8);
+    ASSERT_TRUE(penned->alive);
+    const eng::Vec3 p = penned->global_position();
+    EXPECT_GT(p.x, 0.0f) << "back on blue's own half";
+    EXPECT_FALSE(soccer::behind_end_board(p, m->hx, m->goal_depth, m->goal_half));
+    EXPECT_LT(in_goal->global_position().x, -float(m->hx - 1.6)) << "a car in the goal is still in play";
 }
 
 TEST_F(SoccerMatch, ALostBallComesBackOverTheCentreAndTheClockRunsOn) {
