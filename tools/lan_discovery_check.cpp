@@ -40,7 +40,6 @@ using pf::tool_checks::check;
 using pf::tool_checks::Clock;
 using pf::tool_checks::seconds_since;
 
-
 bool sh(const std::string& cmd) {
     return std::system(cmd.c_str()) == 0;
 }

@@ -39,11 +39,10 @@
 
 namespace {
 
+using pf::lan_tool::LanDevice;
 using pf::tool_checks::check;
 using pf::tool_checks::Clock;
 using pf::tool_checks::seconds_since;
-using pf::lan_tool::LanDevice;
-
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 const float Inf = std::numeric_limits<float>::infinity();

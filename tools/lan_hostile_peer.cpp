@@ -38,11 +38,10 @@
 
 namespace {
 
+using pf::lan_tool::LanDevice;
 using pf::tool_checks::check;
 using pf::tool_checks::Clock;
 using pf::tool_checks::seconds_since;
-using pf::lan_tool::LanDevice;
-
 
 // One raw ENet connection that says only what it is told to.
 struct RawPeer {
