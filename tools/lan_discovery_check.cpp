@@ -32,22 +32,13 @@
 #include "game/net/lan_messages.h"
 #include "game/net/net_browser.h"
 #include "game/net/net_proto.h"
+#include "tools/check_log.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    std::fflush(stdout);
-    if (!ok) ++failures;
-}
-
-double seconds_since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+using pf::tool_checks::check;
+using pf::tool_checks::Clock;
+using pf::tool_checks::seconds_since;
 
 bool sh(const std::string& cmd) {
     return std::system(cmd.c_str()) == 0;
@@ -174,12 +165,7 @@ struct Finder {
     }
     template <class F>
     bool until(F&& done, double seconds) {
-        const auto start = Clock::now();
-        while (seconds_since(start) < seconds) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
+        return pf::tool_checks::run_until([this] { frame(); }, done, seconds);
     }
     std::vector<eng::Dictionary> named(const std::string& name) const {
         std::vector<eng::Dictionary> out;
@@ -344,6 +330,5 @@ int main(int argc, char** argv) {
     hosts_found_and_forgotten(argv[1]);
     flood_of_loopback_announcements();
     probes(argv[1]);
-    std::printf("%s\n", failures ? "FAILED" : "all checks held");
-    return failures ? 1 : 0;
+    return pf::tool_checks::checks_result();
 }

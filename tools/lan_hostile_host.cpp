@@ -30,6 +30,7 @@
 #include "game/match/powerups.h"
 #include "game/net/lan_messages.h"
 #include "game/net/net_proto.h"
+#include "tools/check_log.h"
 #include "tools/lan_device.h"
 #if __has_include("game/net/net_arena.h")
 #include "game/net/net_arena.h"
@@ -38,20 +39,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using pf::lan_tool::LanDevice;
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    std::fflush(stdout);
-    if (!ok) ++failures;
-}
-
-double seconds_since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+using pf::tool_checks::check;
+using pf::tool_checks::Clock;
+using pf::tool_checks::seconds_since;
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 const float Inf = std::numeric_limits<float>::infinity();
@@ -127,12 +118,7 @@ struct Table {
     }
     template <class F>
     bool until(F&& done, double seconds) {
-        const auto start = Clock::now();
-        while (seconds_since(start) < seconds) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
+        return pf::tool_checks::run_until([this] { frame(); }, done, seconds);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -392,6 +378,5 @@ int main() {
         }
     }
     enet_deinitialize();
-    std::printf("%s\n", failures ? "FAILED" : "all checks held");
-    return failures ? 1 : 0;
+    return pf::tool_checks::checks_result();
 }

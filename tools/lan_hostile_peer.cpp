@@ -33,23 +33,15 @@
 #include "game/match/car.h"
 #include "game/net/lan_messages.h"
 #include "game/net/net_proto.h"
+#include "tools/check_log.h"
 #include "tools/lan_device.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using pf::lan_tool::LanDevice;
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) ++failures;
-}
-
-double seconds_since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+using pf::tool_checks::check;
+using pf::tool_checks::Clock;
+using pf::tool_checks::seconds_since;
 
 // One raw ENet connection that says only what it is told to.
 struct RawPeer {
@@ -125,12 +117,7 @@ struct Table {
     }
     template <class F>
     bool until(F&& done, double seconds) {
-        const auto start = Clock::now();
-        while (seconds_since(start) < seconds) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
+        return pf::tool_checks::run_until([this] { frame(); }, done, seconds);
     }
     void join_real() {
         real = std::make_unique<LanDevice>("hostile_real", "ECHT");
@@ -364,6 +351,5 @@ int main(int argc, char** argv) {
         check(t.worst_frame_ms < 1000.0, "the host stays responsive");
     }
     enet_deinitialize();
-    std::printf("%s\n", failures ? "FAILED" : "all checks held");
-    return failures ? 1 : 0;
+    return pf::tool_checks::checks_result();
 }
