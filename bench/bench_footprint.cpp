@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/drawn_match.h"
 #include "engine/platform/gl_context.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/headless_runner.h"
@@ -138,39 +139,20 @@ void BM_DrawnMatchMemory(benchmark::State& state) {
     for (auto _ : state) {
         reset_peak_memory();
         std::string error;
-        auto gl = eng::open_gl_context(eng::offscreen_window_config(W, H), &error);
-        if (!gl) {
+        auto m = pf::bench::open_drawn_match(W, H, "bench_footprint", 31, &error);
+        if (!m) {
             state.SkipWithError(("no GL context: " + error).c_str());
             return;
         }
-        auto& renderer = gl->renderer;
-        eng::SceneTree tree;
-        pf::MatchRender::of(tree).renderer = renderer.get();
-        pf::ArenaOptions options;
-        options.computer_only = true;
-        options.seed = 31;
-        pf::register_match_screens(tree, options);
-        pf::Hud::install(tree);
-        auto platform = std::make_unique<pf::ScratchPlatform>("bench_footprint");
-        platform->frozen_clock = true;
-        auto* game =
-            static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
-        tree.advance(1.0 / 60);
+        pf::Game* game = m->game;
         game->settings().quality = 3;
         game->apply_settings();
         game->seed_random(31);
         game->setup().selected_table = table;
-        pf::start_quick_match(*game, renderer.get());
-        auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
-        const eng::FrameSize size{W, H};
+        m->start();
         for (int i = 0; i < DRAWN_FRAMES; ++i) {
-            tree.advance(1.0 / 60.0);
-            if (i % DRAW_EVERY != DRAW_EVERY - 1) continue;
-            renderer->begin_frame(size);
-            renderer->render_world(tree.ext<eng::RenderWorld>());
-            renderer->draw_canvas(canvas(size));
-            renderer->end_frame();
-            gl->window->swap();
+            m->tree.advance(1.0 / 60.0);
+            if (i % DRAW_EVERY == DRAW_EVERY - 1) m->draw_frame();
         }
         glFinish();
         peak = std::max(peak, peak_memory_mb());

@@ -15,16 +15,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/platform/gl_context.h"
-#include "engine/render/render_world.h"
-#include "engine/scene/scene_tree.h"
-#include "engine/ui/ui_setup.h"
+#include "bench/drawn_match.h"
 #include "game/core/catalog.h"
 #include "game/core/game.h"
-#include "game/core/scratch_platform.h"
-#include "game/match/hud.h"
-#include "game/match/match_render.h"
-#include "game/match/quick_match.h"
 
 namespace {
 
@@ -35,25 +28,14 @@ void BM_MatchFrame(benchmark::State& state) {
     // A player's first match: Mesa keeps compiled shaders on disk, and with that cache warm a variant met in
     // play costs far less than the first time (set it to false to measure a warm start).
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    const int W = 1280, H = 720;
     std::string error;
-    auto gl = eng::open_gl_context(eng::offscreen_window_config(W, H), &error);
-    if (!gl) {
+    auto m = pf::bench::open_drawn_match(1280, 720, "bench_match_render", 77, &error);
+    if (!m) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    auto& renderer = gl->renderer;
-    eng::SceneTree tree;
-    pf::MatchRender::of(tree).renderer = renderer.get();
-    pf::ArenaOptions options;
-    options.computer_only = true;
-    options.seed = 77;
-    pf::register_match_screens(tree, options);
-    pf::Hud::install(tree);
-    auto platform = std::make_unique<pf::ScratchPlatform>("bench_match_render");
-    platform->frozen_clock = true;
-    auto* game = static_cast<pf::Game*>(tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
-    tree.advance(1.0 / 60);
+    pf::Game* game = m->game;
+    eng::GlRenderer& renderer = m->renderer();
     game->settings().show_fps = false;
     game->settings().quality = static_cast<int>(state.range(0));
     game->apply_settings();
@@ -67,16 +49,10 @@ void BM_MatchFrame(benchmark::State& state) {
                                                               {"wheel_size", 3},
                                                               {"sticker", 3},
                                                               {"spoiler", 4}});
-    pf::start_quick_match(*game, renderer.get());
-    auto canvas = eng::ui::ui_canvas(eng::ui::install_ui(tree), *renderer);
-    eng::FrameSize size{W, H};
+    m->start();
     auto frame = [&] {
-        tree.advance(1.0 / 60.0);
-        renderer->begin_frame(size);
-        renderer->render_world(tree.ext<eng::RenderWorld>());
-        renderer->draw_canvas(canvas(size));
-        renderer->end_frame();
-        gl->window->swap();
+        m->tree.advance(1.0 / 60.0);
+        m->draw_frame();
         glFinish();
     };
     // Every frame from the match's first one is timed; the first second (loading's tail, the countdown's
@@ -89,7 +65,7 @@ void BM_MatchFrame(benchmark::State& state) {
         frame();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        if (programs_at_first_frame < 0) programs_at_first_frame = renderer->programs_built();
+        if (programs_at_first_frame < 0) programs_at_first_frame = renderer.programs_built();
     }
     std::vector<double> play(times.begin() + std::min<size_t>(FIRST_SECOND, times.size()), times.end());
     if (play.empty()) play = times;
@@ -99,8 +75,8 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["worst_frame_ms"] = *std::max_element(play.begin(), play.end());
     state.counters["first_frame_ms"] = times.front();
     state.counters["programs_loaded"] = programs_at_first_frame;
-    state.counters["programs_in_play"] = renderer->programs_built() - programs_at_first_frame;
-    state.counters["draws"] = renderer->draw_calls_last_frame();
+    state.counters["programs_in_play"] = renderer.programs_built() - programs_at_first_frame;
+    state.counters["draws"] = renderer.draw_calls_last_frame();
 }
 
 // quality, dressed, table (index into TABLES): the highest and the default quality on every table, then the
