@@ -9,6 +9,7 @@
 #include "game/core/player_name.h"
 #include "game/core/sound_table.h"
 #include "game/match/powerups.h"
+#include "game/net/lan_checks.h"
 
 namespace pf {
 
@@ -138,13 +139,10 @@ std::vector<std::string> ViewChecks::body_path(const eng::Variant& v) {
 }
 
 std::optional<ViewCarState> ViewChecks::car_state(const eng::Variant& v) {
-    if (!v.is(Type::Array)) return std::nullopt;
+    // The kinds and the 13 finite numbers are what the snapshot check already asks of each car state.
+    if (!LanChecks::car_state(v)) return std::nullopt;
     const eng::Array& a = v.as_array();
-    if (a.size() != 3 || !a[0].is(Type::PackedFloat32Array) || !a[1].is(Type::Int) || !a[2].is(Type::String))
-        return std::nullopt;
     const eng::PackedFloat32Array& n = a[0].as_packed();
-    if (n.size() != 13 || !std::all_of(n.begin(), n.end(), [](float f) { return std::isfinite(f); }))
-        return std::nullopt;
     ViewCarState s;
     s.position = {n[0], n[1], n[2]};
     s.rotation = rotation(n[3], n[4], n[5], n[6]);
