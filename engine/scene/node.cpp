@@ -372,7 +372,7 @@ void Node::remove_from_group(const std::string& group) {
     if (tree_) tree_->group_remove(this, group);
 }
 
-bool Node::is_in_group(const std::string& group) const {
+bool Node::is_in_group(std::string_view group) const {
     return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
 }
 

@@ -90,7 +90,7 @@ class Node {
 
     void add_to_group(const std::string& group);
     void remove_from_group(const std::string& group);
-    bool is_in_group(const std::string& group) const;
+    bool is_in_group(std::string_view group) const;
     const std::vector<std::string>& groups() const { return groups_; }
 
     void set_meta(const std::string& key, Variant value);

@@ -35,7 +35,7 @@ SceneTree::~SceneTree() {
 void SceneTree::node_entered(Node* node) {
     node->tree_serial_ = ++next_serial_;
     in_tree_[node] = node->tree_serial_;
-    for (const auto& g : node->groups_) groups_[g].push_back(node);
+    for (const auto& g : node->groups_) group_add(node, g);
     ++structure_version_;
 }
 
@@ -46,14 +46,20 @@ void SceneTree::node_exiting(Node* node) {
 }
 
 void SceneTree::group_add(Node* node, const std::string& group) {
-    groups_[group].push_back(node);
+    auto it = groups_.find(group);
+    if (it == groups_.end()) it = groups_.emplace(group, NodeGroup{}).first;
+    it->second.add(node);
 }
 
 void SceneTree::group_remove(Node* node, const std::string& group) {
     auto it = groups_.find(group);
     if (it == groups_.end()) return;
-    std::erase(it->second, node);
-    if (it->second.empty()) groups_.erase(it);
+    if (it->second.remove(node)) gapped_groups_.push_back(&it->second);
+}
+
+void SceneTree::close_group_gaps() {
+    for (NodeGroup* g : gapped_groups_) g->close_gaps();
+    gapped_groups_.clear();
 }
 
 void SceneTree::queue_delete(Node* node) {
@@ -257,6 +263,7 @@ void SceneTree::end_of_frame() {
         flush_deferred();
         flush_frees();
     }
+    close_group_gaps();
 }
 
 void SceneTree::flush_deferred() {
@@ -358,19 +365,27 @@ int SceneTree::tween_count() const {
 
 // --- groups ---------------------------------------------------------------------------------------------
 
-std::vector<Node*> SceneTree::nodes_in_group(const std::string& group) const {
+std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) const {
     auto it = groups_.find(group);
-    return it == groups_.end() ? std::vector<Node*>{} : it->second;
+    return it == groups_.end() ? std::vector<Node*>{} : it->second.to_vector();
 }
 
-Node* SceneTree::first_node_in_group(const std::string& group) const {
+const NodeGroup& SceneTree::group(std::string_view group) {
     auto it = groups_.find(group);
-    return it == groups_.end() || it->second.empty() ? nullptr : it->second.front();
+    if (it == groups_.end()) it = groups_.emplace(std::string(group), NodeGroup{}).first;
+    return it->second;
 }
 
-void SceneTree::call_group(const std::string& group, const std::function<void(Node*)>& fn) {
+Node* SceneTree::first_node_in_group(std::string_view group) const {
+    auto it = groups_.find(group);
+    return it == groups_.end() ? nullptr : it->second.front();
+}
+
+void SceneTree::call_group(std::string_view group, const std::function<void(Node*)>& fn) {
     std::vector<std::pair<Node*, std::weak_ptr<void>>> snapshot;
-    for (Node* n : nodes_in_group(group)) snapshot.emplace_back(n, n->lifetime());
+    auto it = groups_.find(group);
+    if (it == groups_.end()) return;
+    for (Node* n : it->second) snapshot.emplace_back(n, n->lifetime());
     for (auto& [n, life] : snapshot)
         if (!life.expired() && n->tree_ == this && n->is_in_group(group)) fn(n);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "engine/scene/node_group.h"
 #include "engine/scene/signal.h"
 #include "engine/scene/tween.h"
 
@@ -115,10 +116,14 @@ class SceneTree {
     Tween& create_tween(const Node* owner);
     int tween_count() const;
 
-    // Nodes in the order they joined the group while inside the tree.
-    std::vector<Node*> nodes_in_group(const std::string& group) const;
-    Node* first_node_in_group(const std::string& group) const;
-    void call_group(const std::string& group, const std::function<void(Node*)>& fn);  // on a snapshot
+    // Nodes in the order they joined the group while inside the tree: a copy, free to change the group
+    // while walking it.
+    std::vector<Node*> nodes_in_group(std::string_view group) const;
+    // The same members without a copy, for code that reads a group every step. The reference stays valid
+    // for the tree's life (an unknown group is made, empty); see NodeGroup for changes during a walk.
+    const NodeGroup& group(std::string_view group);
+    Node* first_node_in_group(std::string_view group) const;
+    void call_group(std::string_view group, const std::function<void(Node*)>& fn);  // on a snapshot
 
     // Internal, used by Node.
     void queue_delete(Node* node);
@@ -194,7 +199,11 @@ class SceneTree {
     std::vector<uint64_t> modes_pass_;
     uint64_t pass_ = 0;
 
-    std::map<std::string, std::vector<Node*>> groups_;
+    void close_group_gaps();
+
+    // Never erased: NodeGroup references handed out stay valid.
+    std::map<std::string, NodeGroup, std::less<>> groups_;
+    std::vector<NodeGroup*> gapped_groups_;  // groups a member left this frame
     std::vector<HookEntry> hooks_;
     int next_hook_id_ = 1;
     int hooks_running_ = 0;

@@ -103,7 +103,7 @@ void AiDriver::pick_powerup() {
     if (rng_.randf() >= profile_.pickup_chance || !tree()) return;
     const eng::Vec3 pos = car_->global_position();
     float best = 7.0f;
-    for (eng::Node* n : tree()->nodes_in_group("powerup")) {
+    for (eng::Node* n : tree()->group("powerup")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
         eng::Vec3 pp = p->global_position();
@@ -181,7 +181,7 @@ void AiDriver::think(double dt) {
     desired = ai_blend_to_centre(desired, pos, danger);
 
     const eng::Vec3 look = eng::flat(pos + 0.6f * hvel + 0.8f * fwd);
-    for (eng::Node* n : tree()->nodes_in_group("pocket")) {
+    for (eng::Node* n : tree()->group("pocket")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
         eng::Vec3 away = look - eng::flat(p->global_position());
@@ -191,7 +191,7 @@ void AiDriver::think(double dt) {
             eng::safe_normalize(eng::safe_normalize(desired) + eng::safe_normalize(away) * (2.6f - d) * 1.6f);
         if (d < 1.6f) danger = std::max(danger, 0.7);
     }
-    for (eng::Node* n : tree()->nodes_in_group("surface_zone")) {
+    for (eng::Node* n : tree()->group("surface_zone")) {
         auto* z = dynamic_cast<eng::Node3D*>(n);
         if (!z || z->get_meta("owner").as_string() == car_->name()) continue;
         float r = z->get_meta("radius", 1.0).as_float() + 1.0f;
