@@ -1,6 +1,7 @@
 #include "engine/scene/scene_tree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,11 @@ namespace {
 // Deferred calls and frees may queue more of themselves; this many rounds run in one frame, the rest waits.
 constexpr int MAX_FLUSH_ROUNDS = 16;
 }  // namespace
+
+size_t SceneTree::next_ext_type() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
     root_->process_mode = ProcessMode::Pausable;
@@ -27,7 +33,10 @@ SceneTree::~SceneTree() {
     next_frame_.clear();
     next_physics_.clear();
     frees_.clear();
-    while (!exts_.empty()) exts_.pop_back();
+    while (!exts_.empty()) {
+        ext_by_type_[exts_.back()->type] = nullptr;
+        exts_.pop_back();
+    }
 }
 
 // --- bookkeeping called by Node -------------------------------------------------------------------------
