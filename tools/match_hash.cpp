@@ -78,7 +78,8 @@ uint64_t play(const Options& o, int table, const std::string& mode, uint64_t see
     pf::register_match_screens(run->tree, opt);
     auto platform = std::make_unique<pf::ScratchPlatform>("match_hash");
     platform->frozen_clock = true;
-    auto* game = static_cast<pf::Game*>(run->tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
+    auto* game =
+        static_cast<pf::Game*>(run->tree.add_service(std::make_unique<pf::Game>(std::move(platform))));
     game->seed_random(seed);
     run->step(1);
     game->setup().selected_table = table;
@@ -143,8 +144,9 @@ int main(int argc, char** argv) {
                 int frames = 0;
                 const uint64_t seed = FIRST_SEED + uint64_t(s);
                 const uint64_t h = play(o, t, mode, seed, frames);
-                std::printf("%s/%s seed %llu frames %d hash %016llx\n", std::string(pf::TABLES[size_t(t)].id).c_str(),
-                            mode, (unsigned long long)seed, frames, (unsigned long long)h);
+                std::printf("%s/%s seed %llu frames %d hash %016llx\n",
+                            std::string(pf::TABLES[size_t(t)].id).c_str(), mode, (unsigned long long)seed,
+                            frames, (unsigned long long)h);
                 std::fflush(stdout);
             }
         }
