@@ -109,12 +109,7 @@ void GlRenderer::begin_frame(FrameSize size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.width, size.height);
     glDisable(GL_SCISSOR_TEST);
-    // Instance data for ordinary draws: identity placement, white.
-    glVertexAttrib4f(4, 1, 0, 0, 0);
-    glVertexAttrib4f(5, 0, 1, 0, 0);
-    glVertexAttrib4f(6, 0, 0, 1, 0);
-    glVertexAttrib4f(7, 0, 0, 0, 1);
-    glVertexAttrib4f(8, 1, 1, 1, 1);
+    impl_->set_instance_defaults();
 }
 
 void GlRenderer::render_world(RenderWorld& world) {
