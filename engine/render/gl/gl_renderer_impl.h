@@ -112,6 +112,7 @@ struct GlRenderer::Impl {
     int draws = 0;
     int draws_last = 0;
     int programs_built = 0;
+    double prewarm_ms = 0.0;
     uint64_t frame_counter = 0;
     double time = 0.0;
 
