@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_texture.h"
+#include "game/core/game.h"
 #include "game/match/arena.h"
 #include "game/match/car_horn_emote.h"
 #include "game/match/hit_effects.h"
@@ -64,6 +65,7 @@ void Arena::_setup_graphics() {
 void Arena::_prewarm_graphics() {
     eng::Renderer* renderer = MatchRender::of(*tree()).renderer;
     if (!renderer || !is_inside_tree()) return;
+    if (Game* g = game()) _prewarmed_quality = g->settings().quality;
     // What joins the table later in the round, with the looks it will have then: every pickup, the ice
     // and honey patches, a car's skid marks.
     eng::SceneTree later;
