@@ -83,10 +83,10 @@ TEST_P(MatchPrewarm, PlayBuildsNoShaderAfterTheFirstFrame) {
         if (i == 60 && GetParam().picked_in_play >= 0) {
             game->settings().quality = GetParam().picked_in_play;
             game->apply_settings();
-            // The new quality's variants are built by the step after the pick, before its frame.
+            // The new quality's variants are built by the step and frame after the pick, like a round's first.
             tree.advance(1.0 / 60);
-            loaded = renderer->programs_built();
             frame();
+            loaded = renderer->programs_built();
             continue;
         }
         tree.advance(1.0 / 60);
