@@ -378,7 +378,7 @@ void Arena::_process(double dt) {
     if (!g || !tree() || !rules_) return;
     advance_round(dt);
     if (tree()->paused) return;
-    if (_prewarmed_quality >= 0 && _prewarmed_quality != g->settings().quality) _prewarm_graphics();
+    _prewarm_if_quality_changed();
     _time += dt;
     if (!_round_over && _time > 3.2) g->match().match_elapsed += dt;
     rules_->process(*this, dt);

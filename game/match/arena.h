@@ -102,6 +102,7 @@ class Arena : public eng::Node3D {
     // other shader variants (shadow filter, effects), all built as play resumes rather than one stall each
     // as play meets them (and not at each pick while the menu cycles through them).
     int _prewarmed_quality = -1;
+    void _prewarm_if_quality_changed();
     // The table `table_id` (a furnished one when the game builds it, else the plain table), scaled by _ts,
     // as the scene's first child; unknown ids get the plain table.
     void _build_table(const std::string& table_id);

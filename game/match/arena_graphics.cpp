@@ -85,4 +85,9 @@ void Arena::_prewarm_graphics() {
     renderer->prewarm(tree()->ext<eng::RenderWorld>(), &later.ext<eng::RenderWorld>());
 }
 
+void Arena::_prewarm_if_quality_changed() {
+    Game* g = game();
+    if (g && _prewarmed_quality >= 0 && _prewarmed_quality != g->settings().quality) _prewarm_graphics();
+}
+
 }  // namespace pf
