@@ -83,7 +83,7 @@ TEST_P(MatchPrewarm, PlayBuildsNoShaderAfterTheFirstFrame) {
         if (i == 60 && GetParam().picked_in_play >= 0) {
             game->settings().quality = GetParam().picked_in_play;
             game->apply_settings();
-            // The new quality's variants are built by the step and frame after the pick, like a round's first.
+            // The step and frame after the pick build the new quality's variants, as a round's first do.
             tree.advance(1.0 / 60);
             frame();
             loaded = renderer->programs_built();
