@@ -112,6 +112,7 @@ struct GlRenderer::Impl {
     int draws = 0;
     int draws_last = 0;
     int programs_built = 0;
+    double prewarm_ms = 0.0;
     uint64_t frame_counter = 0;
     double time = 0.0;
 
@@ -154,6 +155,10 @@ struct GlRenderer::Impl {
         return it == textures.end() ? white : it->second.id;
     }
     void flush_window_clear();
+    // Instance data for ordinary draws: identity placement, white. Mesa feeds these constant attributes
+    // to the vertex code in the format they were last given in (one float before the first call), and
+    // its software rasteriser compiles that code per format: so a draw made before them warms nothing.
+    void set_instance_defaults();
 
     // Scene pass.
     // Whether any pixel of the entry can be darkened by the shadow map; others skip the lookups.

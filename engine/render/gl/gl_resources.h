@@ -59,6 +59,11 @@ struct MsaaTarget {
 struct MeshBuffers : GpuMeshCache {
     struct Surface {
         GLuint vao = 0;
+        // The same arrays plus a particle buffer's per-instance ones, made on the first instanced draw.
+        // Kept apart from `vao` so neither is respecified per draw: Mesa lays out a vertex array that
+        // keeps changing another way, and its software rasteriser then compiles every vertex shader that
+        // reads it once more in the middle of play.
+        GLuint instanced_vao = 0;
         GLuint vbo = 0;
         GLuint ibo = 0;
         GLsizei count = 0;
@@ -73,6 +78,9 @@ struct MeshBuffers : GpuMeshCache {
     ~MeshBuffers() override;
     void upload(const Mesh& mesh);
 };
+
+// Points attributes 0-3 (position, normal, uv, colour) of the bound vertex array at the bound buffer.
+void set_mesh_attributes();
 
 MeshBuffers& buffers_for(const Mesh& mesh, const std::shared_ptr<int>& context_alive);
 

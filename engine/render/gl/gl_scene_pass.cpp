@@ -235,7 +235,7 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
     const Material& m = *e.material;
     auto& bufs = gl::buffers_for(*e.mesh, alive);
     if (e.surface >= bufs.surfaces.size()) return;
-    const auto& s = bufs.surfaces[e.surface];
+    auto& s = bufs.surfaces[e.surface];
     if (s.count == 0) return;
     set_material_uniforms(p, m);
     if (e.texture_override) {
@@ -297,31 +297,36 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
     p.set("u_omni_count", omni_count);
     glActiveTexture(GL_TEXTURE0);
 
-    glBindVertexArray(s.vao);
     if (e.particles) {
         static const std::vector<ParticleInstance> placeholder(1);
         const auto& parts = e.particles->particles.empty() ? placeholder : e.particles->particles;
+        if (!s.instanced_vao) {
+            glGenVertexArrays(1, &s.instanced_vao);
+            glBindVertexArray(s.instanced_vao);
+            glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+            gl::set_mesh_attributes();
+            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+            for (int c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(4 + c);
+                glVertexAttribPointer(
+                    4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                    reinterpret_cast<void*>(offsetof(ParticleInstance, transform) + c * sizeof(Vec4)));
+                glVertexAttribDivisor(4 + c, 1);
+            }
+            glEnableVertexAttribArray(8);
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                                  reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+            glVertexAttribDivisor(8, 1);
+        }
+        glBindVertexArray(s.instanced_vao);
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(parts.size() * sizeof(ParticleInstance)),
                      parts.data(), GL_STREAM_DRAW);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribPointer(
-                4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                reinterpret_cast<void*>(offsetof(ParticleInstance, transform) + c * sizeof(Vec4)));
-            glVertexAttribDivisor(4 + c, 1);
-        }
-        glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                              reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
-        glVertexAttribDivisor(8, 1);
         glDrawElementsInstanced(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(parts.size()));
-        for (int a = 4; a <= 8; ++a) {
-            glVertexAttribDivisor(a, 0);
-            glDisableVertexAttribArray(a);
-        }
     } else {
+        glBindVertexArray(s.vao);
         glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
     }
     ++draws;
