@@ -17,6 +17,7 @@
 #include "engine/render/gl/gl_culling.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gl_screen_split.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_items.h"
 #include "engine/render/render_world.h"
@@ -138,6 +139,9 @@ struct GlRenderer::Impl {
         std::vector<const DrawEntry*> shadow_drawn;
         std::vector<uint64_t> shadow_signature;  // what this frame's shadow map would hold
         std::vector<Material> label_materials;
+        // Scratch for splitting a draw by its decals' rectangles on screen.
+        std::vector<gl::PixelRect> decal_cover;
+        std::vector<gl::SplitPiece> pieces;
         void clear() {
             opaque.clear();
             blended.clear();
@@ -169,6 +173,10 @@ struct GlRenderer::Impl {
     // keeps the set a round can meet small enough to build while it loads. Returns the slots filled.
     int decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const;
     bool emissive_decals(const DrawEntry& e, const ViewState& vs) const;
+    // Whether the entry is best drawn in pieces (left in lists.pieces) by where its `reach` decals can
+    // paint on the w x h target; see gl_screen_split.h.
+    bool split_by_decals(const DrawEntry& e, const Mat4& vp, int w, int h, const DecalItem* const* decals,
+                         int reach);
     int select_omnis(const DrawEntry& e, const ViewState& vs, const OmniLightItem* out[gl::MAX_OMNI]) const;
     void set_view_uniforms(gl::Program& p, const ViewState& vs);
     void set_material_uniforms(gl::Program& p, const Material& m);

@@ -132,6 +132,30 @@ int GlRenderer::Impl::select_omnis(const DrawEntry& e, const ViewState& vs,
     return n;
 }
 
+bool GlRenderer::Impl::split_by_decals(const DrawEntry& e, const Mat4& vp, int w, int h,
+                                       const DecalItem* const* decals, int reach) {
+    // Particles and billboards have no box to bound their pixels by.
+    if (e.particles || !e.box.known) return false;
+    Mat4 box = glm::translate(Mat4(1.0f), (e.box.min + e.box.max) * 0.5f) *
+               glm::scale(Mat4(1.0f), e.box.max - e.box.min);
+    gl::PixelRect area = gl::screen_rect(vp * box, w, h);
+    auto& cover = lists.decal_cover;
+    cover.clear();
+    for (int i = 0; i < reach; ++i) {
+        const DecalItem& d = *decals[i];
+        cover.push_back(gl::screen_rect(
+            vp * d.transform.to_mat4() * glm::scale(Mat4(1.0f), glm::max(d.size, Vec3(1e-4f))), w, h));
+    }
+    gl::split_by_cover(cover, area, lists.pieces);
+    long long covered = 0;
+    for (const gl::SplitPiece& p : lists.pieces)
+        if (p.covered) covered += p.rect.area();
+    // Each piece costs the surface's vertices and set-up again: worth it only when the decals leave much of
+    // the surface bare.
+    constexpr size_t MAX_PIECES = 24;
+    return lists.pieces.size() <= MAX_PIECES && covered * 4 < area.area() * 3;
+}
+
 void GlRenderer::Impl::set_view_uniforms(gl::Program& p, const ViewState& vs) {
     p.use();
     p.set("u_view", vs.view);
@@ -399,17 +423,33 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
     auto draw = [&](const DrawEntry& e, bool blend) {
         const DecalItem* decals[gl::MAX_DECALS_PER_DRAW];
         const OmniLightItem* omnis[gl::MAX_OMNI];
-        int nd = decal_slots(select_decals(e, vs, decals), decals);
+        int reach = select_decals(e, vs, decals);
+        int nd = decal_slots(reach, decals);
         int no = select_omnis(e, vs, omnis);
-        gl::Program* p = program_for(
-            *e.material, variant_key(e, vs, nd, nd > 0 && emissive_decals(e, vs), no, shadow_reaches(e, vs)));
-        if (!p) return;
-        if (p != current) {
-            set_view_uniforms(*p, vs);
-            current = p;
+        bool shadowed = shadow_reaches(e, vs);
+        auto draw_with = [&](int slots) {
+            gl::Program* p = program_for(
+                *e.material, variant_key(e, vs, slots, slots > 0 && emissive_decals(e, vs), no, shadowed));
+            if (!p) return;
+            if (p != current) {
+                set_view_uniforms(*p, vs);
+                current = p;
+            }
+            apply_state(*e.material, blend);
+            draw_entry(*p, e, decals, slots, omnis, no);
+        };
+        if (nd == 0 || !split_by_decals(e, vp, w, h, decals, reach)) {
+            draw_with(nd);
+            return;
         }
-        apply_state(*e.material, blend);
-        draw_entry(*p, e, decals, nd, omnis, no);
+        // The same two variants the prewarm builds for the entry: with every slot and with none.
+        glEnable(GL_SCISSOR_TEST);
+        for (const gl::SplitPiece& piece : lists.pieces) {
+            const gl::PixelRect& r = piece.rect;
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            draw_with(piece.covered ? nd : 0);
+        }
+        glDisable(GL_SCISSOR_TEST);
     };
     auto& opaque = lists.opaque;
     auto& blended = lists.blended;
