@@ -55,6 +55,8 @@ struct DrawEntry {
     TextureId texture_override = 0;
     float depth = 0.0f;
     WorldBox box;  // for light culling; unknown for particles and labels
+    // Which triangles of the surface: all, or one part of a triplanar surface (MeshBuffers::Surface).
+    enum class Part : uint8_t { All, Axis, Rest } part = Part::All;
 };
 
 struct LabelTexture {

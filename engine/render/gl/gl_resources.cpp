@@ -148,6 +148,47 @@ void MeshBuffers::upload(const Mesh& mesh) {
     version = mesh.version();
 }
 
+bool MeshBuffers::triplanar_parts(const Mesh& mesh, size_t i) {
+    if (i >= surfaces.size() || i >= mesh.surfaces().size()) return false;
+    Surface& s = surfaces[i];
+    if (s.parts_version == version) return s.axis_count > 0;
+    s.parts_version = version;
+    s.axis_count = s.rest_count = 0;
+    const MeshSurface& m = mesh.surfaces()[i];
+    if (s.axis_normals || m.indices.size() % 3 != 0) return false;
+    // The axis (0-2) and sign a normal lies along, or -1 when it lies along none.
+    auto facing = [&](uint32_t v) {
+        if (v >= m.normals.size()) return -1;
+        Vec3 n = m.normals[v], a = glm::abs(n);
+        int off_axis = (a.x > 1e-5f) + (a.y > 1e-5f) + (a.z > 1e-5f);
+        if (off_axis != 1) return -1;
+        int axis = a.x > 1e-5f ? 0 : (a.y > 1e-5f ? 1 : 2);
+        return axis * 2 + (n[axis] < 0.0f ? 1 : 0);
+    };
+    std::vector<uint32_t> axis, rest;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        int f = facing(m.indices[t]);
+        bool one_way = f >= 0 && facing(m.indices[t + 1]) == f && facing(m.indices[t + 2]) == f;
+        (one_way ? axis : rest)
+            .insert((one_way ? axis : rest).end(), m.indices.begin() + static_cast<long>(t),
+                    m.indices.begin() + static_cast<long>(t) + 3);
+    }
+    if (axis.empty() || rest.empty()) return false;
+    // Kept in their own order within each part, after the surface's own indices.
+    std::vector<uint32_t> all(m.indices);
+    all.insert(all.end(), axis.begin(), axis.end());
+    all.insert(all.end(), rest.begin(), rest.end());
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    s.ibo_bytes = static_cast<GLsizeiptr>(all.size() * sizeof(uint32_t));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, s.ibo_bytes, all.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    s.axis_first = static_cast<GLsizei>(m.indices.size());
+    s.axis_count = static_cast<GLsizei>(axis.size());
+    s.rest_count = static_cast<GLsizei>(rest.size());
+    return true;
+}
+
 MeshBuffers& buffers_for(const Mesh& mesh, const std::shared_ptr<int>& context_alive) {
     auto& cache = mesh.gpu_cache();
     auto* bufs = dynamic_cast<MeshBuffers*>(cache.get());

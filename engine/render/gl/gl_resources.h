@@ -66,12 +66,19 @@ struct MeshBuffers : GpuMeshCache {
         GLsizeiptr ibo_bytes = 0;
         // Every normal lies along an axis (boxes): triplanar mapping then needs one projection, not three.
         bool axis_normals = false;
+        // A triplanar surface with triangles of both kinds (a box with rounded edges) draws in two parts: the
+        // triangles whose corners all face the same way along one axis need one projection, the rest three.
+        // Their indices follow the surface's own in the index buffer, made when first asked for.
+        GLsizei axis_first = 0, axis_count = 0, rest_count = 0;
+        uint64_t parts_version = ~0ull;
     };
     std::vector<Surface> surfaces;
     uint64_t version = ~0ull;
     std::weak_ptr<int> context_alive;
     ~MeshBuffers() override;
     void upload(const Mesh& mesh);
+    // Whether surface `i` has both parts (see Surface), making them on the first call after an upload.
+    bool triplanar_parts(const Mesh& mesh, size_t i);
 };
 
 MeshBuffers& buffers_for(const Mesh& mesh, const std::shared_ptr<int>& context_alive);

@@ -38,7 +38,8 @@ uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, 
     }
     if (m.triplanar) {
         const auto& bufs = gl::buffers_for(*e.mesh, alive).surfaces;
-        if (e.surface < bufs.size() && bufs[e.surface].axis_normals) k |= 1u << 14;
+        if (e.part == DrawEntry::Part::Axis || (e.surface < bufs.size() && bufs[e.surface].axis_normals))
+            k |= 1u << 14;
     }
     return k;
 }
@@ -346,7 +347,14 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
             glDisableVertexAttribArray(a);
         }
     } else {
-        glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
+        GLsizei first = e.part == DrawEntry::Part::All    ? 0
+                        : e.part == DrawEntry::Part::Axis ? s.axis_first
+                                                          : s.axis_first + s.axis_count;
+        GLsizei count = e.part == DrawEntry::Part::All    ? s.count
+                        : e.part == DrawEntry::Part::Axis ? s.axis_count
+                                                          : s.rest_count;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     }
     ++draws;
     glBindVertexArray(0);
