@@ -141,8 +141,18 @@ struct GlRenderer::Impl {
         std::vector<const DrawEntry*> shadow_drawn;
         std::vector<uint64_t> shadow_signature;  // what this frame's shadow map would hold
         std::vector<Material> label_materials;
-        // Scratch for splitting a draw by its decals' rectangles on screen.
-        std::vector<gl::PixelRect> decal_cover;
+        // Where each caster drawn into the shadow map lies in the light's clip space (x, y across the light,
+        // z away from it), for splitting receivers by where shadows can fall; `caster_unbounded` when one
+        // has no box.
+        struct CasterBox {
+            const DrawEntry* entry = nullptr;
+            Vec3 lo{0.0f}, hi{0.0f};
+        };
+        std::vector<CasterBox> caster_boxes;
+        bool caster_unbounded = false;
+        // Scratch for splitting a draw by what reaches its pixels on screen.
+        std::vector<gl::CoverRect> cover;
+        std::vector<Vec3> clipped;
         std::vector<gl::SplitPiece> pieces;
         void clear() {
             opaque.clear();
@@ -175,10 +185,14 @@ struct GlRenderer::Impl {
     // keeps the set a round can meet small enough to build while it loads. Returns the slots filled.
     int decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const;
     bool emissive_decals(const DrawEntry& e, const ViewState& vs) const;
+    // Kinds of what can reach a piece of a draw (gl::SplitPiece::kinds).
+    static constexpr uint32_t REACH_DECALS = 1, REACH_SHADOW = 2;
     // Whether the entry is best drawn in pieces (left in lists.pieces) by where its `reach` decals can
-    // paint on the w x h target; see gl_screen_split.h.
-    bool split_by_decals(const DrawEntry& e, const Mat4& vp, int w, int h, const DecalItem* const* decals,
-                         int reach);
+    // paint and, when `shadowed`, shadows can fall on the w x h target; see gl_screen_split.h.
+    bool split_by_reach(const DrawEntry& e, const ViewState& vs, const Mat4& vp, int w, int h,
+                        const DecalItem* const* decals, int reach, bool shadowed);
+    // Fills lists.caster_boxes from the casters the shadow pass drew.
+    void measure_casters(const ViewState& vs);
     int select_omnis(const DrawEntry& e, const ViewState& vs, const OmniLightItem* out[gl::MAX_OMNI]) const;
     void set_view_uniforms(gl::Program& p, const ViewState& vs);
     void set_material_uniforms(gl::Program& p, const Material& m);

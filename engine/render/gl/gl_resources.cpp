@@ -189,6 +189,36 @@ bool MeshBuffers::triplanar_parts(const Mesh& mesh, size_t i) {
     return true;
 }
 
+bool MeshBuffers::convex(const Mesh& mesh) {
+    if (convex_version == version) return convex_;
+    convex_version = version;
+    convex_ = false;
+    size_t verts = 0, tris = 0;
+    for (const MeshSurface& m : mesh.surfaces()) {
+        verts += m.positions.size();
+        tris += m.indices.size() / 3;
+    }
+    if (tris == 0 || verts * tris > 400000) return false;
+    Aabb bounds = mesh.bounds();
+    float eps = 1e-4f * std::max(glm::length(bounds.size()), 1e-3f);
+    for (const MeshSurface& m : mesh.surfaces())
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            uint32_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
+            if (ia >= m.positions.size() || ib >= m.positions.size() || ic >= m.positions.size())
+                return false;
+            const Vec3 &a = m.positions[ia], &b = m.positions[ib], &c = m.positions[ic];
+            Vec3 n = glm::cross(b - a, c - a);
+            float len = glm::length(n);
+            if (len < 1e-12f) continue;
+            n /= len;
+            for (const MeshSurface& o : mesh.surfaces())
+                for (const Vec3& p : o.positions)
+                    if (glm::dot(n, p - a) > eps) return false;
+        }
+    convex_ = true;
+    return true;
+}
+
 MeshBuffers& buffers_for(const Mesh& mesh, const std::shared_ptr<int>& context_alive) {
     auto& cache = mesh.gpu_cache();
     auto* bufs = dynamic_cast<MeshBuffers*>(cache.get());

@@ -79,6 +79,14 @@ struct MeshBuffers : GpuMeshCache {
     void upload(const Mesh& mesh);
     // Whether surface `i` has both parts (see Surface), making them on the first call after an upload.
     bool triplanar_parts(const Mesh& mesh, size_t i);
+    // Whether every vertex of the mesh lies behind the plane of each of its triangles (counter-clockwise
+    // front faces): a convex mesh shades none of its own faces that look toward a light. Worked out once per
+    // upload; a big mesh counts as not convex.
+    bool convex(const Mesh& mesh);
+
+  private:
+    uint64_t convex_version = ~0ull;
+    bool convex_ = false;
 };
 
 MeshBuffers& buffers_for(const Mesh& mesh, const std::shared_ptr<int>& context_alive);
