@@ -37,6 +37,11 @@ uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, 
         }
         k |= static_cast<uint32_t>(decals) << 11;
         if (decal_emission) k |= 1u << 15;
+        // A decal with both an albedo and an emission picture needs two reads a slot; others share one.
+        if (decal_emission && std::any_of(vs.decals.begin(), vs.decals.end(), [&](const DecalItem* d) {
+                return (d->cull_mask & e.layers) && d->albedo_texture && d->emission_texture;
+            }))
+            k |= 1u << 16;
     }
     if (m.triplanar) {
         const auto& bufs = gl::buffers_for(*e.mesh, alive).surfaces;
@@ -70,6 +75,7 @@ gl::Program* GlRenderer::Impl::program_for(const Material& m, uint32_t key) {
     def("SHADOW_TAPS", static_cast<uint32_t>(TAPS[(key >> 9) & 3u]));
     def("DECALS", (key >> 11) & 7u);
     def("DECAL_EMISSION", (key >> 15) & 1u);
+    def("DECAL_DUAL", (key >> 16) & 1u);
     std::string fs = gl::shaders::SCENE_FS;
     if (m.shader) {
         fs.replace(fs.find("//@CUSTOM"), 9, m.shader->fragment);
@@ -362,7 +368,9 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
             has_tex[n] = d->albedo_texture ? 1 : 0;
             has_emit[n] = d->emission_texture ? 1 : 0;
             glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL + n);
-            glBindTexture(GL_TEXTURE_2D, gl_texture(d->albedo_texture));
+            // Without an albedo picture the slot's one read takes the emission's (see DECAL_DUAL).
+            glBindTexture(GL_TEXTURE_2D,
+                          gl_texture(d->albedo_texture ? d->albedo_texture : d->emission_texture));
             glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL_EMIT + n);
             glBindTexture(GL_TEXTURE_2D, gl_texture(d->emission_texture));
         }
