@@ -1,7 +1,8 @@
 // The GL renderer's inner state and passes, shared by the files of the renderer (not for outside use).
-// Passes: shadow map (gl_shadow_pass.cpp), world colour pass (gl_scene_pass.cpp, fed by gl_draw_list.cpp),
-// glow, depth of field and composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp); shader variants
-// built ahead of play (gl_prewarm.cpp).
+// Passes: shadow map (gl_shadow_pass.cpp), world colour pass (gl_scene_pass.cpp, fed by gl_draw_list.cpp,
+// surfaces cut into pieces by what reaches them with gl_screen_split.cpp), glow, depth of field and
+// composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp); shader variants built ahead of play
+// (gl_prewarm.cpp).
 #pragma once
 
 #include <epoxy/gl.h>
