@@ -1,8 +1,7 @@
 // The GL renderer's inner state and passes, shared by the files of the renderer (not for outside use).
-// Passes: shadow map (gl_shadow_pass.cpp), world colour pass (gl_scene_pass.cpp, fed by gl_draw_list.cpp,
-// surfaces cut into pieces by what reaches them with gl_screen_split.cpp), glow, depth of field and
-// composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp); shader variants built ahead of play
-// (gl_prewarm.cpp).
+// Passes: shadow map (gl_shadow_pass.cpp), world colour pass (gl_scene_pass.cpp, fed by gl_draw_list.cpp),
+// glow, depth of field and composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp); shader variants
+// built ahead of play (gl_prewarm.cpp).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -18,7 +17,6 @@
 #include "engine/render/gl/gl_culling.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_resources.h"
-#include "engine/render/gl/gl_screen_split.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_items.h"
 #include "engine/render/render_world.h"
@@ -56,8 +54,6 @@ struct DrawEntry {
     TextureId texture_override = 0;
     float depth = 0.0f;
     WorldBox box;  // for light culling; unknown for particles and labels
-    // Which triangles of the surface: all, or one part of a triplanar surface (MeshBuffers::Surface).
-    enum class Part : uint8_t { All, Axis, Rest } part = Part::All;
 };
 
 struct LabelTexture {
@@ -143,19 +139,6 @@ struct GlRenderer::Impl {
         std::vector<const DrawEntry*> shadow_drawn;
         std::vector<uint64_t> shadow_signature;  // what this frame's shadow map would hold
         std::vector<Material> label_materials;
-        // Where each caster drawn into the shadow map lies in the light's clip space (x, y across the light,
-        // z away from it), for splitting receivers by where shadows can fall; `caster_unbounded` when one
-        // has no box.
-        struct CasterBox {
-            const DrawEntry* entry = nullptr;
-            Vec3 lo{0.0f}, hi{0.0f};
-        };
-        std::vector<CasterBox> caster_boxes;
-        bool caster_unbounded = false;
-        // Scratch for splitting a draw by what reaches its pixels on screen.
-        std::vector<gl::CoverRect> cover;
-        std::vector<Vec3> clipped;
-        std::vector<gl::SplitPiece> pieces;
         void clear() {
             opaque.clear();
             blended.clear();
@@ -191,14 +174,6 @@ struct GlRenderer::Impl {
     // keeps the set a round can meet small enough to build while it loads. Returns the slots filled.
     int decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const;
     bool emissive_decals(const DrawEntry& e, const ViewState& vs) const;
-    // Kinds of what can reach a piece of a draw (gl::SplitPiece::kinds).
-    static constexpr uint32_t REACH_DECALS = 1, REACH_SHADOW = 2;
-    // Whether the entry is best drawn in pieces (left in lists.pieces) by where its `reach` decals can
-    // paint and, when `shadowed`, shadows can fall on the w x h target; see gl_screen_split.h.
-    bool split_by_reach(const DrawEntry& e, const ViewState& vs, const Mat4& vp, int w, int h,
-                        const DecalItem* const* decals, int reach, bool shadowed);
-    // Fills lists.caster_boxes from the casters the shadow pass drew.
-    void measure_casters(const ViewState& vs);
     int select_omnis(const DrawEntry& e, const ViewState& vs, const OmniLightItem* out[gl::MAX_OMNI]) const;
     void set_view_uniforms(gl::Program& p, const ViewState& vs);
     void set_material_uniforms(gl::Program& p, const Material& m);
