@@ -29,6 +29,11 @@ void GlRenderer::Impl::post(ViewTargets& t, const Environment& env, const Camera
         t.glow_a.ensure(gw, gh, hdr_format, false);
         t.glow_b.ensure(gw, gh, hdr_format, false);
     }
+    // Screen and soft light lay the glow kept to 0..1 after tone mapping: the last blur round writes it so,
+    // in 8 bits, which the composite reads quicker at every pixel of the window.
+    const bool glow_ready = glow && hdr_format != GL_RGBA8 &&
+                            (env.glow_blend == GlowBlend::Screen || env.glow_blend == GlowBlend::Softlight);
+    if (glow_ready) t.glow_ready.ensure(gw, gh, GL_RGBA8, false);
     if (dof) {
         t.dof_a.ensure(qw, qh, hdr_format, false);
         t.dof_b.ensure(qw, qh, hdr_format, false);
@@ -79,19 +84,21 @@ void GlRenderer::Impl::post(ViewTargets& t, const Environment& env, const Camera
         Vec2((1.0f + std::clamp(env.dof_amount, 0.0f, 1.0f) * 4.0f) * 0.5f) / Vec2(qw, qh);
     gl::Target* glow_out = &t.glow_a;
     gl::Target* dof_out = &t.dof_a;
-    auto blur_round = [&](bool g, bool d, int n, Vec2 axis, bool forth) {
+    auto blur_round = [&](bool g, bool d, int n, Vec2 axis, bool forth, bool last) {
         gl::Program* p = post_program_for(true, g, d, n);
         if (!p) return;
+        const bool ready = last && glow_ready;
         gl::Target& glow_src = forth ? t.glow_a : t.glow_b;
-        gl::Target& glow_dst = forth ? t.glow_b : t.glow_a;
+        gl::Target& glow_dst = ready ? t.glow_ready : forth ? t.glow_b : t.glow_a;
         gl::Target& dof_src = forth ? t.dof_a : t.dof_b;
         gl::Target& dof_dst = forth ? t.dof_b : t.dof_a;
-        bind_outputs(g, d, glow_dst, dof_dst, forth ? t.pair_b : t.pair_a);
+        bind_outputs(g, d, glow_dst, dof_dst, ready ? t.pair_ready : forth ? t.pair_b : t.pair_a);
         p->use();
         p->set("u_flip", 0);
         if (g) {
             p->set("u_glow_src", gl::UNIT_POST);
             p->set("u_glow_dir", glow_reach * (n == 2 ? Vec2(1.0f) : axis));
+            p->set("u_glow_scale", ready ? env.glow_intensity * env.exposure : 1.0f);
             bind_texture(gl::UNIT_POST, glow_src.color);
             glow_out = &glow_dst;
         }
@@ -106,13 +113,13 @@ void GlRenderer::Impl::post(ViewTargets& t, const Environment& env, const Camera
     // The glow alone: one two-dimensional round (25 reads a texel). Two rounds along one axis each read
     // 10 and, with the far blur on, blur both pictures at once.
     if (glow_quarter && dof) {
-        blur_round(true, true, 1, Vec2(1, 0), true);
-        blur_round(true, true, 1, Vec2(0, 1), false);
+        blur_round(true, true, 1, Vec2(1, 0), true, false);
+        blur_round(true, true, 1, Vec2(0, 1), false, true);
     } else {
-        if (glow) blur_round(true, false, 2, Vec2(1.0f), true);
+        if (glow) blur_round(true, false, 2, Vec2(1.0f), true, true);
         if (dof) {
-            blur_round(false, true, 1, Vec2(1, 0), true);
-            blur_round(false, true, 1, Vec2(0, 1), false);
+            blur_round(false, true, 1, Vec2(1, 0), true, false);
+            blur_round(false, true, 1, Vec2(0, 1), false, true);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
@@ -121,7 +128,7 @@ void GlRenderer::Impl::post(ViewTargets& t, const Environment& env, const Camera
     const bool same_size = w == out_w && h == out_h;
     uint32_t key = (env.glow ? static_cast<uint32_t>(env.glow_blend) + 1u : 0u) | (dof ? 8u : 0u) |
                    (env.tonemap == ToneMapper::AgX ? 16u : 0u) | (env.adjustments ? 32u : 0u) |
-                   (same_size ? 64u : 0u) | (env.vignette ? 128u : 0u);
+                   (same_size ? 64u : 0u) | (env.vignette ? 128u : 0u) | (glow_ready ? 256u : 0u);
     gl::Program* cp = composite_for(key, nullptr);
     if (!cp) {
         if (out_fbo == 0) flush_window_clear();
@@ -170,7 +177,8 @@ gl::Program* GlRenderer::Impl::composite_for(uint32_t key, std::string* error) {
                           std::to_string((key >> 4) & 1u) + "\n#define ADJUST " +
                           std::to_string((key >> 5) & 1u) + "\n#define SAME_SIZE " +
                           std::to_string((key >> 6) & 1u) + "\n#define VIGNETTE " +
-                          std::to_string((key >> 7) & 1u) + "\n";
+                          std::to_string((key >> 7) & 1u) + "\n#define GLOW_READY " +
+                          std::to_string((key >> 8) & 1u) + "\n";
     auto p = std::make_unique<gl::Program>();
     ++programs_built;
     if (!p->build(gl::shaders::FULLSCREEN_VS, gl::shaders::COMPOSITE_FS, options.gles, defines, error))

@@ -101,7 +101,8 @@ struct GlRenderer::Impl {
         gl::Target hdr;
         gl::MsaaTarget msaa;
         gl::Target glow_a, glow_b, dof_a, dof_b;
-        gl::TargetPair pair_a, pair_b;  // glow_a with dof_a, glow_b with dof_b
+        gl::Target glow_ready;  // the blurred glow as the composite lays it, when 8 bits hold it
+        gl::TargetPair pair_a, pair_b, pair_ready;  // glow_a, glow_b, glow_ready with dof_a, dof_b, dof_a
         gl::Target output;  // off-screen views only
     };
     ViewTargets main_view;

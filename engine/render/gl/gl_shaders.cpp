@@ -458,6 +458,7 @@ in vec2 v_uv;
 layout(location = 0) out vec4 o_glow;
 uniform sampler2D u_glow_src;
 uniform vec2 u_glow_dir;  // one texel of the source (scaled)
+uniform float u_glow_scale;
 #endif
 #if DOF
 layout(location = GLOW) out vec4 o_dof;
@@ -488,7 +489,8 @@ vec4 blur5(sampler2D src, vec2 dir, vec2 o, vec3 w) {
 void main() {
 #if GLOW
     // A Gaussian of 1.9 texels over 9 texels per axis.
-    o_glow = blur5(u_glow_src, u_glow_dir, vec2(1.3965356, 3.2729283), vec3(0.2145117, 0.3090364, 0.0837077));
+    o_glow = blur5(u_glow_src, u_glow_dir, vec2(1.3965356, 3.2729283), vec3(0.2145117, 0.3090364, 0.0837077)) *
+             u_glow_scale;
 #endif
 #if DOF
     o_dof = blur5(u_dof_src, u_dof_dir, vec2(1.3846154, 3.2307692), vec3(0.2270270, 0.3162162, 0.0702703));
@@ -562,7 +564,11 @@ void main() {
         c = mix(c, texture(u_dof, v_uv).rgb, k);
     }
 #endif
-#if GLOW
+#if GLOW && GLOW_READY
+    // The blur already scaled the glow by its intensity and the exposure and kept it to 0..1 (8 bits
+    // hold that, and are quicker to read).
+    vec3 g = texture(u_glow, v_uv).rgb;
+#elif GLOW
     vec3 g = texture(u_glow, v_uv).rgb * u_glow_intensity;
 #endif
 #if GLOW == 1
@@ -578,14 +584,19 @@ void main() {
 #else
     c = to_srgb(c / max(u_white, 1e-3));
 #endif
+#if GLOW_READY
+#define GLOW_LIGHT(g) (g)
+#else
+#define GLOW_LIGHT(g) clamp((g) * u_exposure, 0.0, 1.0)
+#endif
 #if GLOW == 2
     {
-        vec3 gl = clamp(g * u_exposure, 0.0, 1.0);
+        vec3 gl = GLOW_LIGHT(g);
         c = max(c + gl - c * gl, 0.0);
     }
 #elif GLOW == 3
     {
-        vec3 gl = clamp(g * u_exposure, 0.0, 1.0);
+        vec3 gl = GLOW_LIGHT(g);
         c = clamp(c, 0.0, 1.0);
         c = mix(2.0 * c * gl + c * c * (1.0 - 2.0 * gl), sqrt(c) * (2.0 * gl - 1.0) + 2.0 * c * (1.0 - gl),
                 step(0.5, gl));

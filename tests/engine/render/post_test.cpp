@@ -162,18 +162,20 @@ TEST_F(PostTest, GlowAndFarBlurShareTheirPassesAndStillDoBoth) {
     e().glow = true;
     e().glow_threshold = 0.8f;
     e().glow_intensity = 1.0f;
-    e().glow_blend = GlowBlend::Additive;
     e().dof_far = true;
     e().dof_far_begin = 8.0f;
     e().dof_far_transition = 1.0f;
     e().dof_amount = 0.5f;
-    for (int div : {2, 4}) {  // a quarter: one gathering pass and shared blurs; an eighth: apart
-        SCOPED_TRACE(div);
-        e().glow_downscale = div;
-        auto both = frame(world);
-        EXPECT_GT(luma(pixel(both, probe_x, H / 2)), luma(pixel(plain, probe_x, H / 2)) + 0.05f);
-        EXPECT_LT(contrast(both), contrast(plain) * 0.5f);
-    }
+    // Screen lays the glow after tone mapping, read from an 8-bit picture; additive adds it before.
+    for (GlowBlend blend : {GlowBlend::Additive, GlowBlend::Screen})
+        for (int div : {2, 4}) {  // a quarter: one gathering pass and shared blurs; an eighth: apart
+            SCOPED_TRACE(testing::Message() << "blend " << int(blend) << " downscale " << div);
+            e().glow_blend = blend;
+            e().glow_downscale = div;
+            auto both = frame(world);
+            EXPECT_GT(luma(pixel(both, probe_x, H / 2)), luma(pixel(plain, probe_x, H / 2)) + 0.05f);
+            EXPECT_LT(contrast(both), contrast(plain) * 0.5f);
+        }
     world.meshes.remove(&wall);
 }
 
