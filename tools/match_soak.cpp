@@ -12,6 +12,8 @@
 //   its hazards is checked for positions that are not numbers too. SOAK_HITS=1 also prints every hit.
 //   SOAK_KEEP_GOING=1 counts stuck cars instead of stopping at the first, and prints each one with what
 //   it touches and what its driver was doing, for finding where and why computer cars stop.
+//   SOAK_TRACE=<car id> prints that car's position, football goal and inputs every 0.1 s of a round's first
+//   30 s.
 
 #include <algorithm>
 #include <chrono>
@@ -252,9 +254,11 @@ int main(int argc, char** argv) {
                         pf::Car* by = c->last_hit_by();
                         bool pushed = by && tree.monotonic_seconds() - c->last_hit_time < 3.0;
                         if (!pushed) ++unforced;
-                        std::printf("  r%d %-10s out at %5.1f s%s%s%s\n", rounds, c->car_id.c_str(), at,
-                                    c->is_player ? " (player)" : "",
-                                    a->_sudden_death ? " [sudden death]" : "", pushed ? "" : " [by itself]");
+                        const eng::Vec3 p = c->global_position();
+                        std::printf("  r%d %-10s out at %5.1f s%s%s%s%s near (%.1f %.1f)\n", rounds,
+                                    c->car_id.c_str(), at, c->is_player ? " (player)" : "",
+                                    a->_sudden_death ? " [sudden death]" : "", pushed ? "" : " [by itself]",
+                                    c->_in_pocket ? " [pocket]" : "", p.x, p.z);
                     });
                 }
             } else {
@@ -298,6 +302,14 @@ int main(int argc, char** argv) {
             }
             return 1;
         }
+        if (const char* who = std::getenv("SOAK_TRACE"); who && in_round < 30)
+            for (pf::Car* c : a->cars)
+                if (c->car_id == who && std::fmod(in_round, 0.1) < dt) {
+                    eng::Vec3 p = c->global_position(), g = c->get_meta("mode_goal", eng::Vec3(0.0f)).as_vec3();
+                    std::printf("    %5.1f %s pos=(%.2f %.2f) goal=(%.2f %.2f) steer=%.2f thr=%.2f ctl=%d\n",
+                                in_round, who, p.x, p.z, g.x, g.z, c->steer_input, c->throttle_input,
+                                c->controls_enabled);
+                }
         for (pf::Car* c : a->cars) {
             eng::Vec3 p = c->global_position();
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {

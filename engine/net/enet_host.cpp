@@ -115,9 +115,14 @@ EnetPeerId EnetHost::connect(const std::string& address, uint16_t port, size_t c
 std::vector<EnetEvent> EnetHost::service(size_t max_events) {
     std::vector<EnetEvent> out;
     if (!impl_->host) return out;
+    // One pass over the socket a call: the first service sends what is queued and reads every datagram
+    // waiting; the rest of the events are already in ENet's queues. Servicing again for each would try the
+    // socket once more each time, two system calls for nothing on every frame.
+    bool socket_read = false;
     while (out.size() < max_events) {
         ENetEvent e{};
-        int r = enet_host_service(impl_->host, &e, 0);
+        int r = socket_read ? enet_host_check_events(impl_->host, &e) : enet_host_service(impl_->host, &e, 0);
+        socket_read = true;
         if (r <= 0) break;
         uint32_t slot = impl_->slot_of(e.peer);
         Slot& s = impl_->slots[slot];

@@ -181,6 +181,7 @@ void AiDriver::think(double dt) {
     desired = ai_blend_to_centre(desired, pos, danger);
 
     const eng::Vec3 look = eng::flat(pos + 0.6f * hvel + 0.8f * fwd);
+    bool pocket_ahead = false;
     for (eng::Node* n : tree()->nodes_in_group("pocket")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
@@ -190,6 +191,11 @@ void AiDriver::think(double dt) {
         desired =
             eng::safe_normalize(eng::safe_normalize(desired) + eng::safe_normalize(away) * (2.6f - d) * 1.6f);
         if (d < 1.6f) danger = std::max(danger, 0.7);
+        // Swerving alone cannot miss a pocket that the car will roll into within about half a second: a
+        // heavy car at speed (in a wide turn round to a goal behind it) went in with its wheel on full lock.
+        if (d < 1.6f && glm::dot(hvel, eng::flat(p->global_position()) - eng::flat(pos)) > 0.0f &&
+            glm::length(hvel) > AI_POCKET_BRAKE_SPEED)
+            pocket_ahead = true;
     }
     for (eng::Node* n : tree()->nodes_in_group("surface_zone")) {
         auto* z = dynamic_cast<eng::Node3D*>(n);
@@ -216,7 +222,7 @@ void AiDriver::think(double dt) {
     double steer = st.steer;
     double throttle = 1.0;
     if (danger > 0.6 && st.dot < 0.3) throttle = 0.3;
-    if (!no_edge && ai_edge_brake(pos, vel, edge_x_, edge_z_)) {
+    if (pocket_ahead || (!no_edge && ai_edge_brake(pos, vel, edge_x_, edge_z_))) {
         // The steer is not mirrored while braking: the car still rolls forwards and turns as a car going
         // forwards does, so a mirrored steer would swing its nose out over the edge it is braking for.
         throttle = glm::dot(vel, fwd) > 0 ? -1.0 : 1.0;

@@ -37,6 +37,9 @@ struct AiSteer {
 // Proportional steering; full lock towards a goal that lies behind.
 AiSteer ai_steer_towards(const eng::Vec3& fwd, const eng::Vec3& desired);
 
+// Above this horizontal speed a car whose look-ahead point is over a pocket and which rolls toward it brakes.
+inline constexpr double AI_POCKET_BRAKE_SPEED = 3.0;
+
 // Heading outward fast near the edge: the position 0.7 s ahead lies beyond 92 % of the safe extents.
 bool ai_edge_brake(const eng::Vec3& pos, const eng::Vec3& vel, double edge_x, double edge_z);
 

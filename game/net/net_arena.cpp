@@ -123,6 +123,7 @@ void NetArena::_enter_tree() {
     call_deferred([this] { _prewarm_graphics(); });
     hud_link_ =
         c->hud_call.connect(this, [this](const std::string& m, const eng::Array& a) { on_hud_call(m, a); });
+    for (const NetClient::HudCall& call : c->claim_round()) on_hud_call(call.method, call.args);
     fx_link_ = c->fx.connect(this, [this](const eng::Dictionary& fx) { on_fx(fx); });
     built_ = true;
     c->send(LanMessages::ready());

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
@@ -33,6 +34,11 @@ NetClient::NetClient(NetClientOptions options) : eng::Node(NODE_NAME), options_(
 
 NetClient::~NetClient() {
     close_link();
+}
+
+std::vector<NetClient::HudCall> NetClient::claim_round() {
+    round_unclaimed_ = false;
+    return std::exchange(held_hud_, {});
 }
 
 double NetClient::now() const {
@@ -180,11 +186,15 @@ void NetClient::dispatch(const eng::Dictionary& m) {
         round_cfg = m.get("cfg").as_dict();
         snaps_.clear();
         in_match = true;
+        round_unclaimed_ = true;
+        held_hud_.clear();
         round_started.emit(round_cfg);
     } else if (type == "s") {
         if (LanChecks::snapshot(m)) snaps_.push(m, now());
     } else if (type == "hud") {
         if (!m.get("m").is(Type::String) || !m.get("a").is(Type::Array)) return;
+        if (round_unclaimed_ && held_hud_.size() < HELD_HUD_CALLS)
+            held_hud_.push_back({m.get("m").as_string(), m.get("a").as_array()});
         hud_call.emit(m.get("m").as_string(), m.get("a").as_array());
     } else if (type == "ev") {
         const eng::Variant& p = m.get("p");
@@ -198,6 +208,8 @@ void NetClient::dispatch(const eng::Dictionary& m) {
         fx.emit(m);
     } else if (type == "end") {
         in_match = false;
+        round_unclaimed_ = false;
+        held_hud_.clear();
         match_ended.emit(m);
     } else if (type == "bye") {
         const eng::Variant& r = m.get("reason");

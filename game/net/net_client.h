@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/variant.h"
 #include "engine/net/enet_host.h"
@@ -56,6 +57,16 @@ class NetClient : public eng::Node {
     const SnapshotBuffer& snapshots() const { return snaps_; }
     double now() const;
 
+    // The match view of the newest round takes the display calls that came after its round message and
+    // before it was built (they went to whatever was listening then); from then on they reach it through
+    // `hud_call`.
+    struct HudCall {
+        std::string method;
+        eng::Array args;
+    };
+    std::vector<HudCall> claim_round();
+    static constexpr size_t HELD_HUD_CALLS = 16;
+
     int pid = -1;
     eng::Dictionary room;
     eng::Dictionary round_cfg;
@@ -91,6 +102,10 @@ class NetClient : public eng::Node {
     int64_t horn_ = 0;
     bool horn_was_held_ = false;
     bool ended_ = false;
+    // Between a round message and the match view that shows that round, the old view is still on screen
+    // (the screen changes at the end of the frame): what the host shows meanwhile belongs to the new one.
+    bool round_unclaimed_ = false;
+    std::vector<HudCall> held_hud_;
 };
 
 }  // namespace pf

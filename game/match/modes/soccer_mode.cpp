@@ -304,13 +304,16 @@ void SoccerMode::assign_roles() {
 
 void SoccerMode::give_orders() {
     const eng::Vec3 b = eng::flat(ball->global_position()), v = eng::flat(ball->linear_velocity());
+    std::vector<eng::Vec3> pockets;
+    for (eng::Node* n : tree()->nodes_in_group("pocket"))
+        if (auto* p = dynamic_cast<eng::Node3D*>(n)) pockets.push_back(p->global_position());
     for (Car* c : alive_cars()) {
         if (c->is_player) continue;
         auto it = defends.find(c);
         const bool defender = it != defends.end() && it->second;
         soccer::Order o = soccer::order_for(c->global_position(), -c->global_transform().basis[2],
                                             c->team == 1 ? 1 : 0, defender, b, v, hx, hz, ts, goal_half);
-        c->set_meta("mode_goal", o.goal);
+        c->set_meta("mode_goal", soccer::clear_of_pockets(o.goal, pockets, soccer::POCKET_CLEARANCE * ts));
         c->set_meta("mode_speed", o.speed);
         c->set_meta("mode_boost", o.boost);
     }

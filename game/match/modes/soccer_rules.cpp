@@ -116,4 +116,16 @@ Order order_for(const eng::Vec3& car_pos, const eng::Vec3& car_fwd, int team, bo
     return o;
 }
 
+eng::Vec3 clear_of_pockets(eng::Vec3 goal, const std::vector<eng::Vec3>& pockets, double clearance) {
+    for (const eng::Vec3& p : pockets) {
+        const eng::Vec3 away = eng::flat(goal - p);
+        const float d = glm::length(away);
+        if (d >= clearance) continue;
+        // Straight at a pocket's centre there is no way out to prefer: toward the table's middle.
+        const eng::Vec3 dir = d > 1e-4f ? away / d : unit(eng::flat(-p));
+        goal = eng::Vec3(p.x, goal.y, p.z) + dir * float(clearance);
+    }
+    return goal;
+}
+
 }  // namespace pf::soccer

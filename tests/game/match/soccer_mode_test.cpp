@@ -104,6 +104,24 @@ TEST(SoccerRules, OrdersStayOnThePitchAndAreNumbers) {
         }
 }
 
+// The pool table's middle pockets reach into the pitch along its side boards: a computer player's goal
+// near one moves out to the clearance, away from the pocket; one clear of them stays.
+TEST(SoccerRules, GoalsKeepClearOfPockets) {
+    const std::vector<eng::Vec3> pockets = {{0, 0, -6.6f}, {0, 0, 6.6f}};
+    struct Case {
+        const char* name;
+        eng::Vec3 goal, expected;
+    } cases[] = {{"at the side board by a middle pocket", {0, 0, 5.6f}, {0, 0, 6.6f - 2.4f}},
+                 {"beside it, pushed out along the line from the pocket", {1.8f, 0, 6.6f}, {2.4f, 0, 6.6f}},
+                 {"right on the pocket: toward the middle", {0, 0, -6.6f}, {0, 0, -6.6f + 2.4f}},
+                 {"clear of both", {3, 0, 4}, {3, 0, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const eng::Vec3 g = soccer::clear_of_pockets(c.goal, pockets, 2.4);
+        EXPECT_LT(glm::length(g - c.expected), 1e-4f) << g.x << " " << g.z;
+    }
+}
+
 TEST(SoccerRules, BlueOrdersMirrorRedOnes) {
     // No car stands right in line with the ball and the goal, where the way round is a fixed turn of the
     // line, the same turn for both teams.

@@ -427,3 +427,31 @@ TEST(NetArena, TheRoundsPlayersAreCleanedBeforeTheGameSeesThem) {
     EXPECT_EQ(players[1].device, pf::DEVICE_TOUCH) << "this device drives its own car";
     EXPECT_EQ(players[0].device, pf::DEVICE_PUPPET);
 }
+
+// The host shows a toast just after it sent the next round: both reach the client in one frame, while the
+// old view is still on screen. The toast belongs to the new round's view, not the one being thrown away.
+TEST(NetArena, ADisplayCallRightAfterTheRoundMessageReachesTheNewView) {
+    ViewRig r;
+    NetArena* first = r.start();
+    ASSERT_NE(first, nullptr);
+    pf::RoundConfig next = three_cars();
+    next.round = 2;
+    r.calls.clear();
+    r.link->queue_message(r.host, pf::LanMessages::round(next));
+    r.link->queue_message(r.host, pf::LanMessages::hud("show_toast", {"BRAM IS WEG: DE COMPUTER RIJDT"}));
+    r.world.run.step(2);
+    ASSERT_NE(r.view(), nullptr);
+    ASSERT_EQ(r.count("set_round"), 1) << "a new view was set up";
+    ASSERT_GE(r.count("show_toast"), 1);
+    size_t round_at = 0, toast_at = 0;
+    for (size_t i = 0; i < r.calls.size(); ++i) {
+        if (r.calls[i].first == "set_round") round_at = i;
+        if (r.calls[i].first == "show_toast") toast_at = i;
+    }
+    EXPECT_GT(toast_at, round_at) << "shown by the view that was set up for the new round";
+
+    // From then on calls go straight to the view, in the frame they come, and once.
+    const int toasts = r.count("show_toast");
+    r.say(pf::LanMessages::hud("show_toast", {"GO!"}));
+    EXPECT_EQ(r.count("show_toast"), toasts + 1);
+}
