@@ -233,7 +233,8 @@ void ParticleSystem::advance(double dt, const Transform& emitter) {
     }
 }
 
-void ParticleSystem::rebuild_live() {
+void ParticleSystem::rebuild_live() const {
+    live_stale_ = false;
     live_.clear();
     for (const Slot& s : slots_)
         if (s.active) live_.push_back(s.p);
@@ -251,7 +252,7 @@ void ParticleSystem::step(double dt, const Transform& emitter) {
         const int parts = std::max(1, static_cast<int>(std::ceil(dt / MAX_SUBSTEP)));
         for (int i = 0; i < parts; ++i) advance(dt / parts, emitter);
     }
-    rebuild_live();
+    live_stale_ = true;
     if (finished_pending_) {
         finished_pending_ = false;
         if (on_finished) on_finished();  // last: the handler may free the owner of this system

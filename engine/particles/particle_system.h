@@ -34,8 +34,11 @@ class ParticleSystem {
     // Advances by dt seconds; `emitter` places newly born particles (world mode).
     void step(double dt, const Transform& emitter = {});
 
-    const std::vector<Particle>& particles() const { return live_; }
-    size_t live_count() const { return live_.size(); }
+    const std::vector<Particle>& particles() const {
+        if (live_stale_) rebuild_live();
+        return live_;
+    }
+    size_t live_count() const { return particles().size(); }
     bool local_coords() const { return params_.local_coords; }
     // One-shot only: true once the cycle is over and the last particle has died.
     bool finished() const { return finished_; }
@@ -64,12 +67,14 @@ class ParticleSystem {
     Vec3 random_in_shape();
     Vec3 random_direction();
     float range(float lo, float hi);
-    void rebuild_live();
+    void rebuild_live() const;
 
     EmitterParams params_;
     Random rng_;
     std::vector<Slot> slots_;
-    std::vector<Particle> live_;
+    // Gathered from the slots when read rather than every step: a tree nobody draws never reads it.
+    mutable std::vector<Particle> live_;
+    mutable bool live_stale_ = false;
     std::vector<Birth> births_;
     double elapsed_ = 0.0;  // since emission last started
     bool emitting_ = false;

@@ -1,5 +1,8 @@
 #include "engine/physics/collision_object_3d.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_tree.h"
 #include "engine/scene/scene_tree.h"
@@ -44,8 +47,17 @@ bool CollisionObject3D::just_entered() const {
 }
 
 void CollisionObject3D::follow_scale() {
-    Vec3 s = phys::split_scale(global_transform().basis).scale;
-    if (s != object_->shape_scale()) object_->set_shape_scale(s);
+    // A basis turned every step comes out of the split a float step off its scale now and then; taking that
+    // as a new scale took the body out of the world and put it back, dropping its contacts, on most steps of
+    // a turning platform. A real scale change is followed once it passes a part in ten thousand, and a slow
+    // one still arrives: the comparison is against the scale the shape has, not the last one seen.
+    const Vec3 s = phys::split_scale(global_transform().basis).scale;
+    const Vec3 now = object_->shape_scale();
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(s[i] - now[i]) > SCALE_TOLERANCE * std::max(1.0f, std::fabs(now[i]))) {
+            object_->set_shape_scale(s);
+            return;
+        }
 }
 
 void CollisionObject3D::sync_to_physics() {

@@ -44,6 +44,7 @@ class CollisionObject3D : public Node3D {
     // True when the node was moved by code since the last sync (the world must follow).
     bool moved_by_code() const { return global_transform() != synced_; }
     void remember_placement() { synced_ = global_transform(); }
+    static constexpr float SCALE_TOLERANCE = 1e-4f;  // relative
     void follow_scale();
     // True until the world has stepped once with this object in it: a first placement is no motion.
     bool just_entered() const;

@@ -93,9 +93,11 @@ RayHit PhysicsWorld::ray_cast(const RayQuery& q) const {
     RayWalk walk(to_bt(q.from), to_bt(q.to), q.filter);
     if (order_.size() <= LINEAR_RAY_OBJECTS) {
         // A few objects: looking at each one's bounds costs less than walking the broadphase trees.
+        // The bounds first: a short ray misses nearly every object's, and they sit in the proxy itself
+        // while the filter reads the object behind it.
         for (const PhysicsObject* o : order_) {
             const btBroadphaseProxy* proxy = o->bt()->getBroadphaseHandle();
-            if (!proxy || !passes(q.filter, proxy)) continue;
+            if (!proxy) continue;
             const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
             btScalar enter = 0.0f;
             if (!btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0.0f,

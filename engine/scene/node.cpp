@@ -372,23 +372,23 @@ void Node::remove_from_group(const std::string& group) {
     if (tree_) tree_->group_remove(this, group);
 }
 
-bool Node::is_in_group(const std::string& group) const {
+bool Node::is_in_group(std::string_view group) const {
     return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
 }
 
-void Node::set_meta(const std::string& key, Variant value) {
+void Node::set_meta(std::string_view key, Variant value) {
     meta_.set(key, std::move(value));
 }
 
-Variant Node::get_meta(const std::string& key, Variant def) const {
+Variant Node::get_meta(std::string_view key, const Variant& def) const {
     return meta_.get(key, def);
 }
 
-bool Node::has_meta(const std::string& key) const {
+bool Node::has_meta(std::string_view key) const {
     return meta_.has(key);
 }
 
-void Node::remove_meta(const std::string& key) {
+void Node::remove_meta(std::string_view key) {
     meta_.erase(key);
 }
 

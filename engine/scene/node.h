@@ -90,13 +90,13 @@ class Node {
 
     void add_to_group(const std::string& group);
     void remove_from_group(const std::string& group);
-    bool is_in_group(const std::string& group) const;
+    bool is_in_group(std::string_view group) const;
     const std::vector<std::string>& groups() const { return groups_; }
 
-    void set_meta(const std::string& key, Variant value);
-    Variant get_meta(const std::string& key, Variant def = {}) const;
-    bool has_meta(const std::string& key) const;
-    void remove_meta(const std::string& key);
+    void set_meta(std::string_view key, Variant value);
+    Variant get_meta(std::string_view key, const Variant& def = {}) const;
+    bool has_meta(std::string_view key) const;
+    void remove_meta(std::string_view key);
 
     ProcessMode process_mode = ProcessMode::Inherit;
     ProcessMode effective_process_mode() const;  // Inherit resolved through the parents

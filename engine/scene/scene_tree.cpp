@@ -1,6 +1,7 @@
 #include "engine/scene/scene_tree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,11 @@ namespace {
 // Deferred calls and frees may queue more of themselves; this many rounds run in one frame, the rest waits.
 constexpr int MAX_FLUSH_ROUNDS = 16;
 }  // namespace
+
+size_t SceneTree::next_ext_type() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
     root_->process_mode = ProcessMode::Pausable;
@@ -27,7 +33,10 @@ SceneTree::~SceneTree() {
     next_frame_.clear();
     next_physics_.clear();
     frees_.clear();
-    while (!exts_.empty()) exts_.pop_back();
+    while (!exts_.empty()) {
+        ext_by_type_[exts_.back()->type] = nullptr;
+        exts_.pop_back();
+    }
 }
 
 // --- bookkeeping called by Node -------------------------------------------------------------------------
@@ -35,7 +44,7 @@ SceneTree::~SceneTree() {
 void SceneTree::node_entered(Node* node) {
     node->tree_serial_ = ++next_serial_;
     in_tree_[node] = node->tree_serial_;
-    for (const auto& g : node->groups_) groups_[g].push_back(node);
+    for (const auto& g : node->groups_) group_add(node, g);
     ++structure_version_;
 }
 
@@ -46,14 +55,20 @@ void SceneTree::node_exiting(Node* node) {
 }
 
 void SceneTree::group_add(Node* node, const std::string& group) {
-    groups_[group].push_back(node);
+    auto it = groups_.find(group);
+    if (it == groups_.end()) it = groups_.emplace(group, NodeGroup{}).first;
+    it->second.add(node);
 }
 
 void SceneTree::group_remove(Node* node, const std::string& group) {
     auto it = groups_.find(group);
     if (it == groups_.end()) return;
-    std::erase(it->second, node);
-    if (it->second.empty()) groups_.erase(it);
+    if (it->second.remove(node)) gapped_groups_.push_back(&it->second);
+}
+
+void SceneTree::close_group_gaps() {
+    for (NodeGroup* g : gapped_groups_) g->close_gaps();
+    gapped_groups_.clear();
 }
 
 void SceneTree::queue_delete(Node* node) {
@@ -257,6 +272,7 @@ void SceneTree::end_of_frame() {
         flush_deferred();
         flush_frees();
     }
+    close_group_gaps();
 }
 
 void SceneTree::flush_deferred() {
@@ -358,19 +374,27 @@ int SceneTree::tween_count() const {
 
 // --- groups ---------------------------------------------------------------------------------------------
 
-std::vector<Node*> SceneTree::nodes_in_group(const std::string& group) const {
+std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) const {
     auto it = groups_.find(group);
-    return it == groups_.end() ? std::vector<Node*>{} : it->second;
+    return it == groups_.end() ? std::vector<Node*>{} : it->second.to_vector();
 }
 
-Node* SceneTree::first_node_in_group(const std::string& group) const {
+const NodeGroup& SceneTree::group(std::string_view group) {
     auto it = groups_.find(group);
-    return it == groups_.end() || it->second.empty() ? nullptr : it->second.front();
+    if (it == groups_.end()) it = groups_.emplace(std::string(group), NodeGroup{}).first;
+    return it->second;
 }
 
-void SceneTree::call_group(const std::string& group, const std::function<void(Node*)>& fn) {
+Node* SceneTree::first_node_in_group(std::string_view group) const {
+    auto it = groups_.find(group);
+    return it == groups_.end() ? nullptr : it->second.front();
+}
+
+void SceneTree::call_group(std::string_view group, const std::function<void(Node*)>& fn) {
     std::vector<std::pair<Node*, std::weak_ptr<void>>> snapshot;
-    for (Node* n : nodes_in_group(group)) snapshot.emplace_back(n, n->lifetime());
+    auto it = groups_.find(group);
+    if (it == groups_.end()) return;
+    for (Node* n : it->second) snapshot.emplace_back(n, n->lifetime());
     for (auto& [n, life] : snapshot)
         if (!life.expired() && n->tree_ == this && n->is_in_group(group)) fn(n);
 }

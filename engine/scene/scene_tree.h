@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "engine/scene/node_group.h"
 #include "engine/scene/signal.h"
 #include "engine/scene/tween.h"
 
@@ -79,16 +79,22 @@ class SceneTree {
     template <class T>
     T& ext() {
         if (T* found = find_ext<T>()) return *found;
+        const size_t type = ext_type<T>();
         auto holder = std::make_unique<ExtHolder<T>>();
+        holder->type = type;
         T* raw = &holder->value;
-        ext_index_.emplace(std::type_index(typeid(T)), exts_.size());
+        if (ext_by_type_.size() <= type) ext_by_type_.resize(type + 1, nullptr);
+        ext_by_type_[type] = holder.get();
         exts_.push_back(std::move(holder));
         return *raw;
     }
+    // Asked for every step by much of the game (the match context, whether anything draws): a slot per
+    // type rather than a hash of the type's name.
     template <class T>
     T* find_ext() {
-        auto it = ext_index_.find(std::type_index(typeid(T)));
-        return it == ext_index_.end() ? nullptr : &static_cast<ExtHolder<T>&>(*exts_[it->second]).value;
+        const size_t type = ext_type<T>();
+        ExtBase* e = type < ext_by_type_.size() ? ext_by_type_[type] : nullptr;
+        return e ? &static_cast<ExtHolder<T>*>(e)->value : nullptr;
     }
 
     enum class Hook { FrameBegin, Process, PhysicsStep, PostPhysics, FrameEnd };
@@ -115,10 +121,14 @@ class SceneTree {
     Tween& create_tween(const Node* owner);
     int tween_count() const;
 
-    // Nodes in the order they joined the group while inside the tree.
-    std::vector<Node*> nodes_in_group(const std::string& group) const;
-    Node* first_node_in_group(const std::string& group) const;
-    void call_group(const std::string& group, const std::function<void(Node*)>& fn);  // on a snapshot
+    // Nodes in the order they joined the group while inside the tree: a copy, free to change the group
+    // while walking it.
+    std::vector<Node*> nodes_in_group(std::string_view group) const;
+    // The same members without a copy, for code that reads a group every step. The reference stays valid
+    // for the tree's life (an unknown group is made, empty); see NodeGroup for changes during a walk.
+    const NodeGroup& group(std::string_view group);
+    Node* first_node_in_group(std::string_view group) const;
+    void call_group(std::string_view group, const std::function<void(Node*)>& fn);  // on a snapshot
 
     // Internal, used by Node.
     void queue_delete(Node* node);
@@ -128,7 +138,15 @@ class SceneTree {
     friend class Node;
     struct ExtBase {
         virtual ~ExtBase() = default;
+        size_t type = 0;
     };
+    // A number per extension type, the same in every tree, handed out on first use.
+    static size_t next_ext_type();
+    template <class T>
+    static size_t ext_type() {
+        static const size_t type = next_ext_type();
+        return type;
+    }
     template <class T>
     struct ExtHolder : ExtBase {
         T value{};
@@ -176,7 +194,7 @@ class SceneTree {
 
     std::vector<std::unique_ptr<ExtBase>> exts_;  // released by hand after the nodes, see the destructor
     std::unique_ptr<Node> root_;
-    std::unordered_map<std::type_index, size_t> ext_index_;
+    std::vector<ExtBase*> ext_by_type_;  // by ext_type<T>(); nullptr where this tree has none
 
     std::unordered_map<const Node*, uint64_t> in_tree_;  // node -> tree serial
     uint64_t structure_version_ = 0;
@@ -194,7 +212,11 @@ class SceneTree {
     std::vector<uint64_t> modes_pass_;
     uint64_t pass_ = 0;
 
-    std::map<std::string, std::vector<Node*>> groups_;
+    void close_group_gaps();
+
+    // Never erased: NodeGroup references handed out stay valid.
+    std::map<std::string, NodeGroup, std::less<>> groups_;
+    std::vector<NodeGroup*> gapped_groups_;  // groups a member left this frame
     std::vector<HookEntry> hooks_;
     int next_hook_id_ = 1;
     int hooks_running_ = 0;

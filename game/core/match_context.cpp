@@ -32,11 +32,13 @@ void MatchContext::game_left(const Game* game) {
 }
 
 void MatchContext::car_entered(eng::Node* car) {
-    if (std::find(cars_.begin(), cars_.end(), car) == cars_.end()) cars_.push_back(car);
+    if (std::find(cars_.begin(), cars_.end(), car) != cars_.end()) return;
+    cars_.push_back(car);
+    ++cars_version_;
 }
 
 void MatchContext::car_left(const eng::Node* car) {
-    std::erase(cars_, car);
+    if (std::erase(cars_, car) > 0) ++cars_version_;
 }
 
 }  // namespace pf

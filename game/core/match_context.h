@@ -4,6 +4,7 @@
 // of looking the game up by name or searching the tree's groups for the cars.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -29,6 +30,8 @@ class MatchContext {
     // Copied out, so a car that leaves while a caller walks the list cannot pull it from under the walk.
     std::vector<eng::Node*> cars() const { return cars_; }
     bool has_cars() const { return !cars_.empty(); }
+    // Changes whenever a car enters or leaves: what a reader worked out from cars() holds until then.
+    uint64_t cars_version() const { return cars_version_; }
 
     void game_entered(Game* game) { game_ = game; }
     void game_left(const Game* game);
@@ -38,6 +41,7 @@ class MatchContext {
   private:
     Game* game_ = nullptr;
     std::vector<eng::Node*> cars_;
+    uint64_t cars_version_ = 0;
 };
 
 }  // namespace pf

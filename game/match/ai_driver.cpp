@@ -103,7 +103,7 @@ void AiDriver::pick_powerup() {
     if (rng_.randf() >= profile_.pickup_chance || !tree()) return;
     const eng::Vec3 pos = car_->global_position();
     float best = 7.0f;
-    for (eng::Node* n : tree()->nodes_in_group("powerup")) {
+    for (eng::Node* n : tree()->group("powerup")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
         eng::Vec3 pp = p->global_position();
@@ -182,7 +182,7 @@ void AiDriver::think(double dt) {
 
     const eng::Vec3 look = eng::flat(pos + 0.6f * hvel + 0.8f * fwd);
     bool pocket_ahead = false;
-    for (eng::Node* n : tree()->nodes_in_group("pocket")) {
+    for (eng::Node* n : tree()->group("pocket")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
         eng::Vec3 away = look - eng::flat(p->global_position());
@@ -197,7 +197,7 @@ void AiDriver::think(double dt) {
             glm::length(hvel) > AI_POCKET_BRAKE_SPEED)
             pocket_ahead = true;
     }
-    for (eng::Node* n : tree()->nodes_in_group("surface_zone")) {
+    for (eng::Node* n : tree()->group("surface_zone")) {
         auto* z = dynamic_cast<eng::Node3D*>(n);
         if (!z || z->get_meta("owner").as_string() == car_->name()) continue;
         float r = z->get_meta("radius", 1.0).as_float() + 1.0f;

@@ -388,7 +388,7 @@ void Arena::_process(double dt) {
     }
     update_display();
     update_camera(dt);
-    for (eng::Node* n : tree()->nodes_in_group("billiard_ball"))
+    for (eng::Node* n : tree()->group("billiard_ball"))
         if (auto* b = dynamic_cast<eng::Node3D*>(n); b && b->global_position().y < -14.0f) b->queue_free();
     _powerup_timer -= dt;
     if (_powerup_timer <= 0 && !_round_over) {

@@ -66,7 +66,7 @@ void SurfaceZone::_enter_tree() {
 SurfaceEffect surface_under(eng::SceneTree& tree, const eng::Vec3& position, const eng::Node* self) {
     SurfaceEffect e;
     if (position.y >= 0.8f) return e;
-    for (eng::Node* n : tree.nodes_in_group(SurfaceZone::GROUP)) {
+    for (eng::Node* n : tree.group(SurfaceZone::GROUP)) {
         auto* z = dynamic_cast<SurfaceZone*>(n);
         if (!z || (self && z->owner() == self)) continue;
         eng::Vec3 d = position - z->global_position();

@@ -210,12 +210,12 @@ eng::Dictionary NetHost::snapshot() const {
             bodies.insert(bodies.end(), {xf.origin.x, xf.origin.y, xf.origin.z, q.x, q.y, q.z, q.w});
         }
         if (eng::SceneTree* t = a->tree()) {
-            for (eng::Node* n : t->nodes_in_group("powerup"))
+            for (eng::Node* n : t->group("powerup"))
                 if (auto* p = dynamic_cast<eng::Node3D*>(n))
                     pickups.push_back(LanMessages::pickup(LanMessages::identity(p->tree_serial()),
                                                           p->get_meta("kind", "battery").as_string("battery"),
                                                           p->global_position()));
-            for (eng::Node* n : t->nodes_in_group("surface_zone"))
+            for (eng::Node* n : t->group("surface_zone"))
                 if (auto* z = dynamic_cast<eng::Node3D*>(n))
                     patches.push_back(LanMessages::patch(
                         LanMessages::identity(z->tree_serial()), z->get_meta("kind", "ice").as_string("ice"),

@@ -98,7 +98,7 @@ bool ModeBase::spot_free(const eng::Vec3& p, double radius, bool ignore_cars,
     if (!hit) return false;
     if (hit.point.y > 0.45f || hit.point.y < -0.4f || hit.normal.y < 0.9f) return false;
 
-    for (eng::Node* n : tree()->nodes_in_group("pocket")) {
+    for (eng::Node* n : tree()->group("pocket")) {
         auto* pocket = dynamic_cast<eng::Node3D*>(n);
         if (!pocket) continue;
         eng::Vec3 d = pocket->global_position() - p;

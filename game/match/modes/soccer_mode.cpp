@@ -305,7 +305,7 @@ void SoccerMode::assign_roles() {
 void SoccerMode::give_orders() {
     const eng::Vec3 b = eng::flat(ball->global_position()), v = eng::flat(ball->linear_velocity());
     std::vector<eng::Vec3> pockets;
-    for (eng::Node* n : tree()->nodes_in_group("pocket"))
+    for (eng::Node* n : tree()->group("pocket"))
         if (auto* p = dynamic_cast<eng::Node3D*>(n)) pockets.push_back(p->global_position());
     for (Car* c : alive_cars()) {
         if (c->is_player) continue;

@@ -96,7 +96,7 @@ void Cracker::bang() {
         push_velocity(*c.body, dir * PUSH * f + eng::Vec3(0.0f, LIFT, 0.0f));
         mark(c, "cracker");
     }
-    for (eng::Node* n : tree()->nodes_in_group("hazard_body")) {
+    for (eng::Node* n : tree()->group("hazard_body")) {
         auto* body = dynamic_cast<eng::RigidBody3D*>(n);
         if (!body || body->is_queued_for_deletion()) continue;
         const eng::Vec3 off = body->global_position() - c0;

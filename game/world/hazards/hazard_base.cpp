@@ -53,12 +53,18 @@ std::vector<HazardCarRef> HazardBase::all_cars() const {
     std::vector<HazardCarRef> out;
     const MatchContext* match = MatchContext::of(*this);
     if (!match) return out;
-    for (eng::Node* n : match->cars()) {
-        auto* body = dynamic_cast<eng::RigidBody3D*>(n);
-        auto* car = dynamic_cast<HazardCar*>(n);
-        if (body && car && body->is_inside_tree() && !body->is_queued_for_deletion())
-            out.push_back({body, car});
+    if (match != cast_for_ || match->cars_version() != cast_version_) {
+        cast_cars_.clear();
+        for (eng::Node* n : match->cars()) {
+            auto* body = dynamic_cast<eng::RigidBody3D*>(n);
+            auto* car = dynamic_cast<HazardCar*>(n);
+            if (body && car) cast_cars_.push_back({body, car});
+        }
+        cast_for_ = match;
+        cast_version_ = match->cars_version();
     }
+    for (const HazardCarRef& c : cast_cars_)
+        if (c.body->is_inside_tree() && !c.body->is_queued_for_deletion()) out.push_back(c);
     return out;
 }
 

@@ -23,6 +23,7 @@ namespace pf {
 
 class Game;
 class HazardCar;
+class MatchContext;
 
 // A car as hazards see it: its body and its hazard face (both the same object).
 struct HazardCarRef {
@@ -89,6 +90,11 @@ class HazardBase : public eng::Node3D {
   private:
     eng::Random rng_;
     bool set_up_ = false;
+    // The match's cars as rigid bodies and hazard faces, cast once per change of the match's cars rather
+    // than for every hazard on every step.
+    mutable std::vector<HazardCarRef> cast_cars_;
+    mutable const MatchContext* cast_for_ = nullptr;
+    mutable uint64_t cast_version_ = ~uint64_t(0);
 };
 
 }  // namespace pf

@@ -99,7 +99,7 @@ void WindGusts::_hazard_tick(double dt) {
         case GUST: {
             const float on_cars = car_force();
             for (const HazardCarRef& c : alive_cars()) push_acceleration(*c.body, _dir * on_cars);
-            for (eng::Node* n : tree()->nodes_in_group("hazard_body")) {
+            for (eng::Node* n : tree()->group("hazard_body")) {
                 auto* body = dynamic_cast<eng::RigidBody3D*>(n);
                 if (body && !body->is_queued_for_deletion())
                     push_acceleration(*body, _dir * GUST_FORCE * LOOSE_SHARE);

@@ -337,6 +337,44 @@ TEST_F(TreeScene, ScaledParentScalesStaticShapes) {
     EXPECT_NEAR(b->global_position().y, 11.5f, 0.03f);  // top of a 2 m block at 10
 }
 
+// A platform turned a little every step must keep its shape's scale: each scale change takes the body out
+// of the world and back, and a turning basis splits into a scale a float step off now and then.
+TEST_F(TreeScene, ShapesFollowRealScaleChangesOnly) {
+    struct Case {
+        const char* name;
+        float turn;  // radians a step
+        float grow;  // scale added a step
+        float expected;
+    } cases[] = {{"turning every step", 0.0123f, 0.0f, 1.0f},
+                 {"scaled at once", 0.0f, 0.5f, 1.5f},
+                 {"growing slowly while turning", 0.0123f, 2e-5f, 1.01f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* platform = tree.root()->add<AnimatableBody3D>("Platform");
+        platform->add_shape(Shape::cylinder(3.0f, 0.3f));
+        platform->set_position({0, 0.15f, 0});
+        steps(1);
+        const int n = c.grow > 0.1f ? 1 : 500;
+        int changes = 0;
+        Vec3 last = platform->physics_object().shape_scale();
+        for (int i = 0; i < n; ++i) {
+            platform->set_rotation({0.0f, c.turn * float(i + 1), 0.0f});
+            if (c.grow > 0.0f) platform->set_scale(Vec3(1.0f + c.grow * float(i + 1)));
+            steps(1);
+            if (platform->physics_object().shape_scale() != last) ++changes;
+            last = platform->physics_object().shape_scale();
+        }
+        EXPECT_NEAR(last.x, c.expected, 1.5e-4f);
+        if (c.grow == 0.0f) {
+            EXPECT_EQ(changes, 0);
+        } else if (c.grow < 0.1f) {
+            EXPECT_LT(changes, 100) << "a change each step while growing";
+        }
+        platform->queue_free();
+        steps(1);
+    }
+}
+
 TEST_F(TreeScene, FrozenBodyHoldsAndThawsOnRequest) {
     RigidBody3D* b = box({0, 3, 0});
     b->set_freeze(true);

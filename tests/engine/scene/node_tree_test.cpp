@@ -201,6 +201,76 @@ TEST(NodeGroups, CallGroupSurvivesFreesInsideTheCall) {
     EXPECT_EQ(seen, (std::vector<std::string>{"N", "N3"}));
 }
 
+std::vector<std::string> names_in(const NodeGroup& g) {
+    std::vector<std::string> out;
+    for (Node* n : g) out.push_back(n->name());
+    return out;
+}
+
+// A walk over the group itself (no copy) while the frame's code changes the group under it: members
+// destroyed or leaving are not met, nodes joining (enough to move the list in memory) are met at the end.
+TEST(NodeGroups, LiveWalkFollowsChangesMadeDuringIt) {
+    SceneTree tree;
+    std::vector<Node*> nodes;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        nodes.push_back(tree.root()->add<Node>(name));
+        nodes.back()->add_to_group("g");
+    }
+    std::vector<std::string> seen;
+    tree.add_hook(SceneTree::Hook::Process, [&](double) {
+        if (!seen.empty()) return;
+        for (Node* n : tree.group("g")) {
+            seen.push_back(n->name());
+            if (n->name() == "A") {
+                tree.root()->remove_child(nodes[1]);  // B destroyed right here
+                nodes[2]->remove_from_group("g");     // C leaves
+                for (int i = 0; i < 40; ++i) tree.root()->add<Node>("New")->add_to_group("g");
+            }
+            if (n->name().starts_with("New")) n->add_to_group("other");  // a different group grows meanwhile
+        }
+    });
+    tree.advance(1.0 / 60);
+    ASSERT_EQ(seen.size(), 42u);
+    EXPECT_EQ(seen[0], "A");
+    EXPECT_EQ(seen[1], "D");
+    EXPECT_EQ(seen[2].substr(0, 3), "New");
+    EXPECT_EQ(tree.group("g").size(), 42u);
+    EXPECT_EQ(tree.group("other").size(), 40u);
+}
+
+// The reference from group() is the group for the tree's whole life: taken before any member, kept while
+// the group empties and fills again, across frames that tidy it; order stays the order of joining.
+TEST(NodeGroups, KeptReferenceFollowsTheGroup) {
+    SceneTree tree;
+    const NodeGroup& g = tree.group("cars");
+    EXPECT_TRUE(g.empty());
+    EXPECT_EQ(g.front(), nullptr);
+    Node* a = tree.root()->add<Node>("A");
+    Node* b = tree.root()->add<Node>("B");
+    a->add_to_group("cars");
+    b->add_to_group("cars");
+    a->remove_from_group("cars");
+    b->remove_from_group("cars");
+    EXPECT_TRUE(g.empty()) << "a group that empties is still the same group";
+    b->add_to_group("cars");
+    a->add_to_group("cars");
+    EXPECT_EQ(names_in(g), (std::vector<std::string>{"B", "A"}));
+    Node* c = tree.root()->add<Node>("C");
+    c->add_to_group("cars");
+    a->queue_free();
+    EXPECT_EQ(g.size(), 3u) << "a queued node stays a member until the frame frees it";
+    tree.advance(1.0 / 60);
+    EXPECT_EQ(names_in(g), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(g.front(), b);
+    b->remove_from_group("cars");
+    b->add_to_group("cars");  // rejoining puts it last, within the frame and after it
+    EXPECT_EQ(names_in(g), (std::vector<std::string>{"C", "B"}));
+    tree.advance(1.0 / 60);
+    EXPECT_EQ(names_in(g), (std::vector<std::string>{"C", "B"}));
+    EXPECT_EQ(tree.nodes_in_group("cars"), (std::vector<Node*>{c, b}));
+    EXPECT_EQ(tree.first_node_in_group("cars"), c);
+}
+
 TEST(NodeMeta, ValuesByName) {
     Node n;
     EXPECT_FALSE(n.has_meta("radius"));

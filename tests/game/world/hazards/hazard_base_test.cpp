@@ -17,6 +17,7 @@
 namespace pf {
 namespace {
 
+using test::FakeCar;
 using test::HazardWorld;
 
 // A hazard that counts its active steps.
@@ -73,6 +74,32 @@ TEST(HazardBase, EliminatedCarsKeepItActiveButAreNotLive) {
     EXPECT_TRUE(h->is_active());
     EXPECT_TRUE(h->alive_cars().empty());
     EXPECT_EQ(h->all_cars().size(), 1u);
+}
+
+// A hazard keeps what it worked out about the match's cars between steps: the list must still follow
+// cars that come, are queued for freeing, are freed and are taken out of the scene and put back.
+TEST(HazardBase, CarListFollowsCarsComingAndGoing) {
+    HazardWorld w;
+    auto* h = w.add<Counter>();
+    auto bodies = [&] {
+        std::vector<eng::RigidBody3D*> out;
+        for (const HazardCarRef& c : h->all_cars()) out.push_back(c.body);
+        return out;
+    };
+    EXPECT_TRUE(bodies().empty());
+    FakeCar* a = w.car({0, 1, 0});
+    FakeCar* b = w.car({2, 1, 0});
+    EXPECT_EQ(bodies(), (std::vector<eng::RigidBody3D*>{a, b}));
+    a->queue_free();
+    EXPECT_EQ(bodies(), (std::vector<eng::RigidBody3D*>{b})) << "queued for freeing: out at once";
+    w.steps(1);
+    EXPECT_EQ(bodies(), (std::vector<eng::RigidBody3D*>{b}));
+    FakeCar* c = w.car({-2, 1, 0});
+    EXPECT_EQ(bodies(), (std::vector<eng::RigidBody3D*>{b, c}));
+    auto held = b->parent()->remove_child(b);
+    EXPECT_EQ(bodies(), (std::vector<eng::RigidBody3D*>{c}));
+    w.tree.root()->add_child(std::move(held));
+    EXPECT_EQ(bodies(), (std::vector<eng::RigidBody3D*>{c, b})) << "back in: last, as it joined again";
 }
 
 TEST(HazardBase, ZeroLengthDirectionsAreZeroNeverNaN) {
