@@ -2,11 +2,12 @@
 // the in-match display, on every table, at the desktop's default quality (1) and the highest (3). Each frame
 // steps the match by 1/60 s and renders it. `frame_ms` is the median frame after the first second (the
 // countdown's second half and the cars under way), `worst_frame_ms` the slowest one after it: a frame far
-// above the others is a hitch a player sees, such as a shader built in the middle of play.
+// above the others is a hitch a player sees, such as a shader built in the middle of play; `slow_frames`
+// counts those above 25 ms.
 // `programs_in_play` counts shader programs built after the first frame: every variant a match can meet is
-// built while it loads (`first_frame_ms` holds that), so it stays 0. The `dressed` argument dresses every car
-// in the heaviest customisation (monster XL wheels, flames, rocket, neon rims): a dressed match must draw
-// about as fast.
+// built while it loads (`first_frame_ms` holds that, `prewarm_ms` the building alone), so it stays 0. The
+// `dressed` argument dresses every car in the heaviest customisation (monster XL wheels, flames, rocket, neon
+// rims): a dressed match must draw about as fast.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int FIRST_SECOND = 60;
+constexpr double SLOW_FRAME_MS = 25.0;
 
 void BM_MatchFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -73,7 +75,10 @@ void BM_MatchFrame(benchmark::State& state) {
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
     state.counters["frame_ms"] = sorted[sorted.size() / 2];
     state.counters["worst_frame_ms"] = *std::max_element(play.begin(), play.end());
+    state.counters["slow_frames"] = static_cast<double>(
+        std::count_if(play.begin(), play.end(), [](double ms) { return ms > SLOW_FRAME_MS; }));
     state.counters["first_frame_ms"] = times.front();
+    state.counters["prewarm_ms"] = renderer.last_prewarm_ms();
     state.counters["programs_loaded"] = programs_at_first_frame;
     state.counters["programs_in_play"] = renderer.programs_built() - programs_at_first_frame;
     state.counters["draws"] = renderer.draw_calls_last_frame();

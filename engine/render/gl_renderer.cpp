@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/render/gl/gl_renderer_impl.h"
@@ -109,12 +110,7 @@ void GlRenderer::begin_frame(FrameSize size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.width, size.height);
     glDisable(GL_SCISSOR_TEST);
-    // Instance data for ordinary draws: identity placement, white.
-    glVertexAttrib4f(4, 1, 0, 0, 0);
-    glVertexAttrib4f(5, 0, 1, 0, 0);
-    glVertexAttrib4f(6, 0, 0, 1, 0);
-    glVertexAttrib4f(7, 0, 0, 0, 1);
-    glVertexAttrib4f(8, 1, 1, 1, 1);
+    impl_->set_instance_defaults();
 }
 
 void GlRenderer::render_world(RenderWorld& world) {
@@ -184,6 +180,7 @@ int GlRenderer::draw_calls_last_frame() const {
 }
 
 void GlRenderer::prewarm(RenderWorld& world, RenderWorld* samples) {
+    auto start = std::chrono::steady_clock::now();
     impl_->prewarm(world, samples);
     // The 2D layers meet textures of each kind as a screen goes on (a banner's text, an icon): one pixel of
     // each, so the software rasteriser has compiled the batch code for every kind of texture.
@@ -216,6 +213,13 @@ void GlRenderer::prewarm(RenderWorld& world, RenderWorld* samples) {
     impl_->draw_canvas(batches);
     for (TextureId id : made) destroy_texture(id);
     impl_->frame = kept;
+    glFinish();
+    impl_->prewarm_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double GlRenderer::last_prewarm_ms() const {
+    return impl_->prewarm_ms;
 }
 
 int GlRenderer::programs_built() const {

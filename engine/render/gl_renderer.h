@@ -38,6 +38,8 @@ class GlRenderer : public Renderer {
     void prewarm(RenderWorld& world, RenderWorld* samples) override;
     int draw_calls_last_frame() const override;
     int programs_built() const override;
+    // Wall time of the last prewarm, shaders compiled by the driver included (what a round's load waits for).
+    double last_prewarm_ms() const;
 
     void set_clear_color(const Color& c);
     // RGBA8 rows top to bottom of the window framebuffer (after end_frame, before swap).

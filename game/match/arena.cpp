@@ -378,6 +378,7 @@ void Arena::_process(double dt) {
     if (!g || !tree() || !rules_) return;
     advance_round(dt);
     if (tree()->paused) return;
+    _prewarm_if_quality_changed();
     _time += dt;
     if (!_round_over && _time > 3.2) g->match().match_elapsed += dt;
     rules_->process(*this, dt);

@@ -98,6 +98,11 @@ class Arena : public eng::Node3D {
     void _setup_graphics();
     // Every shader variant the round can meet, built before its first frame is drawn.
     void _prewarm_graphics();
+    // The quality the last prewarm built for (-1 before it): another one, picked in the pause menu, brings
+    // other shader variants (shadow filter, effects), all built as play resumes rather than one stall each
+    // as play meets them (and not at each pick while the menu cycles through them).
+    int _prewarmed_quality = -1;
+    void _prewarm_if_quality_changed();
     // The table `table_id` (a furnished one when the game builds it, else the plain table), scaled by _ts,
     // as the scene's first child; unknown ids get the plain table.
     void _build_table(const std::string& table_id);

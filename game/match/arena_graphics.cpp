@@ -9,6 +9,7 @@
 #include "engine/render/render_world.h"
 #include "engine/render/world_environment.h"
 #include "engine/scene/scene_tree.h"
+#include "game/core/game.h"
 #include "game/match/arena.h"
 #include "game/match/car_horn_emote.h"
 #include "game/match/hit_effects.h"
@@ -39,19 +40,29 @@ void Arena::_setup_graphics() {
 void Arena::_prewarm_graphics() {
     eng::Renderer* renderer = MatchRender::of(*tree()).renderer;
     if (!renderer || !is_inside_tree()) return;
+    Game* g = game();
+    if (g) _prewarmed_quality = g->settings().quality;
     // What joins the table later in the round, with the looks it will have then: every pickup, the ice
     // and honey patches, a car's skid marks.
     eng::SceneTree later;
     MatchRender::of(later).renderer = renderer;
     eng::Node& root = *later.root();
-    for (const char* kind : Powerups::KINDS) root.add_child(Powerups::build_visual(kind));
-    for (const char* kind : {"ice", "honey"})
-        Powerups::spawn_zone(root, kind, eng::Vec3(0.0f), 1.0, 1.0, nullptr);
+    // A challenge without power-ups meets neither the pickups nor the patches their use leaves.
+    if (!g || !g->challenge_mod("no_powerups", false).as_bool()) {
+        for (const char* kind : Powerups::KINDS) root.add_child(Powerups::build_visual(kind));
+        for (const char* kind : {"ice", "honey"})
+            Powerups::spawn_zone(root, kind, eng::Vec3(0.0f), 1.0, 1.0, nullptr);
+    }
     root.add<SkidMarks>()->set_mesh(eng::make_mesh(eng::quad_mesh()));
     // And what a ram and a horn put over everything: the impact star and the horn's bubble.
     root.add<eng::MeshInstance3D>("ImpactStar", eng::make_mesh(star_mesh_data()), star_material());
     root.add<CarHornEmote>()->pop(0, eng::Color(1, 1, 1));
     renderer->prewarm(tree()->ext<eng::RenderWorld>(), &later.ext<eng::RenderWorld>());
+}
+
+void Arena::_prewarm_if_quality_changed() {
+    Game* g = game();
+    if (g && _prewarmed_quality >= 0 && _prewarmed_quality != g->settings().quality) _prewarm_graphics();
 }
 
 }  // namespace pf

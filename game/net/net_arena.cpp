@@ -198,6 +198,7 @@ void NetArena::spawn_copies(int my_pid) {
 
 void NetArena::_process(double dt) {
     if (!built_ || !tree()) return;
+    if (!tree()->paused) _prewarm_if_quality_changed();
     if (NetClient* c = client()) {
         const eng::Dictionary s = c->sample();
         if (!s.empty()) apply_sample(s, dt);

@@ -30,7 +30,19 @@ void GlRenderer::Impl::collect(RenderWorld& world, const CameraItem& cam, ViewSt
             if (mi->cast_shadows && !m->is_transparent() && m->shading == ShadingMode::Lit)
                 casters.push_back(e);
             if (!seen) continue;
-            (m->is_transparent() ? blended : opaque).push_back(e);
+            if (m->is_transparent()) {
+                blended.push_back(e);
+            } else if (m->triplanar && m->albedo_texture &&
+                       gl::buffers_for(*mi->mesh, alive).triplanar_parts(*mi->mesh, s)) {
+                // Most of a rounded table top faces straight up: those pixels need one projection, not three.
+                // Blended surfaces keep their triangles' order, so they stay whole.
+                e.part = DrawEntry::Part::Axis;
+                opaque.push_back(e);
+                e.part = DrawEntry::Part::Rest;
+                opaque.push_back(e);
+            } else {
+                opaque.push_back(e);
+            }
         }
     }
     for (const ParticlesItem* pi : world.particles.items) {

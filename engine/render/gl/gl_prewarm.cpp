@@ -31,6 +31,7 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
         if (o->visible) vs.omnis.push_back(o);
     vs.shadow = vs.sun && vs.sun->shadows && vs.sun->energy > 0.0f;
 
+    set_instance_defaults();
     ViewTargets& t = main_view;
     t.hdr.ensure(w, h, hdr_format, true);
     glBindFramebuffer(GL_FRAMEBUFFER, t.hdr.fbo);

@@ -131,6 +131,14 @@ GlRenderer::Impl::~Impl() {
     glDeleteBuffers(1, &canvas_ibo);
 }
 
+void GlRenderer::Impl::set_instance_defaults() {
+    glVertexAttrib4f(4, 1, 0, 0, 0);
+    glVertexAttrib4f(5, 0, 1, 0, 0);
+    glVertexAttrib4f(6, 0, 0, 1, 0);
+    glVertexAttrib4f(7, 0, 0, 0, 1);
+    glVertexAttrib4f(8, 1, 1, 1, 1);
+}
+
 void GlRenderer::Impl::flush_window_clear() {
     if (!window_clear_pending) return;
     window_clear_pending = false;

@@ -1,7 +1,8 @@
 // The GL renderer's inner state and passes, shared by the files of the renderer (not for outside use).
-// Passes: shadow map (gl_shadow_pass.cpp), world colour pass (gl_scene_pass.cpp, fed by gl_draw_list.cpp),
-// glow, depth of field and composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp); shader variants
-// built ahead of play (gl_prewarm.cpp).
+// Passes: shadow map (gl_shadow_pass.cpp), world colour pass (gl_scene_pass.cpp, fed by gl_draw_list.cpp,
+// surfaces cut into pieces by what reaches them with gl_screen_split.cpp), glow, depth of field and
+// composite (gl_post_pass.cpp), 2D batches (gl_canvas_pass.cpp); shader variants built ahead of play
+// (gl_prewarm.cpp).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -17,6 +18,7 @@
 #include "engine/render/gl/gl_culling.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gl_screen_split.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_items.h"
 #include "engine/render/render_world.h"
@@ -54,6 +56,8 @@ struct DrawEntry {
     TextureId texture_override = 0;
     float depth = 0.0f;
     WorldBox box;  // for light culling; unknown for particles and labels
+    // Which triangles of the surface: all, or one part of a triplanar surface (MeshBuffers::Surface).
+    enum class Part : uint8_t { All, Axis, Rest } part = Part::All;
 };
 
 struct LabelTexture {
@@ -117,6 +121,7 @@ struct GlRenderer::Impl {
     int draws = 0;
     int draws_last = 0;
     int programs_built = 0;
+    double prewarm_ms = 0.0;
     uint64_t frame_counter = 0;
     double time = 0.0;
 
@@ -143,6 +148,19 @@ struct GlRenderer::Impl {
         std::vector<const DrawEntry*> shadow_drawn;
         std::vector<uint64_t> shadow_signature;  // what this frame's shadow map would hold
         std::vector<Material> label_materials;
+        // Where each caster drawn into the shadow map lies in the light's clip space (x, y across the light,
+        // z away from it), for splitting receivers by where shadows can fall; `caster_unbounded` when one
+        // has no box.
+        struct CasterBox {
+            const DrawEntry* entry = nullptr;
+            Vec3 lo{0.0f}, hi{0.0f};
+        };
+        std::vector<CasterBox> caster_boxes;
+        bool caster_unbounded = false;
+        // Scratch for splitting a draw by what reaches its pixels on screen.
+        std::vector<gl::CoverRect> cover;
+        std::vector<Vec3> clipped;
+        std::vector<gl::SplitPiece> pieces;
         void clear() {
             opaque.clear();
             blended.clear();
@@ -159,6 +177,10 @@ struct GlRenderer::Impl {
         return it == textures.end() ? white : it->second.id;
     }
     void flush_window_clear();
+    // Instance data for ordinary draws: identity placement, white. Mesa feeds these constant attributes
+    // to the vertex code in the format they were last given in (one float before the first call), and
+    // its software rasteriser compiles that code per format: so a draw made before them warms nothing.
+    void set_instance_defaults();
 
     // Scene pass.
     // Whether any pixel of the entry can be darkened by the shadow map; others skip the lookups.
@@ -174,6 +196,14 @@ struct GlRenderer::Impl {
     // keeps the set a round can meet small enough to build while it loads. Returns the slots filled.
     int decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const;
     bool emissive_decals(const DrawEntry& e, const ViewState& vs) const;
+    // Kinds of what can reach a piece of a draw (gl::SplitPiece::kinds).
+    static constexpr uint32_t REACH_DECALS = 1, REACH_SHADOW = 2;
+    // Whether the entry is best drawn in pieces (left in lists.pieces) by where its `reach` decals can
+    // paint and, when `shadowed`, shadows can fall on the w x h target; see gl_screen_split.h.
+    bool split_by_reach(const DrawEntry& e, const ViewState& vs, const Mat4& vp, int w, int h,
+                        const DecalItem* const* decals, int reach, bool shadowed);
+    // Fills lists.caster_boxes from the casters the shadow pass drew.
+    void measure_casters(const ViewState& vs);
     int select_omnis(const DrawEntry& e, const ViewState& vs, const OmniLightItem* out[gl::MAX_OMNI]) const;
     void set_view_uniforms(gl::Program& p, const ViewState& vs);
     void set_material_uniforms(gl::Program& p, const Material& m);

@@ -106,9 +106,22 @@ MeshBuffers::~MeshBuffers() {
     if (context_alive.expired()) return;
     for (auto& s : surfaces) {
         glDeleteVertexArrays(1, &s.vao);
+        if (s.instanced_vao) glDeleteVertexArrays(1, &s.instanced_vao);
         glDeleteBuffers(1, &s.vbo);
         glDeleteBuffers(1, &s.ibo);
     }
+}
+
+void set_mesh_attributes() {
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
 }
 
 void MeshBuffers::upload(const Mesh& mesh) {
@@ -121,15 +134,7 @@ void MeshBuffers::upload(const Mesh& mesh) {
         glBindVertexArray(s.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-        const GLsizei stride = 12 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        set_mesh_attributes();
         glBindVertexArray(0);
         surfaces.push_back(s);
     }
@@ -173,6 +178,77 @@ void MeshBuffers::upload(const Mesh& mesh) {
     }
     for (size_t i = src.size(); i < surfaces.size(); ++i) surfaces[i].count = 0;
     version = mesh.version();
+}
+
+bool MeshBuffers::triplanar_parts(const Mesh& mesh, size_t i) {
+    if (i >= surfaces.size() || i >= mesh.surfaces().size()) return false;
+    Surface& s = surfaces[i];
+    if (s.parts_version == version) return s.axis_count > 0;
+    s.parts_version = version;
+    s.axis_count = s.rest_count = 0;
+    const MeshSurface& m = mesh.surfaces()[i];
+    if (s.axis_normals || m.indices.size() % 3 != 0) return false;
+    // The axis (0-2) and sign a normal lies along, or -1 when it lies along none.
+    auto facing = [&](uint32_t v) {
+        if (v >= m.normals.size()) return -1;
+        Vec3 n = m.normals[v], a = glm::abs(n);
+        int off_axis = (a.x > 1e-5f) + (a.y > 1e-5f) + (a.z > 1e-5f);
+        if (off_axis != 1) return -1;
+        int axis = a.x > 1e-5f ? 0 : (a.y > 1e-5f ? 1 : 2);
+        return axis * 2 + (n[axis] < 0.0f ? 1 : 0);
+    };
+    std::vector<uint32_t> axis, rest;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        int f = facing(m.indices[t]);
+        bool one_way = f >= 0 && facing(m.indices[t + 1]) == f && facing(m.indices[t + 2]) == f;
+        (one_way ? axis : rest)
+            .insert((one_way ? axis : rest).end(), m.indices.begin() + static_cast<long>(t),
+                    m.indices.begin() + static_cast<long>(t) + 3);
+    }
+    if (axis.empty() || rest.empty()) return false;
+    // Kept in their own order within each part, after the surface's own indices.
+    std::vector<uint32_t> all(m.indices);
+    all.insert(all.end(), axis.begin(), axis.end());
+    all.insert(all.end(), rest.begin(), rest.end());
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    s.ibo_bytes = static_cast<GLsizeiptr>(all.size() * sizeof(uint32_t));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, s.ibo_bytes, all.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    s.axis_first = static_cast<GLsizei>(m.indices.size());
+    s.axis_count = static_cast<GLsizei>(axis.size());
+    s.rest_count = static_cast<GLsizei>(rest.size());
+    return true;
+}
+
+bool MeshBuffers::convex(const Mesh& mesh) {
+    if (convex_version == version) return convex_;
+    convex_version = version;
+    convex_ = false;
+    size_t verts = 0, tris = 0;
+    for (const MeshSurface& m : mesh.surfaces()) {
+        verts += m.positions.size();
+        tris += m.indices.size() / 3;
+    }
+    if (tris == 0 || verts * tris > 400000) return false;
+    Aabb bounds = mesh.bounds();
+    float eps = 1e-4f * std::max(glm::length(bounds.size()), 1e-3f);
+    for (const MeshSurface& m : mesh.surfaces())
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            uint32_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
+            if (ia >= m.positions.size() || ib >= m.positions.size() || ic >= m.positions.size())
+                return false;
+            const Vec3 &a = m.positions[ia], &b = m.positions[ib], &c = m.positions[ic];
+            Vec3 n = glm::cross(b - a, c - a);
+            float len = glm::length(n);
+            if (len < 1e-12f) continue;
+            n /= len;
+            for (const MeshSurface& o : mesh.surfaces())
+                for (const Vec3& p : o.positions)
+                    if (glm::dot(n, p - a) > eps) return false;
+        }
+    convex_ = true;
+    return true;
 }
 
 MeshBuffers& buffers_for(const Mesh& mesh, const std::shared_ptr<int>& context_alive) {

@@ -77,6 +77,11 @@ struct MsaaTarget {
 struct MeshBuffers : GpuMeshCache {
     struct Surface {
         GLuint vao = 0;
+        // The same arrays plus a particle buffer's per-instance ones, made on the first instanced draw.
+        // Kept apart from `vao` so neither is respecified per draw: Mesa lays out a vertex array that
+        // keeps changing another way, and its software rasteriser then compiles every vertex shader that
+        // reads it once more in the middle of play.
+        GLuint instanced_vao = 0;
         GLuint vbo = 0;
         GLuint ibo = 0;
         GLsizei count = 0;
@@ -84,13 +89,31 @@ struct MeshBuffers : GpuMeshCache {
         GLsizeiptr ibo_bytes = 0;
         // Every normal lies along an axis (boxes): triplanar mapping then needs one projection, not three.
         bool axis_normals = false;
+        // A triplanar surface with triangles of both kinds (a box with rounded edges) draws in two parts: the
+        // triangles whose corners all face the same way along one axis need one projection, the rest three.
+        // Their indices follow the surface's own in the index buffer, made when first asked for.
+        GLsizei axis_first = 0, axis_count = 0, rest_count = 0;
+        uint64_t parts_version = ~0ull;
     };
     std::vector<Surface> surfaces;
     uint64_t version = ~0ull;
     std::weak_ptr<int> context_alive;
     ~MeshBuffers() override;
     void upload(const Mesh& mesh);
+    // Whether surface `i` has both parts (see Surface), making them on the first call after an upload.
+    bool triplanar_parts(const Mesh& mesh, size_t i);
+    // Whether every vertex of the mesh lies behind the plane of each of its triangles (counter-clockwise
+    // front faces): a convex mesh shades none of its own faces that look toward a light. Worked out once per
+    // upload; a big mesh counts as not convex.
+    bool convex(const Mesh& mesh);
+
+  private:
+    uint64_t convex_version = ~0ull;
+    bool convex_ = false;
 };
+
+// Points attributes 0-3 (position, normal, uv, colour) of the bound vertex array at the bound buffer.
+void set_mesh_attributes();
 
 MeshBuffers& buffers_for(const Mesh& mesh, const std::shared_ptr<int>& context_alive);
 

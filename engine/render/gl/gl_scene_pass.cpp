@@ -1,7 +1,9 @@
 // The world colour pass: shader variants, per-draw uniforms and state, opaque, sky and blended draws.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -35,10 +37,16 @@ uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, 
         }
         k |= static_cast<uint32_t>(decals) << 11;
         if (decal_emission) k |= 1u << 15;
+        // A decal with both an albedo and an emission picture needs two reads a slot; others share one.
+        if (decal_emission && std::any_of(vs.decals.begin(), vs.decals.end(), [&](const DecalItem* d) {
+                return (d->cull_mask & e.layers) && d->albedo_texture && d->emission_texture;
+            }))
+            k |= 1u << 16;
     }
     if (m.triplanar) {
         const auto& bufs = gl::buffers_for(*e.mesh, alive).surfaces;
-        if (e.surface < bufs.size() && bufs[e.surface].axis_normals) k |= 1u << 14;
+        if (e.part == DrawEntry::Part::Axis || (e.surface < bufs.size() && bufs[e.surface].axis_normals))
+            k |= 1u << 14;
     }
     return k;
 }
@@ -67,6 +75,7 @@ gl::Program* GlRenderer::Impl::program_for(const Material& m, uint32_t key) {
     def("SHADOW_TAPS", static_cast<uint32_t>(TAPS[(key >> 9) & 3u]));
     def("DECALS", (key >> 11) & 7u);
     def("DECAL_EMISSION", (key >> 15) & 1u);
+    def("DECAL_DUAL", (key >> 16) & 1u);
     std::string fs = gl::shaders::SCENE_FS;
     if (m.shader) {
         fs.replace(fs.find("//@CUSTOM"), 9, m.shader->fragment);
@@ -130,6 +139,92 @@ int GlRenderer::Impl::select_omnis(const DrawEntry& e, const ViewState& vs,
         out[n++] = o;
     }
     return n;
+}
+
+void GlRenderer::Impl::measure_casters(const ViewState& vs) {
+    lists.caster_boxes.clear();
+    lists.caster_unbounded = false;
+    for (const DrawEntry* c : lists.shadow_drawn) {
+        if (!c->box.known) {
+            lists.caster_unbounded = true;
+            return;
+        }
+        DrawList::CasterBox b{c, Vec3(std::numeric_limits<float>::max()),
+                              Vec3(-std::numeric_limits<float>::max())};
+        for (int k = 0; k < 8; ++k) {
+            Vec3 q(vs.light_vp * Vec4(c->box.corner(k), 1.0f));  // an orthographic light: w stays 1
+            b.lo = glm::min(b.lo, q);
+            b.hi = glm::max(b.hi, q);
+        }
+        lists.caster_boxes.push_back(b);
+    }
+}
+
+bool GlRenderer::Impl::split_by_reach(const DrawEntry& e, const ViewState& vs, const Mat4& vp, int w, int h,
+                                      const DecalItem* const* decals, int reach, bool shadowed) {
+    // Particles and billboards have no box to bound their pixels by.
+    if (e.particles || !e.box.known) return false;
+    if (shadowed && lists.caster_unbounded) shadowed = false;  // shadow everywhere: nothing to split by
+    if (reach == 0 && !shadowed) return false;
+    auto unit_to = [](const Vec3& lo, const Vec3& hi) {
+        return glm::translate(Mat4(1.0f), (lo + hi) * 0.5f) * glm::scale(Mat4(1.0f), hi - lo);
+    };
+    gl::PixelRect area = gl::screen_rect(vp * unit_to(e.box.min, e.box.max), w, h);
+    auto& cover = lists.cover;
+    cover.clear();
+    for (int i = 0; i < reach; ++i) {
+        const DecalItem& d = *decals[i];
+        Mat4 box = d.transform.to_mat4() * glm::scale(Mat4(1.0f), glm::max(d.size, Vec3(1e-4f)));
+        cover.push_back({gl::screen_rect(vp * box, w, h), REACH_DECALS});
+    }
+    if (shadowed) {
+        // A caster darkens only what lies behind it along the light: in the light's clip space, the part of
+        // the receiver's box across from the caster's square (widened by the filter's reach and the normal
+        // offset) and farther than its nearest point.
+        Vec3 corners[8];
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (int k = 0; k < 8; ++k) {
+            corners[k] = Vec3(vs.light_vp * Vec4(e.box.corner(k), 1.0f));
+            lo = glm::min(lo, corners[k]);
+            hi = glm::max(hi, corners[k]);
+        }
+        float texels = 4.0f + std::max(vs.sun->shadow_normal_bias, 0.0f);
+        float margin = texels * 2.0f / static_cast<float>(options.shadow_map_size);
+        Mat4 from_light = vp * glm::inverse(vs.light_vp);
+        // A convex mesh cannot shade its own faces that look toward the light, and those looking away get no
+        // sun; only where the shading normal is the face's own (faces along an axis), and one-sided.
+        auto& bufs = gl::buffers_for(*e.mesh, alive);
+        bool flat = e.part == DrawEntry::Part::Axis ||
+                    (e.part == DrawEntry::Part::All && bufs.surfaces[e.surface].axis_normals);
+        bool skip_self = flat && e.material->cull == CullMode::Back && bufs.convex(*e.mesh);
+        for (const DrawList::CasterBox& c : lists.caster_boxes) {
+            if (skip_self && c.entry->mesh == e.mesh && c.entry->model == e.model) continue;
+            Vec3 a(std::max(lo.x, c.lo.x - margin), std::max(lo.y, c.lo.y - margin),
+                   std::max(lo.z, c.lo.z - margin));
+            Vec3 b(std::min(hi.x, c.hi.x + margin), std::min(hi.y, c.hi.y + margin), hi.z);
+            if (a.x >= b.x || a.y >= b.y || a.z >= b.z) continue;
+            // Of that, only what the receiver's box holds: a flat top seen slanting along the light is thin.
+            gl::clip_box(corners, a, b, lists.clipped);
+            gl::PixelRect r = gl::screen_rect(lists.clipped, from_light, w, h);
+            if (!r.empty()) cover.push_back({r, REACH_SHADOW});
+        }
+    }
+    // On a coarse grid, so the many rectangles of one car and of neighbours share edges: fewer pieces.
+    constexpr int GRID = 32;
+    for (gl::CoverRect& c : cover) {
+        c.rect.x0 -= c.rect.x0 % GRID;
+        c.rect.y0 -= c.rect.y0 % GRID;
+        c.rect.x1 += (GRID - c.rect.x1 % GRID) % GRID;
+        c.rect.y1 += (GRID - c.rect.y1 % GRID) % GRID;
+    }
+    gl::split_by_cover(cover, area, lists.pieces);
+    // Each piece costs the surface's vertices and set-up again: worth it only when much of the surface is
+    // spared some of the work (a kind counts once for each pixel it would have been paid at).
+    uint32_t wanted = (reach > 0 ? REACH_DECALS : 0u) | (shadowed ? REACH_SHADOW : 0u);
+    long long spared = 0;
+    for (const gl::SplitPiece& p : lists.pieces) spared += p.rect.area() * std::popcount(wanted & ~p.kinds);
+    constexpr size_t MAX_PIECES = 64;
+    return lists.pieces.size() <= MAX_PIECES && spared * 4 >= area.area() * std::popcount(wanted);
 }
 
 void GlRenderer::Impl::set_view_uniforms(gl::Program& p, const ViewState& vs) {
@@ -235,7 +330,7 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
     const Material& m = *e.material;
     auto& bufs = gl::buffers_for(*e.mesh, alive);
     if (e.surface >= bufs.surfaces.size()) return;
-    const auto& s = bufs.surfaces[e.surface];
+    auto& s = bufs.surfaces[e.surface];
     if (s.count == 0) return;
     set_material_uniforms(p, m);
     if (e.texture_override) {
@@ -273,7 +368,9 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
             has_tex[n] = d->albedo_texture ? 1 : 0;
             has_emit[n] = d->emission_texture ? 1 : 0;
             glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL + n);
-            glBindTexture(GL_TEXTURE_2D, gl_texture(d->albedo_texture));
+            // Without an albedo picture the slot's one read takes the emission's (see DECAL_DUAL).
+            glBindTexture(GL_TEXTURE_2D,
+                          gl_texture(d->albedo_texture ? d->albedo_texture : d->emission_texture));
             glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL_EMIT + n);
             glBindTexture(GL_TEXTURE_2D, gl_texture(d->emission_texture));
         }
@@ -297,32 +394,44 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
     p.set("u_omni_count", omni_count);
     glActiveTexture(GL_TEXTURE0);
 
-    glBindVertexArray(s.vao);
     if (e.particles) {
         static const std::vector<ParticleInstance> placeholder(1);
         const auto& parts = e.particles->particles.empty() ? placeholder : e.particles->particles;
+        if (!s.instanced_vao) {
+            glGenVertexArrays(1, &s.instanced_vao);
+            glBindVertexArray(s.instanced_vao);
+            glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+            gl::set_mesh_attributes();
+            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+            for (int c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(4 + c);
+                glVertexAttribPointer(
+                    4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                    reinterpret_cast<void*>(offsetof(ParticleInstance, transform) + c * sizeof(Vec4)));
+                glVertexAttribDivisor(4 + c, 1);
+            }
+            glEnableVertexAttribArray(8);
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                                  reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+            glVertexAttribDivisor(8, 1);
+        }
+        glBindVertexArray(s.instanced_vao);
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(parts.size() * sizeof(ParticleInstance)),
                      parts.data(), GL_STREAM_DRAW);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribPointer(
-                4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                reinterpret_cast<void*>(offsetof(ParticleInstance, transform) + c * sizeof(Vec4)));
-            glVertexAttribDivisor(4 + c, 1);
-        }
-        glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                              reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
-        glVertexAttribDivisor(8, 1);
         glDrawElementsInstanced(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(parts.size()));
-        for (int a = 4; a <= 8; ++a) {
-            glVertexAttribDivisor(a, 0);
-            glDisableVertexAttribArray(a);
-        }
     } else {
-        glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(s.vao);
+        GLsizei first = e.part == DrawEntry::Part::All    ? 0
+                        : e.part == DrawEntry::Part::Axis ? s.axis_first
+                                                          : s.axis_first + s.axis_count;
+        GLsizei count = e.part == DrawEntry::Part::All    ? s.count
+                        : e.part == DrawEntry::Part::Axis ? s.axis_count
+                                                          : s.rest_count;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     }
     ++draws;
     glBindVertexArray(0);
@@ -373,6 +482,7 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
     if (vs.sun && vs.sun->shadows && vs.sun->energy > 0.0f) {
         render_shadow(lists.casters, vs, *cam, aspect);
         vs.shadow = true;
+        measure_casters(vs);
     }
 
     bool use_msaa = msaa > 1;
@@ -399,17 +509,36 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
     auto draw = [&](const DrawEntry& e, bool blend) {
         const DecalItem* decals[gl::MAX_DECALS_PER_DRAW];
         const OmniLightItem* omnis[gl::MAX_OMNI];
-        int nd = decal_slots(select_decals(e, vs, decals), decals);
+        int reach = select_decals(e, vs, decals);
+        int nd = decal_slots(reach, decals);
         int no = select_omnis(e, vs, omnis);
-        gl::Program* p = program_for(
-            *e.material, variant_key(e, vs, nd, nd > 0 && emissive_decals(e, vs), no, shadow_reaches(e, vs)));
-        if (!p) return;
-        if (p != current) {
-            set_view_uniforms(*p, vs);
-            current = p;
+        bool shadowed = shadow_reaches(e, vs);
+        auto draw_with = [&](int slots, bool shadow) {
+            gl::Program* p = program_for(
+                *e.material, variant_key(e, vs, slots, slots > 0 && emissive_decals(e, vs), no, shadow));
+            if (!p) return;
+            if (p != current) {
+                set_view_uniforms(*p, vs);
+                current = p;
+            }
+            apply_state(*e.material, blend);
+            draw_entry(*p, e, decals, slots, omnis, no);
+        };
+        bool can_shadow = shadowed && vs.shadow && vs.sun && e.material->receive_shadows &&
+                          e.material->shading == ShadingMode::Lit;
+        if (!split_by_reach(e, vs, vp, w, h, decals, reach, can_shadow)) {
+            draw_with(nd, shadowed);
+            return;
         }
-        apply_state(*e.material, blend);
-        draw_entry(*p, e, decals, nd, omnis, no);
+        // Variants the prewarm builds for the entry: with every slot or none, with the shadow map or without.
+        glEnable(GL_SCISSOR_TEST);
+        for (const gl::SplitPiece& piece : lists.pieces) {
+            const gl::PixelRect& r = piece.rect;
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            draw_with(piece.kinds & REACH_DECALS ? nd : 0,
+                      shadowed && (!can_shadow || lists.caster_unbounded || (piece.kinds & REACH_SHADOW)));
+        }
+        glDisable(GL_SCISSOR_TEST);
     };
     auto& opaque = lists.opaque;
     auto& blended = lists.blended;

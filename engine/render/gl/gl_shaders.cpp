@@ -225,6 +225,15 @@ void apply_decal(int i, sampler2D tex, sampler2D emit, inout vec3 albedo, inout 
     fade *= clamp(dot(n, u_decal_up[i]) * 4.0, 0.0, 1.0);
     vec2 uv = p.xz + 0.5;
     vec4 c = u_decal_modulate[i];
+#if DECAL_EMISSION && !DECAL_DUAL
+    // No decal here has both pictures: the slot's one (its albedo's, else its emission's, bound to the
+    // albedo unit) is read once and serves as whichever it is.
+    vec4 t = texture(tex, uv);
+    vec3 lt = to_linear(t.rgb);
+    if (u_decal_has_tex[i] == 1) c *= vec4(lt, t.a);
+    albedo = mix(albedo, c.rgb, clamp(c.a * params.x * fade, 0.0, 1.0));
+    if (u_decal_has_emit[i] == 1) emission += lt * t.a * params.y * fade;
+#else
     if (u_decal_has_tex[i] == 1) {
         vec4 t = texture(tex, uv);
         c *= vec4(to_linear(t.rgb), t.a);
@@ -235,6 +244,7 @@ void apply_decal(int i, sampler2D tex, sampler2D emit, inout vec3 albedo, inout 
         vec4 e = texture(emit, uv);
         emission += to_linear(e.rgb) * e.a * params.y * fade;
     }
+#endif
 #endif
 }
 

@@ -304,6 +304,25 @@ TEST_F(LightingTest, TriplanarBoxLooksLikeTheFullBlend) {
     for (size_t i = 0; i < one.size(); ++i)
         if (std::abs(int(one[i]) - int(three[i])) > 3) ++differing;
     EXPECT_LT(differing, 12) << "of " << one.size() << " channel values";
+
+    // The top tipped: the faces still along an axis draw apart from it with one projection, and the
+    // picture is still the full blend's, also once the mesh has been changed and changed back.
+    auto mixed_surfaces = exact->surfaces();
+    for (size_t v = 0; v < mixed_surfaces[0].normals.size(); ++v)
+        if (mixed_surfaces[0].normals[v].y > 0.5f)
+            mixed_surfaces[0].normals[v] = tipped_surfaces[0].normals[v];
+    auto mixed = std::make_shared<Mesh>(mixed_surfaces);
+    for (int round = 0; round < 2; ++round) {
+        box.mesh = mixed;
+        auto parts = frame(world);
+        differing = 0;
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (std::abs(int(parts[i]) - int(three[i])) > 3) ++differing;
+        EXPECT_LT(differing, 12) << "round " << round << ", of " << parts.size() << " channel values";
+        mixed->set_surfaces(round == 0 ? exact->surfaces() : mixed_surfaces);
+        frame(world);
+        mixed->set_surfaces(mixed_surfaces);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every table's round builds its shader variants while it loads: eight seconds of play (the countdown, the
-// cars under way, skids, the first pickups) then draw without building one more. Skips without GL.
+// cars under way, skids, the first pickups) then draw without building one more; a quality picked during
+// the round builds its own at once. Skips without GL.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,10 +26,12 @@ namespace {
 struct TableQuality {
     int table;
     int quality;
+    int picked_in_play = -1;  // a quality picked a second into the round, as in the pause menu
 };
 
 void PrintTo(const TableQuality& p, std::ostream* os) {
     *os << table_at(p.table).id << " at quality " << p.quality;
+    if (p.picked_in_play >= 0) *os << " then " << p.picked_in_play;
 }
 
 class MatchPrewarm : public ::testing::TestWithParam<TableQuality> {};
@@ -75,8 +78,17 @@ TEST_P(MatchPrewarm, PlayBuildsNoShaderAfterTheFirstFrame) {
     };
     tree.advance(1.0 / 60);
     frame();
-    const int loaded = renderer->programs_built();
+    int loaded = renderer->programs_built();
     for (int i = 1; i < 8 * 60; ++i) {
+        if (i == 60 && GetParam().picked_in_play >= 0) {
+            game->settings().quality = GetParam().picked_in_play;
+            game->apply_settings();
+            // The step and frame after the pick build the new quality's variants, as a round's first do.
+            tree.advance(1.0 / 60);
+            frame();
+            loaded = renderer->programs_built();
+            continue;
+        }
         tree.advance(1.0 / 60);
         // Every other frame is drawn: what one frame meets, the next still shows.
         if (i % 2 == 0) frame();
@@ -88,13 +100,17 @@ std::vector<TableQuality> every_table() {
     std::vector<TableQuality> out;
     for (int t = 0; t < int(TABLES.size()); ++t) out.push_back({t, 3});
     out.push_back({0, 1});  // the default quality filters shadows with other taps and has no sunbeams
+    out.push_back({0, 3, 1});
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTable, MatchPrewarm, ::testing::ValuesIn(every_table()),
                          [](const ::testing::TestParamInfo<TableQuality>& info) {
-                             return std::string(table_at(info.param.table).id) + "_quality" +
-                                    std::to_string(info.param.quality);
+                             std::string name = std::string(table_at(info.param.table).id) + "_quality" +
+                                                std::to_string(info.param.quality);
+                             if (info.param.picked_in_play >= 0)
+                                 name += "_then" + std::to_string(info.param.picked_in_play);
+                             return name;
                          });
 
 }  // namespace
