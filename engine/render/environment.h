@@ -57,6 +57,15 @@ struct Environment {
     float dof_far_transition = 5.0f;
     float dof_amount = 0.1f;
 
+    // A tint laid over the finished picture toward its edges, as an overlay blended over it would be:
+    // none out to `vignette_begin` (a share of `vignette_radius`), then growing linearly to the colour at
+    // its alpha at `vignette_radius` and beyond. Distances are in the picture's own units (0..1 on each
+    // side, from its centre), so on a wide picture the tint follows an ellipse.
+    bool vignette = false;
+    Color vignette_color{0.0f, 0.0f, 0.0f, 0.4f};
+    float vignette_begin = 0.6f;
+    float vignette_radius = 0.75f;
+
     float render_scale = 1.0f;  // 3D drawn at this share of the window size, then bilinear upscale
 };
 

@@ -3,7 +3,6 @@
 #include "engine/render/decal_3d.h"
 #include "engine/render/lights_3d.h"
 #include "engine/render/world_environment.h"
-#include "engine/ui/canvas_layer.h"
 
 namespace pf {
 
@@ -39,6 +38,10 @@ std::vector<QualityProperty> environment(eng::Node& n) {
         bool_prop(
             "q_dof_far", env, [](eng::WorldEnvironment& e) { return e.environment().dof_far; },
             [](eng::WorldEnvironment& e, bool v) { e.environment().dof_far = v; }, &QualityRules::camera_dof),
+        bool_prop(
+            "q_vignette", env, [](eng::WorldEnvironment& e) { return e.environment().vignette; },
+            [](eng::WorldEnvironment& e, bool v) { e.environment().vignette = v; },
+            [](bool builder, int q) { return builder && QualityRules::vignette_visible(q); }),
     };
 }
 
@@ -76,18 +79,10 @@ std::vector<QualityProperty> sunbeams(eng::Node& n) {
              [](const Variant&, int q) { return Variant(QualityRules::sunbeams_visible(q)); }}};
 }
 
-std::vector<QualityProperty> vignette(eng::Node& n) {
-    auto* layer = dynamic_cast<eng::ui::CanvasLayer*>(&n);
-    if (!layer || layer->name() != "Vignette") return {};
-    return {{"q_visible", [layer] { return Variant(layer->visible); },
-             [layer](const Variant& v) { layer->visible = v.as_bool(); },
-             [](const Variant&, int q) { return Variant(QualityRules::vignette_visible(q)); }}};
-}
-
 }  // namespace
 
 std::vector<QualityAdapter> render_quality_adapters() {
-    return {environment, directional, omni, sunbeams, vignette};
+    return {environment, directional, omni, sunbeams};
 }
 
 }  // namespace pf

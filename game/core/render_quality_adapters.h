@@ -1,6 +1,6 @@
 // Which settings of the renderer's nodes the graphics quality rules govern: environments (glow,
-// reflected light, far depth of field), directional lights (shadows), omni lights, the "SunBeams" decal
-// and the "Vignette" layer.
+// reflected light, far depth of field, vignette), directional lights (shadows), omni lights and the
+// "SunBeams" decal.
 #pragma once
 
 #include <vector>

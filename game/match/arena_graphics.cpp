@@ -1,8 +1,6 @@
 // The match camera's screen effects: a far depth-of-field blur and a warm vignette over the 3D view.
-#include <cstring>
 #include <memory>
 
-#include "engine/image/gradient_image.h"
 #include "engine/mesh/primitives.h"
 #include "engine/render/camera_3d.h"
 #include "engine/render/mesh.h"
@@ -11,9 +9,6 @@
 #include "engine/render/render_world.h"
 #include "engine/render/world_environment.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/ui/canvas_layer.h"
-#include "engine/ui/texture_rect.h"
-#include "engine/ui/ui_texture.h"
 #include "game/core/game.h"
 #include "game/match/arena.h"
 #include "game/match/car_horn_emote.h"
@@ -23,24 +18,6 @@
 #include "game/match/skid_marks.h"
 
 namespace pf {
-
-namespace {
-
-std::shared_ptr<eng::ui::UiTexture> vignette_picture() {
-    static std::shared_ptr<eng::ui::UiTexture> picture = [] {
-        eng::ColorRamp ramp{{0.0f, eng::Color(0, 0, 0, 0)},
-                            {0.62f, eng::Color(0, 0, 0, 0)},
-                            {1.0f, eng::Color(0.16f, 0.07f, 0.02f, 0.42f)}};
-        eng::Image img = eng::radial_gradient_image(256, 256, ramp, {0.5f, 0.5f}, {1.05f, 1.05f});
-        auto tex = std::make_shared<eng::ui::UiTexture>(256, 256, 4);
-        std::vector<uint8_t>& px = tex->edit_pixels();
-        std::memcpy(px.data(), img.data(), std::min(px.size(), img.byte_size()));
-        return tex;
-    }();
-    return picture;
-}
-
-}  // namespace
 
 void Arena::_setup_graphics() {
     // Dust, flames, snow, confetti and the wind's leaves are drawn only once the tree's emitters are watched.
@@ -52,14 +29,12 @@ void Arena::_setup_graphics() {
             e.dof_far_begin = glm::length(camera->position()) + 5.5f;
             e.dof_far_transition = 7.0f;
             e.dof_amount = 0.07f;
+            // A warm darkening toward the window's corners, under the display.
+            e.vignette = true;
+            e.vignette_color = eng::Color(0.16f, 0.07f, 0.02f, 0.42f);
+            e.vignette_begin = 0.62f;
+            e.vignette_radius = 0.7778175f;  // from the centre to (1.05, 1.05)
         }
-    auto* layer = add<eng::ui::CanvasLayer>("Vignette", -1);
-    auto* rect = layer->add<eng::ui::TextureRect>("Picture");
-    rect->set_texture(vignette_picture());
-    rect->ignore_texture_size = true;
-    rect->stretch_mode = eng::ui::TextureRect::StretchMode::Scale;
-    rect->mouse_filter = eng::ui::MouseFilter::Ignore;
-    rect->set_anchors_and_offsets_preset(eng::ui::LayoutPreset::FullRect);
 }
 
 void Arena::_prewarm_graphics() {

@@ -26,18 +26,6 @@ eng::TextureId MatchRender::blob_shadow_texture() {
     return blob_shadow;
 }
 
-eng::TextureId MatchRender::vignette_texture() {
-    if (!renderer) return 0;
-    if (vignette == 0) {
-        eng::ColorRamp ramp{{0.0f, eng::Color(0, 0, 0, 0)},
-                            {0.62f, eng::Color(0, 0, 0, 0)},
-                            {1.0f, eng::Color(0.16f, 0.07f, 0.02f, 0.42f)}};
-        eng::Image img = eng::radial_gradient_image(256, 256, ramp, {0.5f, 0.5f}, {1.05f, 1.05f});
-        vignette = eng::create_texture_from_image(*renderer, img);
-    }
-    return vignette;
-}
-
 eng::TextureId MatchRender::wood_texture() {
     if (!renderer) return 0;
     if (wood == 0) {

@@ -13,13 +13,11 @@ namespace pf {
 struct MatchRender {
     eng::Renderer* renderer = nullptr;
     eng::TextureId blob_shadow = 0;
-    eng::TextureId vignette = 0;
     eng::TextureId wood = 0;
 
     static MatchRender& of(eng::SceneTree& tree);
     // 0 without a renderer; made on first use.
     eng::TextureId blob_shadow_texture();
-    eng::TextureId vignette_texture();
     // Warm wood grain for plain table tops, tiling.
     eng::TextureId wood_texture();
 };

@@ -19,11 +19,7 @@ bool GlRenderer::Impl::init(std::string* error) {
     }
     if (!depth.build(gl::shaders::SCENE_VS, gl::shaders::DEPTH_FS, g, "", error)) return false;
     if (!sky.build(gl::shaders::FULLSCREEN_VS, gl::shaders::SKY_FS, g, "", error)) return false;
-    if (!glow_extract.build(gl::shaders::FULLSCREEN_VS, gl::shaders::GLOW_EXTRACT_FS, g, "", error))
-        return false;
     if (!glow_down.build(gl::shaders::FULLSCREEN_VS, gl::shaders::GLOW_DOWN_FS, g, "", error)) return false;
-    if (!blur.build(gl::shaders::FULLSCREEN_VS, gl::shaders::BLUR_FS, g, "", error)) return false;
-    if (!glow_blur.build(gl::shaders::FULLSCREEN_VS, gl::shaders::GLOW_BLUR_FS, g, "", error)) return false;
     if (!composite_for(0, error)) return false;
     if (!canvas.build(gl::shaders::CANVAS_VS, gl::shaders::CANVAS_FS, g, "", error)) return false;
 

@@ -72,8 +72,11 @@ struct GlRenderer::Impl {
 
     GlRendererOptions options;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
-    gl::Program depth, sky, glow_extract, glow_down, blur, glow_blur, canvas;
+    gl::Program depth, sky, glow_down, canvas;
     std::map<uint32_t, std::unique_ptr<gl::Program>> composites;
+    // The passes that gather and blur the glow and the far blur, by which pictures they write (see
+    // post_program_for).
+    std::map<uint32_t, std::unique_ptr<gl::Program>> post_programs;
     // Scene shader variants by feature key, per custom shader (null = the standard one). A failed build is
     // kept as null so it is not retried every frame.
     std::map<std::pair<const CustomShader*, uint32_t>, std::unique_ptr<gl::Program>> variants;
@@ -98,6 +101,8 @@ struct GlRenderer::Impl {
         gl::Target hdr;
         gl::MsaaTarget msaa;
         gl::Target glow_a, glow_b, dof_a, dof_b;
+        gl::Target glow_ready;  // the blurred glow as the composite lays it, when 8 bits hold it
+        gl::TargetPair pair_a, pair_b, pair_ready;  // glow_a, glow_b, glow_ready with dof_a, dof_b, dof_a
         gl::Target output;  // off-screen views only
     };
     ViewTargets main_view;
@@ -202,6 +207,8 @@ struct GlRenderer::Impl {
     void post(ViewTargets& t, const Environment& env, const CameraItem& cam, int out_w, int out_h,
               GLuint out_fbo, bool flip, bool dof_allowed);
     gl::Program* composite_for(uint32_t key, std::string* error);
+    // `blur` false: the gathering pass; true: a blur pass with `axes` 1 or 2.
+    gl::Program* post_program_for(bool blur, bool glow, bool dof, int axes);
 
     // 2D pass.
     void draw_canvas(const std::vector<CanvasBatch>& batches);

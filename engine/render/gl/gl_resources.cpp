@@ -6,6 +6,8 @@ bool Target::ensure(int w, int h, GLenum internal_format, bool with_depth) {
     if (fbo && w == width && h == height && format == internal_format && (depth != 0) == with_depth)
         return true;
     release();
+    static uint64_t made = 0;
+    generation = ++made;
     width = w;
     height = h;
     format = internal_format;
@@ -43,6 +45,31 @@ void Target::release() {
     if (depth) glDeleteTextures(1, &depth);
     fbo = color = depth = 0;
     width = height = 0;
+}
+
+bool TargetPair::bind(const Target& a, const Target& b) {
+    if (fbo && first == a.generation && second == b.generation) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        return true;
+    }
+    // A texture name can come back for a new texture once the old one is deleted: the generations, not
+    // the names, say whether the attachments are still these targets'.
+    release();
+    first = a.generation;
+    second = b.generation;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, a.color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, b.color, 0);
+    const GLenum outputs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, outputs);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void TargetPair::release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    fbo = 0;
+    first = second = 0;
 }
 
 bool MsaaTarget::ensure(int w, int h, int s, GLenum internal_format) {

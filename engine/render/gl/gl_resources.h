@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Target {
     int width = 0;
     int height = 0;
     GLenum format = 0;
+    uint64_t generation = 0;  // new for every set of GL objects, so a framebuffer borrowing them can tell
 
     Target() = default;
     Target(const Target&) = delete;
@@ -34,6 +36,22 @@ struct Target {
     ~Target() { release(); }
     // Recreates only when size or format changed. False when the framebuffer is incomplete.
     bool ensure(int w, int h, GLenum internal_format, bool with_depth);
+    void release();
+};
+
+// One framebuffer drawing into the colour textures of two Targets of one size at once (two outputs of
+// one pass), kept until either of them is made again.
+struct TargetPair {
+    GLuint fbo = 0;
+    uint64_t first = 0;
+    uint64_t second = 0;
+
+    TargetPair() = default;
+    TargetPair(const TargetPair&) = delete;
+    TargetPair& operator=(const TargetPair&) = delete;
+    ~TargetPair() { release(); }
+    // Binds the framebuffer, attaching a's texture to output 0 and b's to output 1. False when incomplete.
+    bool bind(const Target& a, const Target& b);
     void release();
 };
 

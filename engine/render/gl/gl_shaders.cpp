@@ -386,41 +386,6 @@ void main() {
 }
 )";
 
-const char* const GLOW_EXTRACT_FS = R"(
-in vec2 v_uv;
-layout(location = 0) out vec4 o_color;
-uniform sampler2D u_src;
-uniform vec2 u_texel;
-uniform float u_threshold;
-uniform float u_bloom;
-uniform float u_strength;
-void main() {
-    vec3 c = texture(u_src, v_uv + vec2(-0.5, -0.5) * u_texel).rgb;
-    c += texture(u_src, v_uv + vec2(0.5, -0.5) * u_texel).rgb;
-    c += texture(u_src, v_uv + vec2(-0.5, 0.5) * u_texel).rgb;
-    c += texture(u_src, v_uv + vec2(0.5, 0.5) * u_texel).rgb;
-    c *= 0.25;
-    vec3 over = max(c - vec3(u_threshold), vec3(0.0));
-    o_color = vec4((over + c * u_bloom) * u_strength, 1.0);
-}
-)";
-
-const char* const BLUR_FS = R"(
-in vec2 v_uv;
-layout(location = 0) out vec4 o_color;
-uniform sampler2D u_src;
-uniform vec2 u_dir;
-void main() {
-    // 9-tap Gaussian folded into 5 bilinear fetches.
-    vec4 c = texture(u_src, v_uv) * 0.2270270;
-    c += texture(u_src, v_uv + u_dir * 1.3846154) * 0.3162162;
-    c += texture(u_src, v_uv - u_dir * 1.3846154) * 0.3162162;
-    c += texture(u_src, v_uv + u_dir * 3.2307692) * 0.0702703;
-    c += texture(u_src, v_uv - u_dir * 3.2307692) * 0.0702703;
-    o_color = c;
-}
-)";
-
 const char* const GLOW_DOWN_FS = R"(
 in vec2 v_uv;
 layout(location = 0) out vec4 o_color;
@@ -444,26 +409,92 @@ void main() {
 }
 )";
 
-const char* const GLOW_BLUR_FS = R"(
-in vec2 v_uv;
-layout(location = 0) out vec4 o_color;
+const char* const POST_DOWN_FS = R"(
+// GLOW and DOF say which pictures this pass writes, each at a quarter of the source's size.
+#if GLOW
+layout(location = 0) out vec4 o_glow;
+#endif
+#if DOF
+layout(location = GLOW) out vec4 o_dof;
+#endif
 uniform sampler2D u_src;
-uniform vec2 u_dir;  // one texel of the source (scaled), both axes
+uniform float u_threshold;
+uniform float u_bloom;
+uniform float u_strength;
 void main() {
-    // A Gaussian of 1.9 texels over 9 x 9 texels in one round: per axis 9 taps folded into 5 bilinear
-    // reads, so 25 reads in all. One round instead of two separable ones: on a software rasteriser each
-    // round costs a hand-over to its threads, and on this small picture that outweighs the extra reads.
-    const float O1 = 1.3965356, O2 = 3.2729283;
-    const float W0 = 0.2145117, W1 = 0.3090364, W2 = 0.0837077;
-    vec2 o[5] = vec2[5](vec2(0.0), vec2(O1), vec2(-O1), vec2(O2), vec2(-O2));
-    float w[5] = float[5](W0, W1, W1, W2, W2);
+    // One texel here is one 4 x 4 cell of the source, read texel by texel with no filtering: the glow
+    // takes its threshold per source pixel, so a spark smaller than the cell keeps its glow and neither
+    // flickers nor vanishes as it moves, and the far blur takes the same sixteen reads.
+    ivec2 last = textureSize(u_src, 0) - 1;
+    ivec2 base = ivec2(gl_FragCoord.xy) * 4;
+    vec3 c = vec3(0.0);
+#if GLOW
+    vec3 over = vec3(0.0);
+#endif
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            vec3 t = texelFetch(u_src, min(base + ivec2(i, j), last), 0).rgb;
+            c += t;
+#if GLOW
+            over += max(t - vec3(u_threshold), vec3(0.0));
+#endif
+        }
+#if GLOW
+    o_glow = vec4((over + c * u_bloom) * (u_strength / 16.0), 1.0);
+#endif
+#if DOF
+    // Twice the cell's mean: the far blur has always been gathered at this weight, and the look is
+    // tuned with it.
+    o_dof = vec4(c * (2.0 / 16.0), 1.0);
+#endif
+}
+)";
+
+const char* const POST_BLUR_FS = R"(
+// GLOW and DOF say which pictures this pass blurs (both are the same size when both are on). With AXES 2
+// each blur is one two-dimensional round, with AXES 1 one axis per pass (u_*_dir holds the axis).
+in vec2 v_uv;
+#if GLOW
+layout(location = 0) out vec4 o_glow;
+uniform sampler2D u_glow_src;
+uniform vec2 u_glow_dir;  // one texel of the source (scaled)
+uniform float u_glow_scale;
+#endif
+#if DOF
+layout(location = GLOW) out vec4 o_dof;
+uniform sampler2D u_dof_src;
+uniform vec2 u_dof_dir;
+#endif
+
+// Per axis 9 taps folded into 5 bilinear reads; the weights sum to 1.
+vec4 blur5(sampler2D src, vec2 dir, vec2 o, vec3 w) {
+#if AXES == 2
+    vec2 off[5] = vec2[5](vec2(0.0), vec2(o.x), vec2(-o.x), vec2(o.y), vec2(-o.y));
+    float wt[5] = float[5](w.x, w.y, w.y, w.z, w.z);
     vec4 c = vec4(0.0);
     for (int j = 0; j < 5; ++j) {
         vec4 row = vec4(0.0);
-        for (int i = 0; i < 5; ++i) row += texture(u_src, v_uv + vec2(o[i].x, o[j].y) * u_dir) * w[i];
-        c += row * w[j];
+        for (int i = 0; i < 5; ++i) row += texture(src, v_uv + vec2(off[i].x, off[j].y) * dir) * wt[i];
+        c += row * wt[j];
     }
-    o_color = c;
+    return c;
+#else
+    vec4 c = texture(src, v_uv) * w.x;
+    c += (texture(src, v_uv + dir * o.x) + texture(src, v_uv - dir * o.x)) * w.y;
+    c += (texture(src, v_uv + dir * o.y) + texture(src, v_uv - dir * o.y)) * w.z;
+    return c;
+#endif
+}
+
+void main() {
+#if GLOW
+    // A Gaussian of 1.9 texels over 9 texels per axis.
+    o_glow = blur5(u_glow_src, u_glow_dir, vec2(1.3965356, 3.2729283), vec3(0.2145117, 0.3090364, 0.0837077)) *
+             u_glow_scale;
+#endif
+#if DOF
+    o_dof = blur5(u_dof_src, u_dof_dir, vec2(1.3846154, 3.2307692), vec3(0.2270270, 0.3162162, 0.0702703));
+#endif
 }
 )";
 
@@ -480,6 +511,8 @@ uniform vec2 u_near_far;
 uniform float u_exposure;
 uniform float u_white;
 uniform vec3 u_bcs;
+uniform vec4 u_vignette;        // colour, alpha at full strength
+uniform vec2 u_vignette_shape;  // where it begins, 1 / (the radius where it is full - where it begins)
 
 vec3 agx_contrast(vec3 x) {
     vec3 x2 = x * x;
@@ -510,19 +543,32 @@ vec3 to_srgb(vec3 c) {
 }
 
 void main() {
-    vec4 src = texture(u_hdr, v_uv);
-    vec3 c = src.rgb;
     // Which effects run is compiled in (GLOW: 0 off, else blend mode + 1), not branched on per pixel.
+#if SAME_SIZE
+    ivec2 texel = ivec2(v_uv * vec2(textureSize(u_hdr, 0)));
+    vec4 src = texelFetch(u_hdr, texel, 0);
+#else
+    vec4 src = texture(u_hdr, v_uv);
+#endif
+    vec3 c = src.rgb;
 #if DOF
     {
+#if SAME_SIZE
+        float z = texelFetch(u_depth, texel, 0).r * 2.0 - 1.0;
+#else
         float z = texture(u_depth, v_uv).r * 2.0 - 1.0;
+#endif
         float n = u_near_far.x, f = u_near_far.y;
         float d = 2.0 * n * f / (f + n - z * (f - n));
         float k = clamp((d - u_dof_params.x) / max(u_dof_params.y, 1e-3), 0.0, 1.0) * clamp(u_dof_params.z * 10.0, 0.0, 1.0);
         c = mix(c, texture(u_dof, v_uv).rgb, k);
     }
 #endif
-#if GLOW
+#if GLOW && GLOW_READY
+    // The blur already scaled the glow by its intensity and the exposure and kept it to 0..1 (8 bits
+    // hold that, and are quicker to read).
+    vec3 g = texture(u_glow, v_uv).rgb;
+#elif GLOW
     vec3 g = texture(u_glow, v_uv).rgb * u_glow_intensity;
 #endif
 #if GLOW == 1
@@ -538,14 +584,19 @@ void main() {
 #else
     c = to_srgb(c / max(u_white, 1e-3));
 #endif
+#if GLOW_READY
+#define GLOW_LIGHT(g) (g)
+#else
+#define GLOW_LIGHT(g) clamp((g) * u_exposure, 0.0, 1.0)
+#endif
 #if GLOW == 2
     {
-        vec3 gl = clamp(g * u_exposure, 0.0, 1.0);
+        vec3 gl = GLOW_LIGHT(g);
         c = max(c + gl - c * gl, 0.0);
     }
 #elif GLOW == 3
     {
-        vec3 gl = clamp(g * u_exposure, 0.0, 1.0);
+        vec3 gl = GLOW_LIGHT(g);
         c = clamp(c, 0.0, 1.0);
         c = mix(2.0 * c * gl + c * c * (1.0 - 2.0 * gl), sqrt(c) * (2.0 * gl - 1.0) + 2.0 * c * (1.0 - gl),
                 step(0.5, gl));
@@ -559,7 +610,15 @@ void main() {
         c = mix(vec3(l), c, u_bcs.z);
     }
 #endif
-    o_color = vec4(clamp(c, 0.0, 1.0), clamp(src.a, 0.0, 1.0));
+    c = clamp(c, 0.0, 1.0);
+#if VIGNETTE
+    {
+        // Here instead of as a picture blended over the window: one more full-size pass saved.
+        float s = clamp((length(v_uv - 0.5) - u_vignette_shape.x) * u_vignette_shape.y, 0.0, 1.0);
+        c = mix(c, u_vignette.rgb * s, u_vignette.a * s);
+    }
+#endif
+    o_color = vec4(c, clamp(src.a, 0.0, 1.0));
 }
 )";
 

@@ -131,6 +131,72 @@ TEST_F(PostTest, FarDepthOfFieldBlursOnlyFarAway) {
     EXPECT_NEAR(contrast(), sharp, sharp * 0.05f);
 }
 
+TEST_F(PostTest, GlowAndFarBlurShareTheirPassesAndStillDoBoth) {
+    // A bright box before a far wall of fine stripes: glow spills beside the box, the wall blurs.
+    std::vector<uint8_t> stripes(16 * 16 * 4);
+    for (int i = 0; i < 16 * 16; ++i) {
+        uint8_t v = (i % 2) ? 255 : 0;
+        stripes[i * 4 + 0] = stripes[i * 4 + 1] = stripes[i * 4 + 2] = v;
+        stripes[i * 4 + 3] = 255;
+    }
+    TextureOptions opt;
+    opt.filter = TextureFilter::Nearest;
+    opt.repeat = true;
+    auto m = std::make_shared<Material>(*unshaded(Color(0.5f, 0.5f, 0.5f)));
+    m->albedo_texture = renderer->create_texture({16, 16, 4, stripes.data()}, opt);
+    m->filter = TextureFilter::Nearest;
+    m->uv_scale = Vec3(8.0f);
+    MeshItem wall;
+    wall.mesh = make_box_mesh(Vec3(40, 40, 0.1f));
+    wall.material_override = m;
+    wall.transform.origin = Vec3(0, 0, -10);
+    world.meshes.add(&wall);
+    box.material_override = unshaded(Color(1, 0.8f, 0.3f), 6.0f);
+    auto contrast = [&](const std::vector<uint8_t>& px) {
+        float sum = 0;
+        for (int x = 2; x < W / 4; ++x) sum += std::abs(luma(pixel(px, x, 4)) - luma(pixel(px, x + 1, 4)));
+        return sum;
+    };
+    const int probe_x = W / 2 + 10;
+    auto plain = frame(world);
+    e().glow = true;
+    e().glow_threshold = 0.8f;
+    e().glow_intensity = 1.0f;
+    e().dof_far = true;
+    e().dof_far_begin = 8.0f;
+    e().dof_far_transition = 1.0f;
+    e().dof_amount = 0.5f;
+    // Screen lays the glow after tone mapping, read from an 8-bit picture; additive adds it before.
+    for (GlowBlend blend : {GlowBlend::Additive, GlowBlend::Screen})
+        for (int div : {2, 4}) {  // a quarter: one gathering pass and shared blurs; an eighth: apart
+            SCOPED_TRACE(testing::Message() << "blend " << int(blend) << " downscale " << div);
+            e().glow_blend = blend;
+            e().glow_downscale = div;
+            auto both = frame(world);
+            EXPECT_GT(luma(pixel(both, probe_x, H / 2)), luma(pixel(plain, probe_x, H / 2)) + 0.05f);
+            EXPECT_LT(contrast(both), contrast(plain) * 0.5f);
+        }
+    world.meshes.remove(&wall);
+}
+
+TEST_F(PostTest, VignetteTintsTowardTheCornersOnly) {
+    box.mesh = make_box_mesh(Vec3(20, 20, 0.1f));
+    box.material_override = unshaded(Color(0.5f, 0.5f, 0.5f));
+    auto plain = frame(world);
+    e().vignette = true;
+    e().vignette_color = Color(1, 0, 0, 0.8f);
+    e().vignette_begin = 0.6f;
+    e().vignette_radius = 0.6f;
+    auto tinted = frame(world);
+    Color centre = pixel(tinted, W / 2, H / 2), was = pixel(plain, W / 2, H / 2);
+    EXPECT_NEAR(centre.r, was.r, 0.01f);
+    EXPECT_NEAR(centre.g, was.g, 0.01f);
+    // A corner lies past the radius: the full colour at its alpha over the picture.
+    Color corner = pixel(tinted, 0, 0), under = pixel(plain, 0, 0);
+    EXPECT_NEAR(corner.r, under.r * 0.2f + 0.8f, 0.02f);
+    EXPECT_NEAR(corner.g, under.g * 0.2f, 0.02f);
+}
+
 TEST_F(PostTest, CustomShaderSnippetRunsAndBrokenOneFallsBack) {
     auto shader = std::make_shared<CustomShader>();
     shader->fragment =

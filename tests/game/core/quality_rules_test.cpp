@@ -4,7 +4,6 @@
 #include "engine/render/lights_3d.h"
 #include "engine/render/world_environment.h"
 #include "engine/scene/headless_runner.h"
-#include "engine/ui/canvas_layer.h"
 #include "fake_platform.h"
 
 using pf::Game;
@@ -49,7 +48,6 @@ struct QualityScene : ::testing::Test {
     eng::OmniLight3D* dark_lamp = nullptr;
     eng::Decal3D* beams = nullptr;
     eng::Decal3D* other_decal = nullptr;
-    eng::ui::CanvasLayer* vignette = nullptr;
 
     void SetUp() override {
         game = static_cast<Game*>(
@@ -64,8 +62,8 @@ struct QualityScene : ::testing::Test {
             dark_lamp = root->add<eng::OmniLight3D>("DarkLamp");
             beams = root->add<eng::Decal3D>("SunBeams");
             other_decal = root->add<eng::Decal3D>("Stain");
-            vignette = root->add<eng::ui::CanvasLayer>("Vignette", 3);
             env->environment().glow = true;
+            env->environment().vignette = true;
             env->environment().reflection_energy = 0.7f;
             sun->set_shadows(true);
             dark_lamp->visible = false;
@@ -100,7 +98,7 @@ TEST_F(QualityScene, BuildersValuesComeBackAfterThreeZeroThree) {
     EXPECT_FALSE(lamp->visible);
     EXPECT_FALSE(beams->visible);
     EXPECT_TRUE(other_decal->visible);
-    EXPECT_FALSE(vignette->visible);
+    EXPECT_FALSE(env->environment().vignette);
     EXPECT_FLOAT_EQ(env->environment().render_scale, 0.55f);
     EXPECT_EQ(sun->item().shadow_filter, eng::ShadowFilter::Hard);
     set_quality(3);
@@ -113,7 +111,7 @@ TEST_F(QualityScene, BuildersValuesComeBackAfterThreeZeroThree) {
     EXPECT_TRUE(lamp->visible);
     EXPECT_FALSE(dark_lamp->visible);  // the builder hid it
     EXPECT_TRUE(beams->visible);
-    EXPECT_TRUE(vignette->visible);
+    EXPECT_TRUE(env->environment().vignette);
     set_quality(1);
     EXPECT_FALSE(beams->visible);
     EXPECT_FALSE(env->environment().glow);
