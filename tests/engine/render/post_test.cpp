@@ -33,6 +33,23 @@ class PostTest : public GlTest {
         world.meshes.add(&box);
     }
     Environment& e() { return env.environment; }
+    // An unshaded material of one-texel black and white stripes, eight repeats across a face.
+    std::shared_ptr<Material> stripes(Color tint) {
+        std::vector<uint8_t> px(16 * 16 * 4);
+        for (int i = 0; i < 16 * 16; ++i) {
+            uint8_t v = (i % 2) ? 255 : 0;
+            px[i * 4 + 0] = px[i * 4 + 1] = px[i * 4 + 2] = v;
+            px[i * 4 + 3] = 255;
+        }
+        TextureOptions opt;
+        opt.filter = TextureFilter::Nearest;
+        opt.repeat = true;
+        auto m = std::make_shared<Material>(*unshaded(tint));
+        m->albedo_texture = renderer->create_texture({16, 16, 4, px.data()}, opt);
+        m->filter = TextureFilter::Nearest;
+        m->uv_scale = Vec3(8.0f);
+        return m;
+    }
     RenderWorld world;
     CameraItem cam;
     EnvironmentItem env;
@@ -96,23 +113,8 @@ TEST_F(PostTest, RenderScaleStillFillsTheWindow) {
 
 TEST_F(PostTest, FarDepthOfFieldBlursOnlyFarAway) {
     // A fine stripe texture on a wall: contrast between neighbouring pixels, before and after the blur.
-    std::vector<uint8_t> stripes(16 * 16 * 4);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            uint8_t v = (x % 2) ? 255 : 0;
-            uint8_t* p = &stripes[(y * 16 + x) * 4];
-            p[0] = p[1] = p[2] = v;
-            p[3] = 255;
-        }
-    TextureOptions opt;
-    opt.filter = TextureFilter::Nearest;
-    opt.repeat = true;
-    auto m = std::make_shared<Material>(*unshaded(Color(1, 1, 1)));
-    m->albedo_texture = renderer->create_texture({16, 16, 4, stripes.data()}, opt);
-    m->filter = TextureFilter::Nearest;
-    m->uv_scale = Vec3(8.0f);
     box.mesh = make_box_mesh(Vec3(40, 40, 0.1f));
-    box.material_override = m;
+    box.material_override = stripes(Color(1, 1, 1));
     auto contrast = [&] {
         auto px = frame(world);
         float sum = 0;
@@ -133,19 +135,7 @@ TEST_F(PostTest, FarDepthOfFieldBlursOnlyFarAway) {
 
 TEST_F(PostTest, GlowAndFarBlurShareTheirPassesAndStillDoBoth) {
     // A bright box before a far wall of fine stripes: glow spills beside the box, the wall blurs.
-    std::vector<uint8_t> stripes(16 * 16 * 4);
-    for (int i = 0; i < 16 * 16; ++i) {
-        uint8_t v = (i % 2) ? 255 : 0;
-        stripes[i * 4 + 0] = stripes[i * 4 + 1] = stripes[i * 4 + 2] = v;
-        stripes[i * 4 + 3] = 255;
-    }
-    TextureOptions opt;
-    opt.filter = TextureFilter::Nearest;
-    opt.repeat = true;
-    auto m = std::make_shared<Material>(*unshaded(Color(0.5f, 0.5f, 0.5f)));
-    m->albedo_texture = renderer->create_texture({16, 16, 4, stripes.data()}, opt);
-    m->filter = TextureFilter::Nearest;
-    m->uv_scale = Vec3(8.0f);
+    auto m = stripes(Color(0.5f, 0.5f, 0.5f));
     MeshItem wall;
     wall.mesh = make_box_mesh(Vec3(40, 40, 0.1f));
     wall.material_override = m;

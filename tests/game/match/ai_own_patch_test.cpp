@@ -11,6 +11,25 @@ using pf::test::MatchWorld;
 
 namespace {
 
+pf::ArenaOptions computer_only() {
+    pf::ArenaOptions o;
+    o.computer_only = true;
+    return o;
+}
+
+// A match of computer cars on no table, past the countdown: only the first car moves, from the centre,
+// facing -z.
+Car* lone_driver(MatchWorld& w) {
+    pf::MatchBuilders::of(w.run.tree).table = [](const std::string&) { return nullptr; };
+    w.start();
+    w.run.step_seconds(3.1);
+    for (Car* car : w.arena()->cars) car->set_physics_process(false);
+    Car* driver = w.arena()->cars[0];
+    driver->set_physics_process(true);
+    driver->teleport(eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, 0.45f, 0)});
+    return driver;
+}
+
 // A computer car driving straight at a patch just off its line: it swerves round another car's patch and
 // drives on over its own.
 TEST(AiDriver, SwervesRoundOthersPatchesButNotItsOwn) {
@@ -24,21 +43,13 @@ TEST(AiDriver, SwervesRoundOthersPatchesButNotItsOwn) {
                  {"its_own_patch", true, true, false}};
     double straight = 0.0;
     for (const Case& c : cases) {
-        pf::ArenaOptions o;
-        o.computer_only = true;
-        MatchWorld w(o);
-        pf::MatchBuilders::of(w.run.tree).table = [](const std::string&) { return nullptr; };
-        w.start();
-        pf::Arena* a = w.arena();
-        w.run.step_seconds(3.1);
-        for (Car* car : a->cars) car->set_physics_process(false);
-        Car* driver = a->cars[0];
-        Car* other = a->cars[1];
-        driver->set_physics_process(true);
-        driver->teleport(eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, 0.45f, 0)});  // facing -z
+        MatchWorld w(computer_only());
+        Car* driver = lone_driver(w);
+        Car* other = w.arena()->cars[1];
         driver->set_meta("mode_goal", eng::Vec3(0, 0, -6));
         if (c.patch)
-            pf::Powerups::spawn_zone(*a, "honey", {0.6f, 0, -1.6f}, 1.0, 10.0, c.own ? driver : other);
+            pf::Powerups::spawn_zone(*w.arena(), "honey", {0.6f, 0, -1.6f}, 1.0, 10.0,
+                                     c.own ? driver : other);
         w.run.step(3);
         const double steer = driver->find_child_of_type<pf::AiDriver>()->command().steer;
         if (!c.patch) straight = steer;
@@ -46,10 +57,6 @@ TEST(AiDriver, SwervesRoundOthersPatchesButNotItsOwn) {
             << c.name << " steer " << steer << " against " << straight;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // A computer car rolling fast at a pocket brakes: swerving alone could not miss it, and a heavy car in a
 // wide turn went in with its wheel on full lock. Slow, or with no pocket ahead, it drives on.
@@ -65,17 +72,9 @@ TEST(AiDriver, BrakesForAPocketItRollsIntoFast) {
                  {"fast_pocket_behind", 7.0f, 3.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pf::ArenaOptions o;
-        o.computer_only = true;
-        MatchWorld w(o);
-        pf::MatchBuilders::of(w.run.tree).table = [](const std::string&) { return nullptr; };
-        w.start();
+        MatchWorld w(computer_only());
+        Car* driver = lone_driver(w);
         pf::Arena* a = w.arena();
-        w.run.step_seconds(3.1);
-        for (Car* car : a->cars) car->set_physics_process(false);
-        Car* driver = a->cars[0];
-        driver->set_physics_process(true);
-        driver->teleport(eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, 0.45f, 0)});  // facing -z
         driver->set_meta("mode_goal", eng::Vec3(0, 0, -20));
         driver->set_meta("no_edge", true);
         auto* pocket = a->add<eng::Node3D>("Pocket");
