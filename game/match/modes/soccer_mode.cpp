@@ -217,11 +217,15 @@ void SoccerMode::on_car_eliminated(Car* car) {
     std::weak_ptr<void> life = car->lifetime();
     wait(3.0, [this, car, life] {
         if (finished || life.expired()) return;
-        const eng::Vec3 spot = return_spot(car);
-        car->respawn(facing(spot, eng::Vec3(car->team == 0 ? 1.0f : -1.0f, 0, 0)));
-        car->controls_enabled = live;
-        if (Game* g = game()) g->event(MatchEvent::Powerup, spot, 0.5);
+        bring_back(car);
     });
+}
+
+void SoccerMode::bring_back(Car* car) {
+    const eng::Vec3 spot = return_spot(car);
+    car->respawn(facing(spot, eng::Vec3(car->team == 0 ? 1.0f : -1.0f, 0, 0)));
+    car->controls_enabled = live;
+    if (Game* g = game()) g->event(MatchEvent::Powerup, spot, 0.5);
 }
 
 eng::Vec3 SoccerMode::return_spot(const Car* car) const {
@@ -241,10 +245,7 @@ void SoccerMode::return_cars_behind_boards(double dt) {
         t = soccer::behind_end_board(c->global_position(), hx, goal_depth, goal_half) ? t + dt : 0.0;
         if (t <= soccer::OFF_PITCH_TIME) continue;
         t = 0.0;
-        const eng::Vec3 spot = return_spot(c);
-        c->respawn(facing(spot, eng::Vec3(c->team == 0 ? 1.0f : -1.0f, 0, 0)));
-        c->controls_enabled = live;
-        if (Game* g = game()) g->event(MatchEvent::Powerup, spot, 0.5);
+        bring_back(c);
     }
 }
 
@@ -304,16 +305,16 @@ void SoccerMode::assign_roles() {
 
 void SoccerMode::give_orders() {
     const eng::Vec3 b = eng::flat(ball->global_position()), v = eng::flat(ball->linear_velocity());
-    std::vector<eng::Vec3> pockets;
+    pockets_.clear();
     for (eng::Node* n : tree()->group("pocket"))
-        if (auto* p = dynamic_cast<eng::Node3D*>(n)) pockets.push_back(p->global_position());
+        if (auto* p = dynamic_cast<eng::Node3D*>(n)) pockets_.push_back(p->global_position());
     for (Car* c : alive_cars()) {
         if (c->is_player) continue;
         auto it = defends.find(c);
         const bool defender = it != defends.end() && it->second;
         soccer::Order o = soccer::order_for(c->global_position(), -c->global_transform().basis[2],
                                             c->team == 1 ? 1 : 0, defender, b, v, hx, hz, ts, goal_half);
-        c->set_meta("mode_goal", soccer::clear_of_pockets(o.goal, pockets, soccer::POCKET_CLEARANCE * ts));
+        c->set_meta("mode_goal", soccer::clear_of_pockets(o.goal, pockets_, soccer::POCKET_CLEARANCE * ts));
         c->set_meta("mode_speed", o.speed);
         c->set_meta("mode_boost", o.boost);
     }

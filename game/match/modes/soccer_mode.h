@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/match/modes/mode_base.h"
 #include "game/match/modes/soccer_rules.h"
@@ -68,12 +69,15 @@ class SoccerMode : public ModeBase {
     void give_orders();
     void place_ball(double lift);
     eng::Vec3 return_spot(const Car* car) const;
+    // Back on its own half, facing the goal it attacks, driving only while play is live.
+    void bring_back(Car* car);
     void return_cars_behind_boards(double dt);
     double now() const;
     double role_timer_ = 0.0;
     double hud_timer_ = 0.0;
     bool roles_dealt_ = false;
     std::map<const Car*, double> off_pitch_time_;
+    std::vector<eng::Vec3> pockets_;  // gathered for each round of orders, kept to spare the allocation
 };
 
 }  // namespace pf
