@@ -1,5 +1,7 @@
 #include "engine/platform/gl_context.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/image/image.h"
@@ -22,6 +24,8 @@ std::optional<GlContext> open_gl_context(const GlWindowConfig& config, std::stri
         if (error) *error = "renderer: " + why;
         return std::nullopt;
     }
+    // Events read meanwhile stay queued for the next frame; reading them answers the desktop's pings.
+    ctx.renderer->set_busy_hook([] { SDL_PumpEvents(); });
     return ctx;
 }
 

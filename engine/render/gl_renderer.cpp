@@ -211,11 +211,17 @@ void GlRenderer::prewarm(RenderWorld& world, RenderWorld* samples) {
                     }
                 }
     impl_->draw_canvas(batches);
+    impl_->busy();
     for (TextureId id : made) destroy_texture(id);
     impl_->frame = kept;
     glFinish();
     impl_->prewarm_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::set_busy_hook(std::function<void()> hook, double interval_ms) {
+    impl_->busy_hook = std::move(hook);
+    impl_->busy_interval_ms = interval_ms;
 }
 
 double GlRenderer::last_prewarm_ms() const {

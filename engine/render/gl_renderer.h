@@ -3,6 +3,7 @@
 // Needs a current GL 3.3 core or GLES 3.0 context (GlWindow) for its whole life.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ class GlRenderer : public Renderer {
     int programs_built() const override;
     // Wall time of the last prewarm, shaders compiled by the driver included (what a round's load waits for).
     double last_prewarm_ms() const;
+    // Called now and then (at most every interval_ms) while a prewarm builds shaders: a software
+    // rasteriser's first-ever load can take seconds, and a window that reads no events for that long is
+    // taken for a hung one by the desktop.
+    static constexpr double BUSY_INTERVAL_MS = 100.0;
+    void set_busy_hook(std::function<void()> hook, double interval_ms = BUSY_INTERVAL_MS);
 
     void set_clear_color(const Color& c);
     // RGBA8 rows top to bottom of the window framebuffer (after end_frame, before swap).

@@ -12,7 +12,17 @@
 // into a single pixel of the view's own target, while the match loads.
 namespace eng {
 
+void GlRenderer::Impl::busy() {
+    if (!busy_hook) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (std::chrono::duration<double, std::milli>(now - last_busy).count() < busy_interval_ms)
+        return;
+    last_busy = now;
+    busy_hook();
+}
+
 void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
+    last_busy = std::chrono::steady_clock::now();
     world.sync_all();
     if (samples) samples->sync_all();
     const CameraItem* cam = world.current_camera();
@@ -80,6 +90,7 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
                     set_view_uniforms(*p, vs);
                     apply_state(m, blend);
                     draw_entry(*p, e, decals, n, &omni, lights);
+                    busy();
                 }
     };
     auto warm_world = [&](RenderWorld& from) {

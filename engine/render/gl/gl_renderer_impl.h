@@ -6,6 +6,8 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +120,11 @@ struct GlRenderer::Impl {
     int draws_last = 0;
     int programs_built = 0;
     double prewarm_ms = 0.0;
+    std::function<void()> busy_hook;
+    double busy_interval_ms = GlRenderer::BUSY_INTERVAL_MS;
+    std::chrono::steady_clock::time_point last_busy{};
+    // Runs the busy hook when busy_interval_ms have passed since it last ran.
+    void busy();
     uint64_t frame_counter = 0;
     double time = 0.0;
 

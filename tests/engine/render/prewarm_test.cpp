@@ -115,5 +115,37 @@ TEST_F(GlTest, PrewarmLeavesTheFrameAsItWas) {
     EXPECT_EQ(frame(warm.world), plain);
 }
 
+// A long first load must let the window answer the desktop: the hook runs while the variants are built,
+// and not more often than asked.
+TEST_F(GlTest, PrewarmLetsTheWindowBreatheWhileItBuilds) {
+    struct Case {
+        const char* name;
+        double interval_ms;
+        bool expect_calls;
+    };
+    const Case cases[] = {
+        {"after every variant when asked", 0.0, true},
+        {"not at all within a long interval", 60'000.0, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        GlRendererOptions opt;
+        opt.gles = window->is_gles();
+        renderer = GlRenderer::create(opt, &error);
+        ASSERT_TRUE(renderer) << error;
+        int calls = 0;
+        renderer->set_busy_hook([&calls] { ++calls; }, c.interval_ms);
+        PrewarmScene s;
+        const int before = renderer->programs_built();
+        renderer->prewarm(s.world, &s.samples);
+        const int built = renderer->programs_built() - before;
+        ASSERT_GT(built, 0) << c.name;
+        if (c.expect_calls)
+            EXPECT_GE(calls, built) << c.name;
+        else
+            EXPECT_EQ(calls, 0) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace eng::test
