@@ -15,8 +15,7 @@ namespace eng {
 void GlRenderer::Impl::busy() {
     if (!busy_hook) return;
     const auto now = std::chrono::steady_clock::now();
-    if (std::chrono::duration<double, std::milli>(now - last_busy).count() < busy_interval_ms)
-        return;
+    if (std::chrono::duration<double, std::milli>(now - last_busy).count() < busy_interval_ms) return;
     last_busy = now;
     busy_hook();
 }
