@@ -182,15 +182,23 @@ void AiDriver::think(double dt) {
 
     const eng::Vec3 look = eng::flat(pos + 0.6f * hvel + 0.8f * fwd);
     bool pocket_ahead = false;
+    bool pocket_near = false;
     for (eng::Node* n : tree()->group("pocket")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
+        // The look-ahead point sees half a second ahead; a car that needs longer to stop sees the pocket
+        // late.
+        if (ai_pocket_stop(pos, hvel, p->global_position(), p->get_meta("radius", 1.3).as_real() * ts, ts))
+            pocket_ahead = true;
         eng::Vec3 away = look - eng::flat(p->global_position());
         float d = glm::length(away);
         if (d >= 2.6f) continue;
         desired =
             eng::safe_normalize(eng::safe_normalize(desired) + eng::safe_normalize(away) * (2.6f - d) * 1.6f);
         if (d < 1.6f) danger = std::max(danger, 0.7);
+        // Near a pocket the push away from it picks the side of a turn round to a goal behind (below): the
+        // side kept from before took cars round through the middle pockets of the pool table.
+        pocket_near = true;
         // Swerving alone cannot miss a pocket that the car will roll into within about half a second: a
         // heavy car at speed (in a wide turn round to a goal behind it) went in with its wheel on full lock.
         if (d < 1.6f && glm::dot(hvel, eng::flat(p->global_position()) - eng::flat(pos)) > 0.0f &&
@@ -214,7 +222,7 @@ void AiDriver::think(double dt) {
     // edge). Keep the side once chosen until the goal is clearly on the other.
     if (st.dot < 0) {
         const double side = glm::cross(fwd, eng::safe_normalize(desired)).y;
-        if (behind_lock_ != 0 && std::fabs(side) < 0.5) st.steer = behind_lock_;
+        if (behind_lock_ != 0 && std::fabs(side) < 0.5 && !pocket_near) st.steer = behind_lock_;
         behind_lock_ = st.steer;
     } else {
         behind_lock_ = 0.0;

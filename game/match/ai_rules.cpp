@@ -51,6 +51,23 @@ bool ai_edge_brake(const eng::Vec3& pos, const eng::Vec3& vel, double edge_x, do
     return glm::dot(eng::safe_normalize(hv), eng::safe_normalize(eng::flat(pos))) > 0.2;
 }
 
+bool ai_pocket_stop(const eng::Vec3& pos, const eng::Vec3& hvel, const eng::Vec3& pocket, double radius,
+                    double ts) {
+    const eng::Vec3 to = eng::flat(pocket) - eng::flat(pos);
+    const double dist = glm::length(to);
+    const double speed = glm::length(eng::flat(hvel));
+    if (speed <= AI_POCKET_BRAKE_SPEED || dist < 1e-4) return false;
+    const eng::Vec3 dir = eng::flat(hvel) / float(speed);
+    const double along = glm::dot(dir, to);
+    if (along <= 0) return false;
+    // Passing wide of the rim: a car's half-width of room to spare.
+    const double wide = std::fabs(dir.x * to.z - dir.z * to.x);
+    if (wide > radius + 0.8 * ts) return false;
+    const double closing = along / dist * speed;
+    const double room = std::max(dist - radius - AI_POCKET_STOP_MARGIN * ts, 0.0);
+    return closing * closing > 2.0 * AI_POCKET_STOP_DECEL * room;
+}
+
 double ai_target_score(double distance, const eng::Vec3& p, double edge_x, double edge_z, bool human,
                        bool near_team_mate) {
     double closeness = std::max(std::fabs(p.x) / edge_x, std::fabs(p.z) / edge_z);

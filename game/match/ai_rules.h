@@ -39,6 +39,16 @@ AiSteer ai_steer_towards(const eng::Vec3& fwd, const eng::Vec3& desired);
 
 // Above this horizontal speed a car whose look-ahead point is over a pocket and which rolls toward it brakes.
 inline constexpr double AI_POCKET_BRAKE_SPEED = 3.0;
+// A car whose path runs into a pocket brakes once its speed toward the pocket would not let it stop, at this
+// deceleration (m/s², well under a braking car's), this far (x table scale) short of the pocket's rim.
+inline constexpr double AI_POCKET_STOP_DECEL = 5.0;
+inline constexpr double AI_POCKET_STOP_MARGIN = 0.6;
+
+// Whether a car at `pos` rolling at `hvel` must brake now not to roll into the pocket at `pocket` of that
+// rim radius: its path passes over the pocket and its speed toward it is more than it can shed before the
+// rim (less the margin) at AI_POCKET_STOP_DECEL.
+bool ai_pocket_stop(const eng::Vec3& pos, const eng::Vec3& hvel, const eng::Vec3& pocket, double radius,
+                    double ts);
 
 // Heading outward fast near the edge: the position 0.7 s ahead lies beyond 92 % of the safe extents.
 bool ai_edge_brake(const eng::Vec3& pos, const eng::Vec3& vel, double edge_x, double edge_z);

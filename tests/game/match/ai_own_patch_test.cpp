@@ -67,6 +67,7 @@ TEST(AiDriver, BrakesForAPocketItRollsIntoFast) {
         float pocket_z;  // ahead of the car, which faces -z from the centre
         bool brakes;
     } cases[] = {{"fast_at_a_pocket", 7.0f, -4.8f, true},
+                 {"faster_at_a_pocket_beyond_the_look_ahead", 9.0f, -9.0f, true},
                  {"slow_at_a_pocket", 2.0f, -2.4f, false},
                  {"fast_pocket_far_ahead", 7.0f, -9.5f, false},
                  {"fast_pocket_behind", 7.0f, 3.0f, false}};
@@ -85,6 +86,30 @@ TEST(AiDriver, BrakesForAPocketItRollsIntoFast) {
         const double throttle = driver->find_child_of_type<pf::AiDriver>()->command().throttle;
         EXPECT_EQ(throttle < 0, c.brakes) << "throttle " << throttle;
     }
+}
+
+// Turning round to a goal behind, a car keeps the side it chose (so it does not flip from lock to lock),
+// except beside a pocket: there the push away from the pocket picks the side, on either hand.
+TEST(AiDriver, TurnsRoundAwayFromAPocketBesideIt) {
+    double steer_by_side[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side ? "pocket on the right" : "pocket on the left");
+        MatchWorld w(computer_only());
+        Car* driver = lone_driver(w);
+        driver->set_meta("mode_goal", eng::Vec3(0, 0, 20));  // straight behind
+        driver->set_meta("no_edge", true);
+        w.run.step(1);  // the side of the turn is chosen
+        // Close enough to the look-ahead point to push, too little to swing the goal clear to one side.
+        auto* pocket = w.arena()->add<eng::Node3D>("Pocket");
+        pocket->set_position({side ? 2.3f : -2.3f, 0, -0.8f});
+        pocket->add_to_group("pocket");
+        driver->teleport(eng::Transform{eng::Mat3(1.0f), eng::Vec3(0, 0.45f, 0)});
+        driver->set_linear_velocity({0, 0, 0});
+        w.run.step(3);
+        steer_by_side[side] = driver->find_child_of_type<pf::AiDriver>()->command().steer;
+    }
+    EXPECT_LT(steer_by_side[0] * steer_by_side[1], 0.0)
+        << "left " << steer_by_side[0] << ", right " << steer_by_side[1];
 }
 
 }  // namespace

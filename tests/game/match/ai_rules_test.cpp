@@ -87,6 +87,31 @@ TEST(AiRules, EdgeBrakingOnlyWhenHeadingOutFast) {
         EXPECT_EQ(ai_edge_brake(c.pos, c.vel, AI_EDGE_X, AI_EDGE_Z), c.brake) << c.pos.x;
 }
 
+// Braking for a pocket further off than the look-ahead point reaches: when the car could no longer stop
+// short of its rim at its speed toward it.
+TEST(AiRules, PocketStopWhenThePathRunsIntoItTooFast) {
+    struct Case {
+        const char* name;
+        eng::Vec3 vel;
+        eng::Vec3 pocket;
+        double ts;
+        bool brake;
+    };
+    const Case cases[] = {
+        {"fast_and_too_close_to_stop", {0, 0, -9}, {0, 0, -9}, 1.0, true},
+        {"fast_with_room_to_stop", {0, 0, -7}, {0, 0, -9.5f}, 1.0, false},
+        {"slow_near_the_rim", {0, 0, -2.5f}, {0, 0, -2.2f}, 1.0, false},
+        {"fast_passing_wide", {0, 0, -9}, {3.0f, 0, -9}, 1.0, false},
+        {"fast_grazing_the_rim", {0, 0, -9}, {1.8f, 0, -9}, 1.0, true},
+        {"fast_rolling_away", {0, 0, 9}, {0, 0, -4}, 1.0, false},
+        {"sideways_past_it", {9, 0, 0}, {0, 0, -4}, 1.0, false},
+        {"a_bigger_table_has_bigger_pockets", {0, 0, -9}, {0, 0, -10.5f}, 1.4, true},
+        {"on_the_small_table_the_same_pocket_is_clear", {0, 0, -9}, {0, 0, -10.5f}, 1.0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ai_pocket_stop({0, 0, 0}, c.vel, c.pocket, 1.3 * c.ts, c.ts), c.brake) << c.name;
+}
+
 TEST(AiRules, TargetScorePrefersHumansEdgesAndRivalsNearTeamMates) {
     const eng::Vec3 mid(0, 0, 0), edge(9, 0, 0);
     double base = ai_target_score(5, mid, AI_EDGE_X, AI_EDGE_Z, false, false);
