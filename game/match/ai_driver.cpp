@@ -183,6 +183,7 @@ void AiDriver::think(double dt) {
     const eng::Vec3 look = eng::flat(pos + 0.6f * hvel + 0.8f * fwd);
     bool pocket_ahead = false;
     bool pocket_near = false;
+    bool pocket_creep = false;
     for (eng::Node* n : tree()->group("pocket")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
@@ -201,9 +202,12 @@ void AiDriver::think(double dt) {
         pocket_near = true;
         // Swerving alone cannot miss a pocket that the car will roll into within about half a second: a
         // heavy car at speed (in a wide turn round to a goal behind it) went in with its wheel on full lock.
-        if (d < 1.6f && glm::dot(hvel, eng::flat(p->global_position()) - eng::flat(pos)) > 0.0f &&
-            glm::length(hvel) > AI_POCKET_BRAKE_SPEED)
-            pocket_ahead = true;
+        if (d < 1.6f && glm::dot(hvel, eng::flat(p->global_position()) - eng::flat(pos)) > 0.0f) {
+            if (glm::length(hvel) > AI_POCKET_BRAKE_SPEED)
+                pocket_ahead = true;
+            else
+                pocket_creep = true;  // slow: no gathering speed on the way in either
+        }
     }
     for (eng::Node* n : tree()->group("surface_zone")) {
         auto* z = dynamic_cast<eng::Node3D*>(n);
@@ -230,6 +234,7 @@ void AiDriver::think(double dt) {
     double steer = st.steer;
     double throttle = 1.0;
     if (danger > 0.6 && st.dot < 0.3) throttle = 0.3;
+    if (pocket_creep) throttle = std::min(throttle, 0.3);
     if (pocket_ahead || (!no_edge && ai_edge_brake(pos, vel, edge_x_, edge_z_))) {
         // The steer is not mirrored while braking: the car still rolls forwards and turns as a car going
         // forwards does, so a mirrored steer would swing its nose out over the edge it is braking for.

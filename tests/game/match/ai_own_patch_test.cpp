@@ -59,16 +59,19 @@ TEST(AiDriver, SwervesRoundOthersPatchesButNotItsOwn) {
 }
 
 // A computer car rolling fast at a pocket brakes: swerving alone could not miss it, and a heavy car in a
-// wide turn went in with its wheel on full lock. Slow, or with no pocket ahead, it drives on.
+// wide turn went in with its wheel on full lock. Slow, it drives on without gathering speed while the pocket
+// is just ahead; with no pocket ahead it drives on.
 TEST(AiDriver, BrakesForAPocketItRollsIntoFast) {
     struct Case {
         const char* name;
         float speed;
         float pocket_z;  // ahead of the car, which faces -z from the centre
         bool brakes;
+        bool creeps = false;  // throttle at most 0.3
     } cases[] = {{"fast_at_a_pocket", 7.0f, -4.8f, true},
                  {"faster_at_a_pocket_beyond_the_look_ahead", 9.0f, -9.0f, true},
-                 {"slow_at_a_pocket", 2.0f, -2.4f, false},
+                 {"slow_at_a_pocket", 2.0f, -2.4f, false, true},
+                 {"slow_with_the_pocket_further_on", 2.0f, -6.0f, false},
                  {"fast_pocket_far_ahead", 7.0f, -9.5f, false},
                  {"fast_pocket_behind", 7.0f, 3.0f, false}};
     for (const Case& c : cases) {
@@ -85,6 +88,9 @@ TEST(AiDriver, BrakesForAPocketItRollsIntoFast) {
         w.run.step(1);
         const double throttle = driver->find_child_of_type<pf::AiDriver>()->command().throttle;
         EXPECT_EQ(throttle < 0, c.brakes) << "throttle " << throttle;
+        if (!c.brakes) {
+            EXPECT_EQ(throttle <= 0.3, c.creeps) << "throttle " << throttle;
+        }
     }
 }
 
