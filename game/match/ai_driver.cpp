@@ -187,11 +187,12 @@ void AiDriver::think(double dt) {
     for (eng::Node* n : tree()->group("pocket")) {
         auto* p = dynamic_cast<eng::Node3D*>(n);
         if (!p) continue;
+        const eng::Vec3 centre = eng::flat(p->global_position());
         // The look-ahead point sees half a second ahead; a car that needs longer to stop sees the pocket
         // late.
-        if (ai_pocket_stop(pos, hvel, p->global_position(), p->get_meta("radius", 1.3).as_real() * ts, ts))
+        if (ai_pocket_stop(pos, hvel, centre, p->get_meta("radius", 1.3).as_real() * ts, ts))
             pocket_ahead = true;
-        eng::Vec3 away = look - eng::flat(p->global_position());
+        eng::Vec3 away = look - centre;
         float d = glm::length(away);
         if (d >= 2.6f) continue;
         desired =
@@ -202,7 +203,7 @@ void AiDriver::think(double dt) {
         pocket_near = true;
         // Swerving alone cannot miss a pocket that the car will roll into within about half a second: a
         // heavy car at speed (in a wide turn round to a goal behind it) went in with its wheel on full lock.
-        if (d < 1.6f && glm::dot(hvel, eng::flat(p->global_position()) - eng::flat(pos)) > 0.0f) {
+        if (d < 1.6f && glm::dot(hvel, centre - eng::flat(pos)) > 0.0f) {
             if (glm::length(hvel) > AI_POCKET_BRAKE_SPEED)
                 pocket_ahead = true;
             else

@@ -54,10 +54,11 @@ bool ai_edge_brake(const eng::Vec3& pos, const eng::Vec3& vel, double edge_x, do
 bool ai_pocket_stop(const eng::Vec3& pos, const eng::Vec3& hvel, const eng::Vec3& pocket, double radius,
                     double ts) {
     const eng::Vec3 to = eng::flat(pocket) - eng::flat(pos);
+    const eng::Vec3 v = eng::flat(hvel);
     const double dist = glm::length(to);
-    const double speed = glm::length(eng::flat(hvel));
+    const double speed = glm::length(v);
     if (speed <= AI_POCKET_BRAKE_SPEED || dist < 1e-4) return false;
-    const eng::Vec3 dir = eng::flat(hvel) / float(speed);
+    const eng::Vec3 dir = v / float(speed);
     const double along = glm::dot(dir, to);
     if (along <= 0) return false;
     // Passing wide of the rim: a car's half-width of room to spare.

@@ -70,7 +70,7 @@ Order order_for(const eng::Vec3& car_pos, const eng::Vec3& car_fwd, int team, bo
 // middle pockets bite into the pitch along its side boards, and a goal within their reach had computer cars
 // drive into them over and over, however hard they swerved on the way.
 eng::Vec3 clear_of_pockets(eng::Vec3 goal, const std::vector<eng::Vec3>& pockets, double clearance);
-constexpr double POCKET_CLEARANCE =
-    2.4;  // pocket trigger reach plus a car's half length, scaled by the table
+// A pocket trigger's reach plus a car's half length, scaled by the table.
+constexpr double POCKET_CLEARANCE = 2.4;
 
 }  // namespace pf::soccer
