@@ -3,7 +3,11 @@
 // steps the match by 1/60 s and renders it. `frame_ms` is the median frame after the first second (the
 // countdown's second half and the cars under way), `worst_frame_ms` the slowest one after it: a frame far
 // above the others is a hitch a player sees, such as a shader built in the middle of play; `slow_frames`
-// counts those above 25 ms.
+// counts those above 25 ms. `main_thread_ms` is the median CPU time of the game's own thread in a frame (the
+// game, and the driver's vertex work and binning of every draw), `raster_wait_ms` the median of the rest of
+// the frame, which that thread spends waiting for the rasteriser's threads to fill the pixels. On the
+// software rasteriser the two barely overlap (a pass that samples what the one before drew waits for it),
+// so a frame is about their sum.
 // `programs_in_play` counts shader programs built after the first frame: every variant a match can meet is
 // built while it loads (`first_frame_ms` holds that, `prewarm_ms` the building alone), so it stays 0. The
 // `dressed` argument dresses every car in the heaviest customisation (monster XL wheels, flames, rocket, neon
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "bench/drawn_match.h"
@@ -24,6 +29,18 @@ namespace {
 
 constexpr int FIRST_SECOND = 60;
 constexpr double SLOW_FRAME_MS = 25.0;
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 void BM_MatchFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -59,21 +76,26 @@ void BM_MatchFrame(benchmark::State& state) {
     };
     // Every frame from the match's first one is timed; the first second (loading's tail, the countdown's
     // start) is left out of the figures.
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     times.reserve(static_cast<size_t>(state.max_iterations));
+    cpu.reserve(static_cast<size_t>(state.max_iterations));
     int programs_at_first_frame = -1;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = thread_cpu_ms();
         frame();
+        cpu.push_back(thread_cpu_ms() - c0);
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (programs_at_first_frame < 0) programs_at_first_frame = renderer.programs_built();
     }
-    std::vector<double> play(times.begin() + std::min<size_t>(FIRST_SECOND, times.size()), times.end());
-    if (play.empty()) play = times;
-    std::vector<double> sorted = play;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
-    state.counters["frame_ms"] = sorted[sorted.size() / 2];
+    const size_t skip = times.size() > FIRST_SECOND ? FIRST_SECOND : 0;
+    std::vector<double> play(times.begin() + static_cast<long>(skip), times.end());
+    std::vector<double> play_cpu(cpu.begin() + static_cast<long>(skip), cpu.end()), wait(play.size());
+    for (size_t i = 0; i < play.size(); ++i) wait[i] = std::max(play[i] - play_cpu[i], 0.0);
+    state.counters["frame_ms"] = median(play);
+    state.counters["main_thread_ms"] = median(play_cpu);
+    state.counters["raster_wait_ms"] = median(wait);
     state.counters["worst_frame_ms"] = *std::max_element(play.begin(), play.end());
     state.counters["slow_frames"] = static_cast<double>(
         std::count_if(play.begin(), play.end(), [](double ms) { return ms > SLOW_FRAME_MS; }));
