@@ -18,7 +18,9 @@ void Aabb::expand(const Vec3& p) {
 void Mesh::set_surfaces(std::vector<MeshSurface> surfaces) {
     surfaces_ = std::move(surfaces);
     bounds_ = {};
-    for (auto& s : surfaces_) {
+    surface_bounds_.assign(surfaces_.size(), Aabb{});
+    for (size_t i = 0; i < surfaces_.size(); ++i) {
+        MeshSurface& s = surfaces_[i];
         // Drop indices that point outside the vertices rather than reading past the buffer on the GPU.
         uint32_t n = static_cast<uint32_t>(s.positions.size());
         std::vector<uint32_t> kept;
@@ -29,7 +31,11 @@ void Mesh::set_surfaces(std::vector<MeshSurface> surfaces) {
             }
         }
         s.indices = std::move(kept);
-        for (const auto& p : s.positions) bounds_.expand(p);
+        for (const auto& p : s.positions) surface_bounds_[i].expand(p);
+        if (!surface_bounds_[i].empty) {
+            bounds_.expand(surface_bounds_[i].min);
+            bounds_.expand(surface_bounds_[i].max);
+        }
     }
     // Unique across all meshes, not only rising per mesh: a cache that remembers (address, version) must
     // not mistake a new mesh made where a freed one lived for the old one.

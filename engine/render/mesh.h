@@ -46,6 +46,9 @@ class Mesh {
     void set_surfaces(std::vector<MeshSurface> surfaces);
     void set_surface_material(size_t index, MaterialRef material);
     const Aabb& bounds() const { return bounds_; }
+    // One surface's own bounds: within a mesh that merges a whole room, a surface's reach can be far
+    // smaller than the mesh's.
+    const Aabb& surface_bounds(size_t index) const { return surface_bounds_[index]; }
     uint64_t version() const { return version_; }
     // For the renderer only.
     std::unique_ptr<GpuMeshCache>& gpu_cache() const { return gpu_; }
@@ -53,6 +56,7 @@ class Mesh {
   private:
     std::vector<MeshSurface> surfaces_;
     Aabb bounds_;
+    std::vector<Aabb> surface_bounds_;
     uint64_t version_ = 0;
     mutable std::unique_ptr<GpuMeshCache> gpu_;
 };

@@ -27,9 +27,15 @@ void GlRenderer::Impl::collect(RenderWorld& world, const CameraItem& cam, ViewSt
             gl::WorldBox reach = m->billboard ? gl::WorldBox{} : box;
             DrawEntry e{mi->mesh.get(),       s,    m, model, mi->layers, sph, nullptr, 0,
                         depth_of(sph.center), reach};
+            // The shadow map is fitted to the casters' mesh boxes, so they keep those.
             if (mi->cast_shadows && !m->is_transparent() && m->shading == ShadingMode::Lit)
                 casters.push_back(e);
             if (!seen) continue;
+            // What a surface receives (decals, lamps, shadow) is chosen by its own box: a room merged
+            // into one mesh otherwise hands the floor and walls every decal on the table, and each of
+            // their pixels pays for them.
+            const Aabb& own = mi->mesh->surface_bounds(s);
+            if (e.box.known && !own.empty) e.box = gl::world_box(own, model);
             (m->is_transparent() ? blended : opaque).push_back(e);
         }
     }

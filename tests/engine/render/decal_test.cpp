@@ -52,5 +52,62 @@ TEST_F(GlTest, DecalShowsOnlyOnLayersInItsMask) {
     }
 }
 
+// One mesh, two tiles: one under a decal, one far off. The far tile is drawn by the shader without decals
+// (every pixel of a room merged into one mesh would otherwise pay for the decals on the table), and the near
+// one still shows the decal. Counted against the same mesh with both tiles under the decal, which needs
+// only the decal shader.
+TEST_F(GlTest, SurfaceBeyondEveryDecalIsDrawnWithoutThem) {
+    auto tile = [](Vec3 at) {
+        MeshSurface s;
+        s.positions = {at + Vec3(-2, 0, -2), at + Vec3(2, 0, -2), at + Vec3(2, 0, 2), at + Vec3(-2, 0, 2)};
+        s.normals.assign(4, Vec3(0, 1, 0));
+        s.indices = {0, 2, 1, 0, 3, 2};
+        return s;
+    };
+    struct Built {
+        int programs;
+        std::vector<uint8_t> px;
+    };
+    auto draw = [&](Vec3 second_tile) {
+        std::string error;
+        GlRendererOptions opt;
+        opt.gles = window->is_gles();
+        renderer = GlRenderer::create(opt, &error);
+        EXPECT_TRUE(renderer) << error;
+        RenderWorld world;
+        CameraItem cam = camera_looking({12, 24, 0.01f}, {12, 0, 0}, 80.0f);
+        world.cameras.add(&cam);
+        EnvironmentItem env;
+        env.environment.background = Background::Color;
+        env.environment.ambient_from_sky = false;
+        env.environment.ambient_color = Color(1, 1, 1);
+        env.environment.reflection_energy = 0.0f;
+        world.environments.add(&env);
+        auto white = std::make_shared<Material>();
+        white->albedo = Color(1, 1, 1);
+        white->vertex_color_as_albedo = true;  // a kind the renderer has not built at its start
+        MeshItem tiles;
+        tiles.mesh = std::make_shared<Mesh>(std::vector<MeshSurface>{tile(Vec3(0)), tile(second_tile)});
+        tiles.material_override = white;
+        world.meshes.add(&tiles);
+        DecalItem decal;
+        decal.size = Vec3(6, 2, 6);
+        decal.modulate = Color(0, 0, 1);
+        decal.upper_fade = decal.lower_fade = 0.0f;
+        world.decals.add(&decal);
+        const int before = renderer ? renderer->programs_built() : 0;
+        Built b{0, renderer ? frame(world) : std::vector<uint8_t>{}};
+        b.programs = renderer ? renderer->programs_built() - before : 0;
+        auto blue = [](Color p) { return p.b > 0.5f && p.r < 0.3f; };
+        Vec2 near = cam.project({0, 0, 0}, Vec2(W, H)), far = cam.project(second_tile, Vec2(W, H));
+        EXPECT_TRUE(blue(pixel(b.px, int(near.x), int(near.y))));
+        EXPECT_EQ(blue(pixel(b.px, int(far.x), int(far.y))), glm::length(second_tile) < 3.0f);
+        return b;
+    };
+    const Built both_under = draw(Vec3(0, 0.01f, 0));
+    const Built one_far = draw(Vec3(24, 0, 0));
+    EXPECT_EQ(one_far.programs, both_under.programs + 1);
+}
+
 }  // namespace
 }  // namespace eng::test

@@ -23,6 +23,23 @@ TEST(MeshTest, IndicesOutsideTheVerticesAreDropped) {
     EXPECT_EQ(mesh.bounds().max, Vec3(1, 1, 0));
 }
 
+// Each surface keeps its own bounds (what a renderer tests decals and lamps against); the mesh's cover them
+// all, and a surface without vertices has none.
+TEST(MeshTest, EverySurfaceHasItsOwnBounds) {
+    MeshSurface near, far, none;
+    near.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    far.positions = {{30, -8, 30}, {32, -8, 30}, {30, -7, 33}};
+    near.indices = far.indices = {0, 1, 2};
+    Mesh mesh({near, far, none});
+    EXPECT_EQ(mesh.surface_bounds(0).min, Vec3(0, 0, 0));
+    EXPECT_EQ(mesh.surface_bounds(0).max, Vec3(1, 0, 1));
+    EXPECT_EQ(mesh.surface_bounds(1).min, Vec3(30, -8, 30));
+    EXPECT_EQ(mesh.surface_bounds(1).max, Vec3(32, -7, 33));
+    EXPECT_TRUE(mesh.surface_bounds(2).empty);
+    EXPECT_EQ(mesh.bounds().min, Vec3(0, -8, 0));
+    EXPECT_EQ(mesh.bounds().max, Vec3(32, 0, 33));
+}
+
 TEST(MeshTest, NewDataBumpsTheVersion) {
     auto m = make_box_mesh();
     uint64_t v = m->version();
