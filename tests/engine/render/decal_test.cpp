@@ -5,6 +5,31 @@
 namespace eng::test {
 namespace {
 
+// Even white light from every side and no reflections: a surface shows its own colour, a decal its own.
+EnvironmentItem flat_white_light() {
+    EnvironmentItem env;
+    env.environment.background = Background::Color;
+    env.environment.ambient_from_sky = false;
+    env.environment.ambient_color = Color(1, 1, 1);
+    env.environment.reflection_energy = 0.0f;
+    return env;
+}
+
+std::shared_ptr<Material> white_material() {
+    auto white = std::make_shared<Material>();
+    white->albedo = Color(1, 1, 1);
+    return white;
+}
+
+// Solid blue over its whole box, no fading at its top or bottom.
+DecalItem blue_decal(Vec3 size) {
+    DecalItem decal;
+    decal.size = size;
+    decal.modulate = Color(0, 0, 1);
+    decal.upper_fade = decal.lower_fade = 0.0f;
+    return decal;
+}
+
 // Two floor tiles side by side on different layers, one decal box over both: it paints only the tiles
 // whose layer is in its mask.
 TEST_F(GlTest, DecalShowsOnlyOnLayersInItsMask) {
@@ -20,14 +45,9 @@ TEST_F(GlTest, DecalShowsOnlyOnLayersInItsMask) {
         RenderWorld world;
         CameraItem cam = camera_looking({0, 8, 0.01f}, {0, 0, 0}, 60.0f);
         world.cameras.add(&cam);
-        EnvironmentItem env;
-        env.environment.background = Background::Color;
-        env.environment.ambient_from_sky = false;
-        env.environment.ambient_color = Color(1, 1, 1);
-        env.environment.reflection_energy = 0.0f;
+        EnvironmentItem env = flat_white_light();
         world.environments.add(&env);
-        auto white = std::make_shared<Material>();
-        white->albedo = Color(1, 1, 1);
+        auto white = white_material();
         MeshItem left, right;
         left.mesh = right.mesh = make_box_mesh(Vec3(4, 0.2f, 4));
         left.material_override = right.material_override = white;
@@ -37,10 +57,7 @@ TEST_F(GlTest, DecalShowsOnlyOnLayersInItsMask) {
         right.layers = 1u << 1;
         world.meshes.add(&left);
         world.meshes.add(&right);
-        DecalItem decal;
-        decal.size = Vec3(10, 2, 3);
-        decal.modulate = Color(0, 0, 1);
-        decal.upper_fade = decal.lower_fade = 0.0f;
+        DecalItem decal = blue_decal(Vec3(10, 2, 3));
         decal.cull_mask = c.mask;
         world.decals.add(&decal);
         auto px = frame(world);
@@ -77,23 +94,15 @@ TEST_F(GlTest, SurfaceBeyondEveryDecalIsDrawnWithoutThem) {
         RenderWorld world;
         CameraItem cam = camera_looking({12, 24, 0.01f}, {12, 0, 0}, 80.0f);
         world.cameras.add(&cam);
-        EnvironmentItem env;
-        env.environment.background = Background::Color;
-        env.environment.ambient_from_sky = false;
-        env.environment.ambient_color = Color(1, 1, 1);
-        env.environment.reflection_energy = 0.0f;
+        EnvironmentItem env = flat_white_light();
         world.environments.add(&env);
-        auto white = std::make_shared<Material>();
-        white->albedo = Color(1, 1, 1);
+        auto white = white_material();
         white->vertex_color_as_albedo = true;  // a kind the renderer has not built at its start
         MeshItem tiles;
         tiles.mesh = std::make_shared<Mesh>(std::vector<MeshSurface>{tile(Vec3(0)), tile(second_tile)});
         tiles.material_override = white;
         world.meshes.add(&tiles);
-        DecalItem decal;
-        decal.size = Vec3(6, 2, 6);
-        decal.modulate = Color(0, 0, 1);
-        decal.upper_fade = decal.lower_fade = 0.0f;
+        DecalItem decal = blue_decal(Vec3(6, 2, 6));
         world.decals.add(&decal);
         const int before = renderer ? renderer->programs_built() : 0;
         Built b{0, renderer ? frame(world) : std::vector<uint8_t>{}};
