@@ -8,6 +8,7 @@ Inside a network namespace of the test's own (tools/netns_run.sh: PF_NETNS_INSID
 game's own ports and broadcasts; elsewhere (PF_NETNS_INSIDE=loopback) they keep to 127.0.0.1 and a free
 port, and nothing is broadcast.
 Usage: lan_peer_scenarios.py LAN_PEER SCENARIO   (PF_SCENARIO_TRACE=1 prints every wait)"""
+import fcntl
 import json
 import os
 import select
@@ -22,6 +23,8 @@ HOST_SPEED = "6"
 
 
 class Peer:
+    running = []  # every peer started and not yet ended, read together
+
     def __init__(self, binary, name, extra=(), speed=None):
         self.name = name
         args = [binary, tempfile.mkdtemp(prefix="pf_lan_peer_"), "--name", name]
@@ -29,21 +32,39 @@ class Peer:
             args += ["--speed", speed]
         args += list(extra) + LOOPBACK
         self.p = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        # A peer whose output nobody reads blocks in its next print, stops answering the network and is
+        # dropped by the others. Every wait reads every peer; the smallest pipe makes a wait that forgot one
+        # fail at once instead of only in a long match on a slow machine.
+        if hasattr(fcntl, "F_SETPIPE_SZ"):
+            try:
+                fcntl.fcntl(self.p.stdout.fileno(), fcntl.F_SETPIPE_SZ, 4096)
+            except OSError:
+                pass
         self.pending = b""
         self.seen = []  # every JSON line so far
         self.state = {}  # the latest value of every key
+        Peer.running.append(self)
 
     def send(self, cmd):
         self.p.stdin.write(cmd + "\n")
         self.p.stdin.flush()
 
     def read(self, timeout):
-        ready, _, _ = select.select([self.p.stdout], [], [], max(0.0, timeout))
-        if not ready:
-            return
-        chunk = os.read(self.p.stdout.fileno(), 1 << 16)
-        if not chunk:
+        """Whatever every running peer has printed, waiting up to timeout for the first of it; only this
+        peer's end is an error (another's shows in what is waited for of it later)."""
+        if self in Peer.running:
+            peers = {p.p.stdout.fileno(): p for p in Peer.running}
+            ready, _, _ = select.select(list(peers), [], [], max(0.0, timeout))
+            for fd in ready:
+                peers[fd].take(os.read(fd, 1 << 16))
+        if self not in Peer.running:
             raise AssertionError(self.name + " ended; last lines: " + json.dumps(self.seen[-4:]))
+
+    def take(self, chunk):
+        if not chunk:
+            if self in Peer.running:
+                Peer.running.remove(self)
+            return
         self.pending += chunk
         *complete, self.pending = self.pending.split(b"\n")
         for c in complete:
@@ -71,6 +92,8 @@ class Peer:
         return [j[key] for j in self.seen if key in j]
 
     def stop(self):
+        if self in Peer.running:
+            Peer.running.remove(self)
         if self.p.poll() is not None:
             return
         try:
@@ -81,6 +104,8 @@ class Peer:
             self.p.wait()
 
     def kill(self):
+        if self in Peer.running:
+            Peer.running.remove(self)
         self.p.send_signal(signal.SIGKILL)
         self.p.wait()
 
