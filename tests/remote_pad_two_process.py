@@ -4,6 +4,7 @@ the test's own network namespace: the screen is found through the loopback probe
 as P1 in its colour, its touches move device 100 on the big screen, its panel follows the big screen's
 pause, and a rename on the big screen reaches the controller. Every wait is bounded.
 Usage: remote_pad_two_process.py REMOTE_SERVE REMOTE_PAD_RUN  (exit 77: no namespace of our own)"""
+import fcntl
 import json
 import os
 import select
@@ -16,35 +17,53 @@ RIGHT_SHOULDER = 10
 
 
 class Proc:
+    running = []  # read together: a process whose output nobody reads blocks in its next print
+
     def __init__(self, args):
         self.p = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        # The smallest pipe makes a wait that forgot to read the other process fail at once, not only in a
+        # long run on a slow machine.
+        if hasattr(fcntl, "F_SETPIPE_SZ"):
+            try:
+                fcntl.fcntl(self.p.stdout.fileno(), fcntl.F_SETPIPE_SZ, 4096)
+            except OSError:
+                pass
         self.pending = b""
         self.lines = []
+        Proc.running.append(self)
 
     def send(self, cmd):
         self.p.stdin.write(cmd + "\n")
         self.p.stdin.flush()
 
+    def take(self, chunk):
+        if not chunk:
+            Proc.running.remove(self)
+            return
+        self.pending += chunk
+        *complete, self.pending = self.pending.split(b"\n")
+        # Log lines ("[remote] ...") share the output; only the JSON lines are state.
+        self.lines = (self.lines + [json.loads(c) for c in complete if c.startswith(b"{")])[-50:]
+
     def wait(self, what, done, seconds=8.0):
         end = time.monotonic() + seconds
-        while time.monotonic() < end:
+        while time.monotonic() < end and self in Proc.running:
             for line in reversed(self.lines):
                 if done(line):
                     return line
-            ready, _, _ = select.select([self.p.stdout], [], [], max(0.0, end - time.monotonic()))
-            if not ready:
-                break
+            procs = {p.p.stdout.fileno(): p for p in Proc.running}
+            ready, _, _ = select.select(list(procs), [], [], max(0.0, end - time.monotonic()))
             # Raw reads: a buffered reader could hold lines that select no longer sees.
-            chunk = os.read(self.p.stdout.fileno(), 65536)
-            if not chunk:
-                break
-            self.pending += chunk
-            *complete, self.pending = self.pending.split(b"\n")
-            # Log lines ("[remote] ...") share the output; only the JSON lines are state.
-            self.lines = (self.lines + [json.loads(c) for c in complete if c.startswith(b"{")])[-50:]
+            for fd in ready:
+                procs[fd].take(os.read(fd, 65536))
+        for line in reversed(self.lines):
+            if done(line):
+                return line
         raise AssertionError("timed out waiting for " + what + "; last lines: " + json.dumps(self.lines[-3:]))
 
     def stop(self):
+        if self in Proc.running:
+            Proc.running.remove(self)
         try:
             self.send("quit")
             self.p.wait(timeout=5)
