@@ -20,6 +20,9 @@ import tempfile
 import time
 
 HOST_SPEED = "6"
+# The longest wait for a whole match to end. At the host's speed one lasts 45-125 s on a quiet machine and
+# several times that on a loaded one with the sanitized build (how long is up to the computer cars).
+MATCH_SECONDS = 420
 
 
 class Peer:
@@ -176,7 +179,7 @@ def back_to_the_room(peers, commands=None):
     for p in peers:
         p.wait("the victory screen's LAN buttons",
                lambda s: s.get("screen") == "victory" and len(s.get("buttons", [])) == 2 and
-               s["buttons"][1] in ("NAAR DE KAMER", "BACK TO THE ROOM"), 180)
+               s["buttons"][1] in ("NAAR DE KAMER", "BACK TO THE ROOM"), MATCH_SECONDS)
     for i, p in enumerate(peers):
         p.send((commands or {}).get(i, "press NAAR DE KAMER"))
     want = [peers[0].name] + [p.name for p in peers[1:]]
@@ -211,7 +214,7 @@ def scenario_round_trip(binary):
         host.send("start ffa kitchen")
         for p in (host, client):
             p.wait("the victory screen", lambda s: s.get("screen") == "victory" and len(s.get("buttons", [])) == 2,
-                   240)
+                   MATCH_SECONDS)
         client.send("press MENU")
         client.wait("the main menu, out of the game", lambda s: s.get("screen") == "main_menu" and not s.get("online"))
         host.send("press NAAR DE KAMER")
@@ -234,7 +237,7 @@ def scenario_player_killed(binary):
         host.wait("BRAM's car", lambda s: car_of(s, pid) is not None)
         doomed.kill()
         host.wait("the computer driving BRAM's car", lambda s: car_of(s, pid) and car_of(s, pid)["ai"], 20)
-        host.wait("the match's end", on("victory"), 240)
+        host.wait("the match's end", on("victory"), MATCH_SECONDS)
         english.wait("the match's end", on("victory"), 30)
         for p, text in ((host, "BRAM IS WEG: DE COMPUTER RIJDT"), (english, "BRAM LEFT: THE COMPUTER DRIVES")):
             toasts = [t for t in p.lines_with("toast") if "BRAM" in t]
