@@ -1,23 +1,31 @@
 // Network poll cost per frame: the main loop polls the context even when nobody says anything; a LAN host's
 // snapshot of four cars, built and encoded, per LAN table; and the bytes a LAN match puts on the wire per
 // client and second, both ways, from the ENet counters; how far a client's copy of a car is from the host's
-// while it drives straight; the host's frame time alone and with three clients. Links pf_game. Loopback only.
+// while it drives straight; the host's frame time alone and with three clients, headless and drawn. Links
+// pf_game. Loopback only.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/drawn_match.h"
 #include "engine/net/net_context.h"
 #include "engine/net/tcp_stream.h"
 #include "engine/net/websocket.h"
+#include "engine/ui/ui_setup.h"
 #include "game/match/arena.h"
 #include "game/match/car.h"
 #include "game/match/car_input_source.h"
 #include "game/net/lan_messages.h"
+#include "game/net/net.h"
 #include "game/net/net_arena.h"
 #include "game/net/net_proto.h"
 #include "tools/lan_device.h"
@@ -150,37 +158,37 @@ void BM_LanMatchTraffic(benchmark::State& state) {
 BENCHMARK(BM_LanMatchTraffic)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The host's own frame time (its tree stepped once: the match, the snapshots, ENet and every message)
-// over 30 s of a LAN match on the kitchen table, alone and with three clients on 127.0.0.1, in turn with
+// over `seconds` of a LAN match on the kitchen table, alone and with three clients on 127.0.0.1, in turn with
 // the same seed. A host alone plays its three other cars itself; each client drives its car in slow
 // curves (full throttle, a steer that swings back and forth), as a player would keep it moving. The
-// clients' own frames are not counted: they are other machines.
-double host_frame_ms(int clients) {
-    constexpr int FRAMES = 60 * 30;
-    LanDevice host("bench_net_frame_host", "KEES", 11);
+// clients' own frames are not counted: they are other machines. `frame` steps the host once; the result
+// is the time of each of its frames in the match, in ms, or nothing when the match did not start.
+std::vector<double> host_frames(pf::Net& net, const std::function<void()>& frame, int clients, int seconds) {
+    const int frames = 60 * seconds;
     pf::NetHostOptions o;
     o.port = 0;
-    if (host.net->host_game("BENCH", "ffa", "kitchen", 0, o)) return -1;
-    pf::NetHost& h = *host.net->host_node();
+    if (net.host_game("BENCH", "ffa", "kitchen", 0, o)) return {};
+    pf::NetHost& h = *net.host_node();
     const uint16_t port = h.link()->local_port();
     std::vector<std::unique_ptr<LanDevice>> devices;
-    std::vector<pf::NetClient*> joined;
     for (int i = 0; i < clients; ++i) {
         devices.push_back(std::make_unique<LanDevice>("bench_net_frame_c" + std::to_string(i), "SPELER"));
         pf::NetClient* c = devices.back()->net->join("127.0.0.1", port);
         c->round_started.connect([c](const eng::Dictionary&) { c->send(pf::LanMessages::ready()); });
-        joined.push_back(c);
     }
     for (int i = 0; i < 600 && int(h.peers.size()) < clients; ++i) {
-        host.run.step(1);
+        frame();
         for (auto& d : devices) d->run.step(1);
     }
-    if (int(h.peers.size()) < clients) return -1;
+    if (int(h.peers.size()) < clients) return {};
     h.start_match();
-    double host_seconds = 0;
-    for (int f = 0; f < FRAMES; ++f) {
+    std::vector<double> times;
+    times.reserve(size_t(frames));
+    for (int f = 0; f < frames; ++f) {
         auto t0 = std::chrono::steady_clock::now();
-        host.run.step(1);
-        host_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        frame();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         for (size_t i = 0; i < devices.size(); ++i) {
             // Held on the client's touch controls, so its own input message of the step carries it.
             pf::TouchState& touch = devices[i]->game->touch();
@@ -189,7 +197,15 @@ double host_frame_ms(int clients) {
             devices[i]->run.step(1);
         }
     }
-    return host_seconds * 1000.0 / FRAMES;
+    return times;
+}
+
+double host_frame_ms(int clients) {
+    LanDevice host("bench_net_frame_host", "KEES", 11);
+    const std::vector<double> times = host_frames(
+        *host.net, [&] { host.run.step(1); }, clients, 30);
+    if (times.empty()) return -1;
+    return std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
 }
 
 void BM_LanHostFrame(benchmark::State& state) {
@@ -209,6 +225,58 @@ void BM_LanHostFrame(benchmark::State& state) {
     state.counters["ratio"] = with_clients / alone;
 }
 BENCHMARK(BM_LanHostFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same over 12 s, with the host drawing every frame as a host's machine does (1280x720, the desktop's
+// default quality, its display over the match, on the software renderer): the frame time a player on the host
+// has. The median frame after the first two seconds (the round loading its shaders), -1 without GL.
+double host_drawn_frame_ms(int clients, std::string* error) {
+    auto m = pf::bench::open_drawn_match(1280, 720, "bench_net_drawn_host", 11, error);
+    if (!m) return -1;
+    m->game->settings().quality = 1;
+    m->game->apply_settings();
+    m->game->seed_random(11);
+    m->game->record().player_name = "KEES";
+    auto* net = static_cast<pf::Net*>(m->tree.add_service(std::make_unique<pf::Net>()));
+    m->canvas = eng::ui::ui_canvas(eng::ui::install_ui(m->tree), m->renderer());
+    m->tree.advance(1.0 / 60.0);
+    std::vector<double> times = host_frames(
+        *net,
+        [&] {
+            m->tree.advance(1.0 / 60.0);
+            m->draw_frame();
+        },
+        clients, 12);
+    constexpr size_t LOADING = 120;
+    if (times.size() <= LOADING) {
+        *error = "the LAN match on loopback did not start";
+        return -1;
+    }
+    times.erase(times.begin(), times.begin() + LOADING);
+    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+void BM_LanHostDrawnFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::vector<double> alone, with_clients;
+    for (auto _ : state) {
+        std::string error;
+        const double a = host_drawn_frame_ms(0, &error), b = host_drawn_frame_ms(3, &error);
+        if (a < 0 || b < 0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        alone.push_back(a);
+        with_clients.push_back(b);
+    }
+    const double a = std::accumulate(alone.begin(), alone.end(), 0.0) / double(alone.size());
+    const double b =
+        std::accumulate(with_clients.begin(), with_clients.end(), 0.0) / double(with_clients.size());
+    state.counters["host_frame_ms_alone"] = a;
+    state.counters["host_frame_ms"] = b;
+    state.counters["ratio"] = b / a;
+}
+BENCHMARK(BM_LanHostDrawnFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Full throttle, wheels straight: the host's own car driving straight on.
 struct StraightOn : pf::CarInputSource {
