@@ -57,20 +57,14 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
     auto warm = [&](const DrawEntry& e, bool blend) {
         const Material& m = *e.material;
         bool lit = m.shading == ShadingMode::Lit;
-        const DecalItem* decals[gl::MAX_DECALS_PER_DRAW] = {};
-        int reach = 0;
+        const gl::DecalSet decals = select_decals(e, vs, true);
         const OmniLightItem* omni = nullptr;
-        if (lit) {
-            for (const DecalItem* d : vs.decals)
-                if ((d->cull_mask & e.layers) && reach < gl::MAX_DECALS_PER_DRAW) decals[reach++] = d;
+        if (lit)
             for (const OmniLightItem* o : vs.omnis)
                 if (o->cull_mask & e.layers) {
                     omni = o;
                     break;
                 }
-        }
-        int slots = decal_slots(reach, decals);
-        bool emissive = emissive_decals(e, vs);
         bool can_shadow = lit && vs.shadow && m.receive_shadows;
         auto tex = textures.find(e.texture_override ? e.texture_override : m.albedo_texture);
         auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
@@ -80,15 +74,17 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
             state |= (tex->second.mipmaps ? 32u : 0u) |
                      (pot(tex->second.width) && pot(tex->second.height) ? 64u : 0u) |
                      static_cast<uint32_t>(tex->second.channels) << 8;
+        // Decals and a light may or may not reach the entry when play draws it.
         for (int shadowed = 0; shadowed <= (can_shadow ? 1 : 0); ++shadowed)
-            for (int n : {0, slots})
+            for (int with_decals = 0; with_decals <= (decals.any() ? 1 : 0); ++with_decals)
                 for (int lights = 0; lights <= (omni ? 1 : 0); ++lights) {
-                    gl::Program* p =
-                        program_for(m, variant_key(e, vs, n, n > 0 && emissive, lights, shadowed != 0));
+                    const gl::DecalSet set = with_decals ? decals : gl::DecalSet{};
+                    gl::Program* p = program_for(m, variant_key(e, vs, set.paint_slots, set.paint_emission,
+                                                                set.glow_slot, lights, shadowed != 0));
                     if (!p || !done.emplace(p, state).second) continue;
                     set_view_uniforms(*p, vs);
                     apply_state(m, blend);
-                    draw_entry(*p, e, decals, n, &omni, lights);
+                    draw_entry(*p, e, set, &omni, lights);
                     busy();
                 }
     };

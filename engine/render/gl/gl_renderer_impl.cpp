@@ -53,6 +53,7 @@ bool GlRenderer::Impl::init(std::string* error) {
         glBindSampler(gl::UNIT_DECAL + i, sampler_decal);
         glBindSampler(gl::UNIT_DECAL_EMIT + i, sampler_decal);
     }
+    glBindSampler(gl::UNIT_DECAL_GLOW, sampler_decal);
 
     // On a software rasteriser every shadow texel is cleared and filled by the CPU each frame.
     const char* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

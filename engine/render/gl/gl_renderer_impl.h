@@ -34,6 +34,24 @@ constexpr int UNIT_SHADOW = 1;
 constexpr int UNIT_DECAL = 2;       // 2..5
 constexpr int UNIT_DECAL_EMIT = 6;  // 6..9
 constexpr int UNIT_POST = 10;       // post passes use 10..13
+constexpr int UNIT_DECAL_GLOW = 14;
+
+// A decal that only lights what it falls on (an emission picture, no albedo of its own), such as a lamp's
+// glow over a table: it has a slot of its own that reads that one picture.
+inline bool is_glow_decal(const DecalItem& d) {
+    return d.emission_texture != 0 && d.albedo_texture == 0 && d.albedo_mix == 0.0f;
+}
+
+// The decals one draw carries: paint slots (all four or none) and a glow slot for the first glow decal
+// that reaches the surface (a further one takes a paint slot). An empty slot paints nothing.
+struct DecalSet {
+    const DecalItem* paint[MAX_DECALS_PER_DRAW] = {};
+    int paint_slots = 0;
+    bool paint_emission = false;  // the paint slots read emission pictures too
+    bool glow_slot = false;
+    const DecalItem* glow = nullptr;
+    bool any() const { return paint_slots > 0 || glow_slot; }
+};
 
 inline Vec4 linear4(const Color& c) {
     Color l = srgb_to_linear(c);
@@ -176,21 +194,21 @@ struct GlRenderer::Impl {
     // Whether any pixel of the entry can be darkened by the shadow map; others skip the lookups.
     bool shadow_reaches(const DrawEntry& e, const ViewState& vs) const;
     // `shadowed`: whether the entry lies where the shadow map can darken it (see shadow_reaches).
-    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, bool decal_emission, int omnis,
-                         bool shadowed) const;
+    uint32_t variant_key(const DrawEntry& e, const ViewState& vs, int decals, bool decal_emission, bool glow,
+                         int omnis, bool shadowed) const;
     gl::Program* program_for(const Material& m, uint32_t key);
-    int select_decals(const DrawEntry& e, const ViewState& vs,
-                      const DecalItem* out[gl::MAX_DECALS_PER_DRAW]) const;
-    // A surface that any decal reaches gets every slot (the empty ones paint nothing), and emission when
-    // any decal that may reach it has some: the variant then does not change as decals slide over it, which
-    // keeps the set a round can meet small enough to build while it loads. Returns the slots filled.
-    int decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const;
-    bool emissive_decals(const DrawEntry& e, const ViewState& vs) const;
+    // The decals whose layers and box reach the entry (with `anywhere`, every one on its layers: a prewarm
+    // does not know where they will be). A surface that any decal reaches gets every slot that a decal on
+    // its layers may take (paint slots when a paint decal may, the glow slot when a glow decal may), and
+    // emission in the paint slots when a decal that may take one has some: the variant then does not
+    // change as decals slide over it, which keeps the set a round can meet small enough to build while it
+    // loads.
+    gl::DecalSet select_decals(const DrawEntry& e, const ViewState& vs, bool anywhere = false) const;
     int select_omnis(const DrawEntry& e, const ViewState& vs, const OmniLightItem* out[gl::MAX_OMNI]) const;
     void set_view_uniforms(gl::Program& p, const ViewState& vs);
     void set_material_uniforms(gl::Program& p, const Material& m);
     void apply_state(const Material& m, bool blend_pass);
-    void draw_entry(gl::Program& p, const DrawEntry& e, const DecalItem* const* decals, int decal_count,
+    void draw_entry(gl::Program& p, const DrawEntry& e, const gl::DecalSet& decals,
                     const OmniLightItem* const* omnis, int omni_count);
     void begin_view(RenderWorld& world, const CameraItem& cam, float aspect, ViewState& vs);
     void render_view(RenderWorld& world, ViewTargets& targets, int out_w, int out_h, GLuint out_fbo,

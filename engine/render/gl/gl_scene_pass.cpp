@@ -11,8 +11,32 @@
 
 namespace eng {
 
+namespace {
+
+// From the decal's unit box into the world.
+Mat4 decal_box(const DecalItem& d) {
+    return d.transform.to_mat4() * glm::scale(Mat4(1.0f), glm::max(d.size, Vec3(1e-4f)));
+}
+
+Mat4 decal_inverse(const DecalItem& d) {
+    return glm::inverse(decal_box(d));
+}
+
+// An empty slot's inverse: every point lands outside its box, so it paints nothing.
+const Mat4 EMPTY_SLOT = [] {
+    Mat4 m(0.0f);
+    m[3] = Vec4(10.0f, 10.0f, 10.0f, 1.0f);
+    return m;
+}();
+
+Vec4 decal_params(const DecalItem& d) {
+    return Vec4(d.albedo_mix, d.emission_energy, d.upper_fade, d.lower_fade);
+}
+
+}  // namespace
+
 uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, int decals,
-                                       bool decal_emission, int omnis, bool shadowed) const {
+                                       bool decal_emission, bool glow, int omnis, bool shadowed) const {
     const Material& m = *e.material;
     uint32_t k = 0;
     bool lit = m.shading == ShadingMode::Lit;
@@ -35,6 +59,7 @@ uint32_t GlRenderer::Impl::variant_key(const DrawEntry& e, const ViewState& vs, 
         }
         k |= static_cast<uint32_t>(decals) << 11;
         if (decal_emission) k |= 1u << 15;
+        if (glow) k |= 1u << 16;
     }
     if (m.triplanar) {
         const auto& bufs = gl::buffers_for(*e.mesh, alive).surfaces;
@@ -67,6 +92,7 @@ gl::Program* GlRenderer::Impl::program_for(const Material& m, uint32_t key) {
     def("SHADOW_TAPS", static_cast<uint32_t>(TAPS[(key >> 9) & 3u]));
     def("DECALS", (key >> 11) & 7u);
     def("DECAL_EMISSION", (key >> 15) & 1u);
+    def("DECAL_GLOW", (key >> 16) & 1u);
     std::string fs = gl::shaders::SCENE_FS;
     if (m.shader) {
         fs.replace(fs.find("//@CUSTOM"), 9, m.shader->fragment);
@@ -85,37 +111,41 @@ gl::Program* GlRenderer::Impl::program_for(const Material& m, uint32_t key) {
     return raw;
 }
 
-int GlRenderer::Impl::select_decals(const DrawEntry& e, const ViewState& vs,
-                                    const DecalItem* out[gl::MAX_DECALS_PER_DRAW]) const {
-    if (e.material->shading != ShadingMode::Lit) return 0;
-    int n = 0;
+gl::DecalSet GlRenderer::Impl::select_decals(const DrawEntry& e, const ViewState& vs, bool anywhere) const {
+    gl::DecalSet set;
+    if (e.material->shading != ShadingMode::Lit) return set;
+    int reaching = 0, glows = 0;
+    bool reached = false, paint_may = false, emissive_paint = false;
     for (const DecalItem* d : vs.decals) {
-        if (n >= gl::MAX_DECALS_PER_DRAW) break;
         // A decal paints only surfaces whose layers are in its mask, and only those its box reaches.
         if ((d->cull_mask & e.layers) == 0) continue;
-        // Boxes, not spheres: a wide floor's sphere reaches a decal lying on a table far above it, and
-        // every pixel of a surface pays for each decal it is given.
-        Aabb unit;
-        unit.expand(Vec3(-0.5f));
-        unit.expand(Vec3(0.5f));
-        Mat4 box = d->transform.to_mat4() * glm::scale(Mat4(1.0f), glm::max(d->size, Vec3(1e-4f)));
-        if (!e.particles && !e.box.overlaps(gl::world_box(unit, box))) continue;
-        out[n++] = d;
+        const bool glow = gl::is_glow_decal(*d);
+        if (glow) {
+            ++glows;
+        } else {
+            paint_may = true;
+            if (d->emission_texture != 0) emissive_paint = true;
+        }
+        if (!anywhere && !e.particles) {
+            // Boxes, not spheres: a wide floor's sphere reaches a decal lying on a table far above it,
+            // and every pixel of a surface pays for each decal it is given.
+            Aabb unit;
+            unit.expand(Vec3(-0.5f));
+            unit.expand(Vec3(0.5f));
+            if (!e.box.overlaps(gl::world_box(unit, decal_box(*d)))) continue;
+        }
+        reached = true;
+        if (glow && !set.glow)
+            set.glow = d;
+        else if (reaching < gl::MAX_DECALS_PER_DRAW)
+            set.paint[reaching++] = d;
     }
-    return n;
-}
-
-int GlRenderer::Impl::decal_slots(int reaching, const DecalItem* decals[gl::MAX_DECALS_PER_DRAW]) const {
-    if (reaching == 0) return 0;
-    std::fill(decals + reaching, decals + gl::MAX_DECALS_PER_DRAW, nullptr);
-    return gl::MAX_DECALS_PER_DRAW;
-}
-
-bool GlRenderer::Impl::emissive_decals(const DrawEntry& e, const ViewState& vs) const {
-    if (e.material->shading != ShadingMode::Lit) return false;
-    return std::any_of(vs.decals.begin(), vs.decals.end(), [&](const DecalItem* d) {
-        return (d->cull_mask & e.layers) && d->emission_texture != 0;
-    });
+    if (!reached) return gl::DecalSet{};
+    // A second glow decal on these layers would take a paint slot, emission and all.
+    if (paint_may || glows > 1) set.paint_slots = gl::MAX_DECALS_PER_DRAW;
+    set.paint_emission = set.paint_slots > 0 && (emissive_paint || glows > 1);
+    set.glow_slot = glows > 0;
+    return set;
 }
 
 int GlRenderer::Impl::select_omnis(const DrawEntry& e, const ViewState& vs,
@@ -146,6 +176,7 @@ void GlRenderer::Impl::set_view_uniforms(gl::Program& p, const ViewState& vs) {
         p.set(dec[i], gl::UNIT_DECAL + i);
         p.set(emi[i], gl::UNIT_DECAL_EMIT + i);
     }
+    p.set("u_glow_tex", gl::UNIT_DECAL_GLOW);
     const Environment& env = *vs.env;
     const ProceduralSky& sky = env.sky;
     bool use_sky = env.background == Background::Sky || env.ambient_from_sky;
@@ -230,8 +261,8 @@ void GlRenderer::Impl::apply_state(const Material& m, bool blend_pass) {
     }
 }
 
-void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const DecalItem* const* decals,
-                                  int decal_count, const OmniLightItem* const* omnis, int omni_count) {
+void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const gl::DecalSet& set,
+                                  const OmniLightItem* const* omnis, int omni_count) {
     const Material& m = *e.material;
     auto& bufs = gl::buffers_for(*e.mesh, alive);
     if (e.surface >= bufs.surfaces.size()) return;
@@ -244,6 +275,8 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
     }
     p.set("u_model", e.model);
     // Arrays go up in one call each: setting the first element's location with a count fills the rest.
+    const DecalItem* const* decals = set.paint;
+    const int decal_count = set.paint_slots;
     if (decal_count > 0) {
         Mat4 inv[gl::MAX_DECALS_PER_DRAW];
         Vec4 modulate[gl::MAX_DECALS_PER_DRAW], params[gl::MAX_DECALS_PER_DRAW];
@@ -252,9 +285,7 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
         for (int n = 0; n < decal_count; ++n) {
             const DecalItem* d = decals[n];
             if (!d) {
-                // An empty slot: every point lands outside its box, so it paints nothing.
-                inv[n] = Mat4(0.0f);
-                inv[n][3] = Vec4(10.0f, 10.0f, 10.0f, 1.0f);
+                inv[n] = EMPTY_SLOT;
                 modulate[n] = Vec4(0.0f);
                 params[n] = Vec4(0.0f);
                 up[n] = Vec3(0, 1, 0);
@@ -265,10 +296,9 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
                 glBindTexture(GL_TEXTURE_2D, white);
                 continue;
             }
-            Mat4 box = d->transform.to_mat4() * glm::scale(Mat4(1.0f), glm::max(d->size, Vec3(1e-4f)));
-            inv[n] = glm::inverse(box);
+            inv[n] = decal_inverse(*d);
             modulate[n] = gl::linear4(d->modulate);
-            params[n] = Vec4(d->albedo_mix, d->emission_energy, d->upper_fade, d->lower_fade);
+            params[n] = decal_params(*d);
             up[n] = safe_normalize(d->transform.basis[1]);
             has_tex[n] = d->albedo_texture ? 1 : 0;
             has_emit[n] = d->emission_texture ? 1 : 0;
@@ -283,6 +313,14 @@ void GlRenderer::Impl::draw_entry(gl::Program& p, const DrawEntry& e, const Deca
         glUniform3fv(p.location("u_decal_up[0]"), decal_count, &up[0].x);
         glUniform1iv(p.location("u_decal_has_tex[0]"), decal_count, has_tex);
         glUniform1iv(p.location("u_decal_has_emit[0]"), decal_count, has_emit);
+    }
+    if (set.glow_slot) {
+        const DecalItem* g = set.glow;
+        p.set("u_glow_inv", g ? decal_inverse(*g) : EMPTY_SLOT);
+        p.set("u_glow_params", g ? decal_params(*g) : Vec4(0.0f));
+        p.set("u_glow_up", g ? safe_normalize(g->transform.basis[1]) : Vec3(0, 1, 0));
+        glActiveTexture(GL_TEXTURE0 + gl::UNIT_DECAL_GLOW);
+        glBindTexture(GL_TEXTURE_2D, g ? gl_texture(g->emission_texture) : white);
     }
     if (omni_count > 0) {
         Vec4 pos_range[gl::MAX_OMNI], color_att[gl::MAX_OMNI];
@@ -402,19 +440,19 @@ void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w
 
     gl::Program* current = nullptr;
     auto draw = [&](const DrawEntry& e, bool blend) {
-        const DecalItem* decals[gl::MAX_DECALS_PER_DRAW];
         const OmniLightItem* omnis[gl::MAX_OMNI];
-        int nd = decal_slots(select_decals(e, vs, decals), decals);
+        const gl::DecalSet decals = select_decals(e, vs);
         int no = select_omnis(e, vs, omnis);
-        gl::Program* p = program_for(
-            *e.material, variant_key(e, vs, nd, nd > 0 && emissive_decals(e, vs), no, shadow_reaches(e, vs)));
+        gl::Program* p =
+            program_for(*e.material, variant_key(e, vs, decals.paint_slots, decals.paint_emission,
+                                                 decals.glow_slot, no, shadow_reaches(e, vs)));
         if (!p) return;
         if (p != current) {
             set_view_uniforms(*p, vs);
             current = p;
         }
         apply_state(*e.material, blend);
-        draw_entry(*p, e, decals, nd, omnis, no);
+        draw_entry(*p, e, decals, omnis, no);
     };
     auto& opaque = lists.opaque;
     auto& blended = lists.blended;

@@ -118,6 +118,10 @@ uniform sampler2D u_decal_emit0;
 uniform sampler2D u_decal_emit1;
 uniform sampler2D u_decal_emit2;
 uniform sampler2D u_decal_emit3;
+uniform mat4 u_glow_inv;
+uniform vec4 u_glow_params;
+uniform vec3 u_glow_up;
+uniform sampler2D u_glow_tex;
 
 // Texels and vertex colours to linear: a cubic fit of the sRGB curve (within 0.2%), far cheaper than pow
 // on a software rasteriser. Uniform colours arrive already exact from the CPU.
@@ -214,16 +218,34 @@ float smith_vis(float ndl, float ndv, float a) {
 
 vec3 fresnel(vec3 f0, float vdh) { return f0 + (1.0 - f0) * pow5(1.0 - vdh); }
 
-void apply_decal(int i, sampler2D tex, sampler2D emit, inout vec3 albedo, inout vec3 emission, vec3 n) {
-    vec3 p = (u_decal_inv[i] * vec4(v_world, 1.0)).xyz;
-    if (any(greaterThan(abs(p), vec3(0.5)))) return;
-    vec4 params = u_decal_params[i];
+// Whether this point lies in a decal's box, and where: its picture's uv and how strongly it paints here.
+bool decal_at(mat4 inv, vec4 params, vec3 up, vec3 n, out vec2 uv, out float fade) {
+    vec3 p = (inv * vec4(v_world, 1.0)).xyz;
+    uv = p.xz + 0.5;
+    fade = 0.0;
+    if (any(greaterThan(abs(p), vec3(0.5)))) return false;
     float y = p.y + 0.5;
-    float fade = 1.0;
+    fade = 1.0;
     if (params.z > 0.0) fade *= clamp((1.0 - y) / params.z, 0.0, 1.0);
     if (params.w > 0.0) fade *= clamp(y / params.w, 0.0, 1.0);
-    fade *= clamp(dot(n, u_decal_up[i]) * 4.0, 0.0, 1.0);
-    vec2 uv = p.xz + 0.5;
+    fade *= clamp(dot(n, up) * 4.0, 0.0, 1.0);
+    return true;
+}
+
+// A decal that only lights: one picture read, no paint.
+void apply_glow(inout vec3 emission, vec3 n) {
+    vec2 uv;
+    float fade;
+    if (!decal_at(u_glow_inv, u_glow_params, u_glow_up, n, uv, fade)) return;
+    vec4 e = texture(u_glow_tex, uv);
+    emission += to_linear(e.rgb) * e.a * u_glow_params.y * fade;
+}
+
+void apply_decal(int i, sampler2D tex, sampler2D emit, inout vec3 albedo, inout vec3 emission, vec3 n) {
+    vec4 params = u_decal_params[i];
+    vec2 uv;
+    float fade;
+    if (!decal_at(u_decal_inv[i], params, u_decal_up[i], n, uv, fade)) return;
     vec4 c = u_decal_modulate[i];
     if (u_decal_has_tex[i] == 1) {
         vec4 t = texture(tex, uv);
@@ -255,6 +277,9 @@ void main() {
 #else
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
+#if DECAL_GLOW
+    apply_glow(emission, n);
+#endif
 #if DECALS > 0
     apply_decal(0, u_decal_tex0, u_decal_emit0, albedo, emission, n);
 #endif

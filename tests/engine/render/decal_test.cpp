@@ -69,6 +69,58 @@ TEST_F(GlTest, DecalShowsOnlyOnLayersInItsMask) {
     }
 }
 
+// A light decal over the whole floor (an emission picture, no paint, as a lamp's glow over a table) with
+// four small paint decals on the floor beneath it: the glow lights the floor, and every one of the four
+// paints its spot; the glow does not take the slot of the last one.
+TEST_F(GlTest, LightDecalLeavesEveryPaintSlotToPaintDecals) {
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    const TextureId white_tex = renderer->create_texture({4, 4, 4, white.data()});
+    ASSERT_NE(white_tex, 0u);
+    const Vec3 spots[4] = {{-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}, {-2.5f, 0, 2.5f}, {2.5f, 0, 2.5f}};
+    auto draw = [&](bool with_glow) {
+        RenderWorld world;
+        CameraItem cam = camera_looking({0, 12, 0.01f}, {0, 0, 0}, 60.0f);
+        world.cameras.add(&cam);
+        EnvironmentItem env = flat_white_light();
+        world.environments.add(&env);
+        auto grey = white_material();
+        grey->albedo = Color(0.3f, 0.3f, 0.3f);
+        MeshItem floor;
+        floor.mesh = make_box_mesh(Vec3(10, 0.2f, 10));
+        floor.material_override = grey;
+        floor.transform.origin = Vec3(0, -0.1f, 0);
+        world.meshes.add(&floor);
+        DecalItem glow;
+        glow.size = Vec3(12, 2, 12);
+        glow.emission_texture = white_tex;
+        glow.albedo_mix = 0.0f;
+        glow.emission_energy = 0.15f;
+        glow.upper_fade = glow.lower_fade = 0.0f;
+        if (with_glow) world.decals.add(&glow);  // first, as a table's light comes before the cars
+        DecalItem paint[4];
+        for (int i = 0; i < 4; ++i) {
+            paint[i] = blue_decal(Vec3(1.5f, 2, 1.5f));
+            paint[i].transform.origin = spots[i];
+            world.decals.add(&paint[i]);
+        }
+        auto px = frame(world);
+        std::vector<Color> at;
+        for (const Vec3& s : spots) {
+            Vec2 p = cam.project(s, Vec2(W, H));
+            at.push_back(pixel(px, int(p.x), int(p.y)));
+        }
+        Vec2 bare = cam.project({0, 0, 0}, Vec2(W, H));
+        at.push_back(pixel(px, int(bare.x), int(bare.y)));
+        return at;
+    };
+    const std::vector<Color> lit = draw(true), unlit = draw(false);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(lit[size_t(i)].b - lit[size_t(i)].r, 0.3f) << "paint decal " << i << " is missing";
+    EXPECT_GT(luma(lit[4]), luma(unlit[4]) + 0.05f) << "the light decal does not light the floor";
+    EXPECT_NEAR(lit[4].r - lit[4].b, 0.0f, 0.02f) << "the light decal paints";
+    renderer->destroy_texture(white_tex);
+}
+
 // One mesh, two tiles: one under a decal, one far off. The far tile is drawn by the shader without decals
 // (every pixel of a room merged into one mesh would otherwise pay for the decals on the table), and the near
 // one still shows the decal. Counted against the same mesh with both tiles under the decal, which needs

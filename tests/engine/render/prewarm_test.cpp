@@ -18,7 +18,7 @@ struct PrewarmScene {
     EnvironmentItem env;
     DirectionalLightItem sun;
     MeshItem box, late, sample;
-    DecalItem decal;
+    DecalItem decal, glow;
     OmniLightItem lamp, blast;
     ParticlesItem sparks;
 
@@ -38,6 +38,11 @@ struct PrewarmScene {
         decal.cull_mask = 1;
         decal.transform.origin = Vec3(40, 0, 0);
         world.decals.add(&decal);
+        // A light decal (emission only), added by the cases that need it: it takes a slot of its own.
+        glow.size = Vec3(1.0f);
+        glow.cull_mask = 1;
+        glow.albedo_mix = 0.0f;
+        glow.transform.origin = Vec3(0, 0, 40);
         lamp.transform.origin = Vec3(-40, 0, 0);
         lamp.range = 2.0f;
         world.omni_lights.add(&lamp);
@@ -71,8 +76,19 @@ TEST_F(GlTest, PrewarmBuildsEveryVariantPlayCanMeet) {
         std::function<void(PrewarmScene&)> change;
         std::function<void(PrewarmScene&)> setup = [](PrewarmScene&) {};
     };
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    TextureId glow_picture = 0;
+    // Made with the renderer of the case (each case makes its own).
+    auto add_glow = [&](PrewarmScene& s) {
+        glow_picture = renderer->create_texture({4, 4, 4, white.data()});
+        s.glow.emission_texture = glow_picture;
+        s.world.decals.add(&s.glow);
+    };
     const Case cases[] = {
         {"a decal slides onto the box", [](PrewarmScene& s) { s.decal.transform.origin = Vec3(0, 1, 0); }},
+        {"a light decal slides onto the box",
+         [](PrewarmScene& s) { s.glow.transform.origin = Vec3(0, 1, 0); }, add_glow},
+
         {"a light comes in reach", [](PrewarmScene& s) { s.lamp.transform.origin = Vec3(0, 2, 0); }},
         {"an unlit light is lit (the only light)", [](PrewarmScene& s) { s.blast.energy = 6.0f; },
          [](PrewarmScene& s) { s.world.omni_lights.remove(&s.lamp); }},
