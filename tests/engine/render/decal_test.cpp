@@ -21,6 +21,18 @@ std::shared_ptr<Material> white_material() {
     return white;
 }
 
+// A world seen by one camera in flat_white_light.
+struct FlatWorld {
+    RenderWorld world;
+    CameraItem cam;
+    EnvironmentItem env = flat_white_light();
+    FlatWorld(Vec3 from, Vec3 to, float fov) : cam(camera_looking(from, to, fov)) {
+        world.cameras.add(&cam);
+        world.environments.add(&env);
+    }
+    FlatWorld(const FlatWorld&) = delete;
+};
+
 // Solid blue over its whole box, no fading at its top or bottom.
 DecalItem blue_decal(Vec3 size) {
     DecalItem decal;
@@ -42,11 +54,9 @@ TEST_F(GlTest, DecalShowsOnlyOnLayersInItsMask) {
                           {(1u << 0) | (1u << 1), true, true},
                           {1u << 5, false, false}};
     for (const Case& c : cases) {
-        RenderWorld world;
-        CameraItem cam = camera_looking({0, 8, 0.01f}, {0, 0, 0}, 60.0f);
-        world.cameras.add(&cam);
-        EnvironmentItem env = flat_white_light();
-        world.environments.add(&env);
+        FlatWorld flat({0, 8, 0.01f}, {0, 0, 0}, 60.0f);
+        RenderWorld& world = flat.world;
+        const CameraItem& cam = flat.cam;
         auto white = white_material();
         MeshItem left, right;
         left.mesh = right.mesh = make_box_mesh(Vec3(4, 0.2f, 4));
@@ -78,11 +88,9 @@ TEST_F(GlTest, LightDecalLeavesEveryPaintSlotToPaintDecals) {
     ASSERT_NE(white_tex, 0u);
     const Vec3 spots[4] = {{-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}, {-2.5f, 0, 2.5f}, {2.5f, 0, 2.5f}};
     auto draw = [&](bool with_glow) {
-        RenderWorld world;
-        CameraItem cam = camera_looking({0, 12, 0.01f}, {0, 0, 0}, 60.0f);
-        world.cameras.add(&cam);
-        EnvironmentItem env = flat_white_light();
-        world.environments.add(&env);
+        FlatWorld flat({0, 12, 0.01f}, {0, 0, 0}, 60.0f);
+        RenderWorld& world = flat.world;
+        const CameraItem& cam = flat.cam;
         auto grey = white_material();
         grey->albedo = Color(0.3f, 0.3f, 0.3f);
         MeshItem floor;
@@ -143,11 +151,9 @@ TEST_F(GlTest, SurfaceBeyondEveryDecalIsDrawnWithoutThem) {
         opt.gles = window->is_gles();
         renderer = GlRenderer::create(opt, &error);
         EXPECT_TRUE(renderer) << error;
-        RenderWorld world;
-        CameraItem cam = camera_looking({12, 24, 0.01f}, {12, 0, 0}, 80.0f);
-        world.cameras.add(&cam);
-        EnvironmentItem env = flat_white_light();
-        world.environments.add(&env);
+        FlatWorld flat({12, 24, 0.01f}, {12, 0, 0}, 80.0f);
+        RenderWorld& world = flat.world;
+        const CameraItem& cam = flat.cam;
         auto white = white_material();
         white->vertex_color_as_albedo = true;  // a kind the renderer has not built at its start
         MeshItem tiles;
