@@ -3,6 +3,7 @@
 
 #include "engine/mesh/primitives.h"
 #include "engine/render/camera_3d.h"
+#include "engine/render/label_3d.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance_3d.h"
 #include "engine/render/particle_bridge.h"
@@ -11,6 +12,8 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/game.h"
 #include "game/match/arena.h"
+#include "game/match/arena_mode.h"
+#include "game/match/car.h"
 #include "game/match/car_horn_emote.h"
 #include "game/match/hit_effects.h"
 #include "game/match/match_render.h"
@@ -57,6 +60,12 @@ void Arena::_prewarm_graphics() {
     // And what a ram and a horn put over everything: the impact star and the horn's bubble.
     root.add<eng::MeshInstance3D>("ImpactStar", eng::make_mesh(star_mesh_data()), star_material());
     root.add<CarHornEmote>()->pop(0, eng::Color(1, 1, 1));
+    // A shield's bubble, and labels in the world (a gate's number) and over everything (a timer): the
+    // labels made while the round starts are drawn only from its second frame on.
+    root.add_child(Car::make_shield_bubble(1.0f));
+    root.add<eng::Label3D>("Label", "1");
+    root.add<eng::Label3D>("LabelOver", "1")->set_no_depth_test(true);
+    if (auto* mode = dynamic_cast<ArenaMode*>(mode_ctrl)) mode->add_look_samples(root);
     renderer->prewarm(tree()->ext<eng::RenderWorld>(), &later.ext<eng::RenderWorld>());
 }
 

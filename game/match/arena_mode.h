@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace eng {
+class Node;
+}
+
 namespace pf {
 
 class Car;
@@ -20,6 +24,9 @@ class ArenaMode {
     virtual void on_car_eliminated(Car* car) = 0;
     // True: the mode has its own ending, so the scene never starts sudden death.
     virtual bool handles_sudden_death() const { return true; }
+    // What the mode shows only once play is under way, added to `root` so the round's loading builds
+    // its shaders too.
+    virtual void add_look_samples(eng::Node& root) const { (void)root; }
 };
 
 class ArenaTracker {

@@ -22,6 +22,7 @@ namespace eng {
 class RayCast3D;
 class ParticleEmitter3D;
 class Decal3D;
+class MeshInstance3D;
 class Node3D;
 }  // namespace eng
 
@@ -38,6 +39,9 @@ class Car : public eng::RigidBody3D, public SoundCar, public HazardCar {
     static constexpr double PARK_HEIGHT = -12.0;
     static constexpr double CREDIT_WINDOW = 3.0;
     static eng::Vec3 half_extents_default() { return eng::Vec3(0.48f, 0.3f, 0.82f) * float(SCALE); }
+    // The shield's bubble of the given radius, as a car wears it; the match's loading builds its shaders
+    // from one too.
+    static std::unique_ptr<eng::MeshInstance3D> make_shield_bubble(float radius);
 
     Car();
     ~Car() override;

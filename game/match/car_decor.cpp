@@ -222,8 +222,7 @@ void Car::set_team(int t) {
 
 // ---------------------------------------------------------------- shield
 
-void Car::raise_shield() {
-    if (_shield_mesh || !world_fx_) return;
+std::unique_ptr<eng::MeshInstance3D> Car::make_shield_bubble(float radius) {
     auto m = std::make_shared<eng::Material>();
     m->albedo = eng::Color(1.0f, 0.75f, 0.95f, 0.22f);
     m->transparency = eng::Transparency::AlphaBlend;
@@ -233,11 +232,18 @@ void Car::raise_shield() {
     m->emission_enabled = true;
     m->emission = eng::Color::hex(0x9ff3ff);
     m->emission_energy = 0.2f;
-    auto* bubble = world_fx_->add<eng::MeshInstance3D>(
-        "Shield", eng::make_mesh(eng::sphere_mesh(1.25f * half_.z, 24, 12)), m);
+    auto bubble =
+        std::make_unique<eng::MeshInstance3D>("Shield", eng::make_mesh(eng::sphere_mesh(radius, 24, 12)), m);
     bubble->set_cast_shadows(false);
     bubble->set_layers(LAYER_CARS);
-    _shield_mesh = bubble;
+    return bubble;
+}
+
+void Car::raise_shield() {
+    if (_shield_mesh || !world_fx_) return;
+    auto bubble = make_shield_bubble(1.25f * half_.z);
+    _shield_mesh = bubble.get();
+    world_fx_->add_child(std::move(bubble));
     place_decorations();
 }
 

@@ -85,18 +85,7 @@ TextureId GlRenderer::Impl::label_texture(const LabelItem& l, int* w, int* h) {
         TextRaster r = rasterize_text(l.text, l.font_size, l.modulate, l.outline_size, l.outline_color);
         gl::LabelTexture lt;
         if (!r.empty()) {
-            GLuint id = 0;
-            glGenTextures(1, &id);
-            glBindTexture(GL_TEXTURE_2D, id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, r.width, r.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         r.rgba.data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            lt.texture = next_texture++;
-            textures[lt.texture] = gl::Texture{id, r.width, r.height, 4, true, false};
+            lt.texture = add_label_picture(r.width, r.height, r.rgba.data());
             lt.width = r.width;
             lt.height = r.height;
         }
@@ -106,6 +95,21 @@ TextureId GlRenderer::Impl::label_texture(const LabelItem& l, int* w, int* h) {
     *w = it->second.width;
     *h = it->second.height;
     return it->second.texture;
+}
+
+TextureId GlRenderer::Impl::add_label_picture(int w, int h, const uint8_t* rgba) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const TextureId tid = next_texture++;
+    textures[tid] = gl::Texture{id, w, h, 4, true, false};
+    return tid;
 }
 
 }  // namespace eng

@@ -38,6 +38,10 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
     vs.omnis.clear();
     for (auto* o : world.omni_lights.items)
         if (o->visible) vs.omnis.push_back(o);
+    // A light among the samples (a blast's) may come to any entry of the world.
+    if (samples)
+        for (auto* o : samples->omni_lights.items)
+            if (o->visible) vs.omnis.push_back(o);
     vs.shadow = vs.sun && vs.sun->shadows && vs.sun->energy > 0.0f;
 
     set_instance_defaults();
@@ -54,7 +58,7 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
     // What the driver compiles per draw: the program, blending and depth, the albedo texture's sampling,
     // format and power-of-two sides, and the instanced attributes of particles.
     std::set<std::tuple<const gl::Program*, uint32_t>> done;
-    auto warm = [&](const DrawEntry& e, bool blend) {
+    auto warm_one = [&](const DrawEntry& e, bool blend) {
         const Material& m = *e.material;
         bool lit = m.shading == ShadingMode::Lit;
         const gl::DecalSet decals = select_decals(e, vs, true);
@@ -71,9 +75,8 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
         uint32_t state = (blend ? 1u : 0u) | (m.no_depth_test ? 2u : 0u) | (e.particles ? 4u : 0u) |
                          (e.texture_override ? 8u : 0u) | (m.filter == TextureFilter::Nearest ? 16u : 0u);
         if (tex != textures.end())
-            state |= (tex->second.mipmaps ? 32u : 0u) |
-                     (pot(tex->second.width) && pot(tex->second.height) ? 64u : 0u) |
-                     static_cast<uint32_t>(tex->second.channels) << 8;
+            state |= (tex->second.mipmaps ? 32u : 0u) | (pot(tex->second.width) ? 64u : 0u) |
+                     (pot(tex->second.height) ? 128u : 0u) | static_cast<uint32_t>(tex->second.channels) << 8;
         // Decals and a light may or may not reach the entry when play draws it.
         for (int shadowed = 0; shadowed <= (can_shadow ? 1 : 0); ++shadowed)
             for (int with_decals = 0; with_decals <= (decals.any() ? 1 : 0); ++with_decals)
@@ -88,6 +91,19 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
                     busy();
                 }
     };
+    // A label's picture is as wide and as high as its text, and the driver builds a variant for each way
+    // its sides can be (a power of two or not): every label is drawn with a stand-in of each shape.
+    TextureId label_shapes[4] = {};
+    const uint8_t clear[4 * 4 * 4] = {};
+    auto warm = [&](const DrawEntry& e, bool blend) {
+        if (!e.texture_override) return warm_one(e, blend);
+        for (int i = 0; i < 4; ++i) {
+            if (!label_shapes[i]) label_shapes[i] = add_label_picture(i & 1 ? 4 : 3, i & 2 ? 4 : 3, clear);
+            DrawEntry shaped = e;
+            shaped.texture_override = label_shapes[i];
+            warm_one(shaped, blend);
+        }
+    };
     auto warm_world = [&](RenderWorld& from) {
         gl::Frustum frustum(vs.proj * vs.view);
         collect(from, *cam, vs, frustum, true);
@@ -97,6 +113,11 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
     warm_world(world);
     if (samples) warm_world(*samples);
     lists.clear();
+    for (TextureId id : label_shapes)
+        if (auto it = textures.find(id); id && it != textures.end()) {
+            glDeleteTextures(1, &it->second.id);
+            textures.erase(it);
+        }
 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

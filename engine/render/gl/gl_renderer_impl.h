@@ -160,6 +160,10 @@ struct GlRenderer::Impl {
         float shadow_distance = 0.0f;  // from the camera; farther pixels are lit
         std::vector<const OmniLightItem*> omnis;
         std::vector<const DecalItem*> decals;
+        // The layers every paint decal of the world may reach, and those with emission, hidden ones
+        // too: a blob shadow hidden while its car is out must not change the shader of the surfaces under
+        // it (all cars out at once would have every one of them meet a new variant in play).
+        uint32_t paint_layers = 0, emissive_paint_layers = 0;
         uint32_t cull_mask = ALL_LAYERS;
     };
 
@@ -223,6 +227,8 @@ struct GlRenderer::Impl {
     // compiles its code for the state it is drawn with.
     void prewarm(RenderWorld& world, RenderWorld* samples);
     TextureId label_texture(const LabelItem& l, int* w, int* h);
+    // A picture sampled as a label's is, registered in `textures`; the caller frees it.
+    TextureId add_label_picture(int w, int h, const uint8_t* rgba);
 
     // Shadow pass.
     void render_shadow(const std::vector<DrawEntry>& casters, ViewState& vs, const CameraItem& cam,

@@ -115,17 +115,14 @@ gl::DecalSet GlRenderer::Impl::select_decals(const DrawEntry& e, const ViewState
     gl::DecalSet set;
     if (e.material->shading != ShadingMode::Lit) return set;
     int reaching = 0, glows = 0;
-    bool reached = false, paint_may = false, emissive_paint = false;
+    bool reached = false;
+    const bool paint_may = (vs.paint_layers & e.layers) != 0;
+    const bool emissive_paint = (vs.emissive_paint_layers & e.layers) != 0;
     for (const DecalItem* d : vs.decals) {
         // A decal paints only surfaces whose layers are in its mask, and only those its box reaches.
         if ((d->cull_mask & e.layers) == 0) continue;
         const bool glow = gl::is_glow_decal(*d);
-        if (glow) {
-            ++glows;
-        } else {
-            paint_may = true;
-            if (d->emission_texture != 0) emissive_paint = true;
-        }
+        if (glow) ++glows;
         if (!anywhere && !e.particles) {
             // Boxes, not spheres: a wide floor's sphere reaches a decal lying on a table far above it,
             // and every pixel of a surface pays for each decal it is given.
@@ -384,8 +381,13 @@ void GlRenderer::Impl::begin_view(RenderWorld& world, const CameraItem& cam, flo
         }
     for (auto* o : world.omni_lights.items)
         if (o->visible && o->energy > 0.0f) vs.omnis.push_back(o);
-    for (auto* d : world.decals.items)
-        if (d->visible && (d->layers & cam.cull_mask)) vs.decals.push_back(d);
+    for (auto* d : world.decals.items) {
+        if ((d->layers & cam.cull_mask) == 0) continue;
+        if (d->visible) vs.decals.push_back(d);
+        if (gl::is_glow_decal(*d)) continue;
+        vs.paint_layers |= d->cull_mask;
+        if (d->emission_texture != 0) vs.emissive_paint_layers |= d->cull_mask;
+    }
 }
 
 void GlRenderer::Impl::render_view(RenderWorld& world, ViewTargets& t, int out_w, int out_h, GLuint out_fbo,

@@ -117,6 +117,25 @@ void BombMode::take_bomb_away() {
     bomb_->hide();
 }
 
+std::shared_ptr<eng::Material> BombMode::flash_material() {
+    auto m = mat(eng::Color(1.0f, 0.85f, 0.4f, 0.8f), true);
+    m->transparency = eng::Transparency::AlphaBlend;
+    return m;
+}
+
+void BombMode::light_up(eng::OmniLight3D& light) {
+    light.set_color(eng::Color::hex(0xffb347));
+    light.set_energy(6.0f);
+    light.set_range(9.0f);
+}
+
+void BombMode::add_look_samples(eng::Node& root) const {
+    root.add<BombModel>();
+    root.add<eng::MeshInstance3D>("Flash", eng::make_mesh(eng::sphere_mesh(1.0f, 16, 8)), flash_material())
+        ->set_cast_shadows(false);
+    light_up(*root.add<eng::OmniLight3D>("BlastLight"));
+}
+
 void BombMode::explode() {
     Car* victim = holder;
     if (!victim) return;
@@ -128,16 +147,13 @@ void BombMode::explode() {
     burst(blast, eng::Color::hex(0xffe14a), 40, 7.0, 0.25);
     burst(blast, eng::Color::hex(0x3a3a3a), 30, 4.0, 0.45);
 
-    auto flash_mat = mat(eng::Color(1.0f, 0.85f, 0.4f, 0.8f), true);
-    flash_mat->transparency = eng::Transparency::AlphaBlend;
+    auto flash_mat = flash_material();
     auto* flash = add<eng::MeshInstance3D>("Flash", eng::make_mesh(eng::sphere_mesh(1.0f, 16, 8)), flash_mat);
     flash->set_cast_shadows(false);
     flash->set_position(blast);
     flash->set_scale(eng::Vec3(0.3f));
     auto* light = add<eng::OmniLight3D>("BlastLight");
-    light->set_color(eng::Color::hex(0xffb347));
-    light->set_energy(6.0f);
-    light->set_range(9.0f);
+    light_up(*light);
     light->set_position(at + eng::Vec3(0, 1.5f, 0));
     if (tree()) {
         eng::Tween& grow = tree()->create_tween(flash);

@@ -3,10 +3,16 @@
 // table wins the round; round wins make up the match as in the free-for-all.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "game/match/modes/bomb_orders.h"
 #include "game/match/modes/mode_base.h"
+
+namespace eng {
+class OmniLight3D;
+struct Material;
+}  // namespace eng
 
 namespace pf {
 
@@ -22,6 +28,8 @@ class BombMode : public ModeBase {
     void on_go() override;
     void on_car_eliminated(Car* car) override;
     bool handles_sudden_death() const override { return true; }
+    // The bomb (hidden until "GO!"), and the flash and light of its blast.
+    void add_look_samples(eng::Node& root) const override;
 
     Car* holder = nullptr;
     double fuse_total = bomb::FUSE_START;
@@ -45,6 +53,8 @@ class BombMode : public ModeBase {
     void _process(double dt) override;
 
   private:
+    static std::shared_ptr<eng::Material> flash_material();
+    static void light_up(eng::OmniLight3D& light);
     void take_bomb_away();
     BombModel* bomb_ = nullptr;
     double flee_timer_ = 0.0;

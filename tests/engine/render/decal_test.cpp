@@ -129,6 +129,46 @@ TEST_F(GlTest, LightDecalLeavesEveryPaintSlotToPaintDecals) {
     renderer->destroy_texture(white_tex);
 }
 
+// A car's blob shadow hides while the car is out, and with every car out no paint decal shows at all.
+// The floor under the table's light keeps its shader through that (a new one would be built in play),
+// and the hidden decal paints nothing.
+TEST_F(GlTest, HidingEveryPaintDecalKeepsTheSurfaceShader) {
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    const TextureId white_tex = renderer->create_texture({4, 4, 4, white.data()});
+    ASSERT_NE(white_tex, 0u);
+    FlatWorld flat({0, 8, 0.01f}, {0, 0, 0}, 60.0f);
+    RenderWorld& world = flat.world;
+    auto grey = white_material();
+    grey->albedo = Color(0.3f, 0.3f, 0.3f);
+    MeshItem floor;
+    floor.mesh = make_box_mesh(Vec3(10, 0.2f, 10));
+    floor.material_override = grey;
+    floor.transform.origin = Vec3(0, -0.1f, 0);
+    world.meshes.add(&floor);
+    DecalItem glow;
+    glow.size = Vec3(12, 2, 12);
+    glow.emission_texture = white_tex;
+    glow.albedo_mix = 0.0f;
+    glow.emission_energy = 0.15f;
+    world.decals.add(&glow);
+    DecalItem paint = blue_decal(Vec3(1.5f, 2, 1.5f));
+    world.decals.add(&paint);
+    const Vec2 under = flat.cam.project({0, 0, 0}, Vec2(W, H));
+    auto blue_under = [&](const std::vector<uint8_t>& px) {
+        Color p = pixel(px, int(under.x), int(under.y));
+        return p.b - p.r > 0.3f;
+    };
+    ASSERT_TRUE(blue_under(frame(world)));
+    const int built = renderer->programs_built();
+    paint.visible = false;
+    EXPECT_FALSE(blue_under(frame(world))) << "a hidden decal paints";
+    EXPECT_EQ(renderer->programs_built(), built) << "hiding the last paint decal changed the floor's shader";
+    paint.visible = true;
+    EXPECT_TRUE(blue_under(frame(world)));
+    EXPECT_EQ(renderer->programs_built(), built);
+    renderer->destroy_texture(white_tex);
+}
+
 // One mesh, two tiles: one under a decal, one far off. The far tile is drawn by the shader without decals
 // (every pixel of a room merged into one mesh would otherwise pay for the decals on the table), and the near
 // one still shows the decal. Counted against the same mesh with both tiles under the decal, which needs

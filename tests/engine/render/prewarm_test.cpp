@@ -9,9 +9,9 @@ namespace eng::test {
 namespace {
 
 // A lit box in the sun's shadow with, out of its reach, a decal, a light and an unlit one, an emitter with
-// no particle yet; a rim-lit material waits among the samples. Each case changes the world the way play
-// does. Without a prewarm the change meets a shader variant not built yet (so the case is real); after
-// one, drawing the changed world builds nothing.
+// no particle yet; a rim-lit material (and, in one case, a light) waits among the samples. Each case
+// changes the world the way play does. Without a prewarm the change meets a shader variant not built yet
+// (so the case is real); after one, drawing the changed world builds nothing.
 struct PrewarmScene {
     RenderWorld world, samples;
     CameraItem cam = camera_looking({0, 6, 6}, {0, 0, 0}, 60.0f);
@@ -19,7 +19,7 @@ struct PrewarmScene {
     DirectionalLightItem sun;
     MeshItem box, late, sample;
     DecalItem decal, glow;
-    OmniLightItem lamp, blast;
+    OmniLightItem lamp, blast, flare, flare_sample;
     ParticlesItem sparks;
 
     PrewarmScene() {
@@ -49,6 +49,11 @@ struct PrewarmScene {
         blast.transform.origin = Vec3(0, 2, 0);
         blast.energy = 0.0f;
         world.omni_lights.add(&blast);
+        // A light that only play brings (a blast's), and its like among the samples.
+        flare.transform.origin = Vec3(0, 2, 0);
+        flare.range = 4.0f;
+        flare.energy = 6.0f;
+        flare_sample = flare;
         auto unlit = std::make_shared<Material>();
         unlit->shading = ShadingMode::Unshaded;
         unlit->transparency = Transparency::AlphaBlend;
@@ -94,6 +99,12 @@ TEST_F(GlTest, PrewarmBuildsEveryVariantPlayCanMeet) {
          [](PrewarmScene& s) { s.world.omni_lights.remove(&s.lamp); }},
         {"an emitter shows its first particles", [](PrewarmScene& s) { s.sparks.particles.resize(3); }},
         {"a kind from the samples joins", [](PrewarmScene& s) { s.world.meshes.add(&s.late); }},
+        {"a light the samples hold comes in play", [](PrewarmScene& s) { s.world.omni_lights.add(&s.flare); },
+         [](PrewarmScene& s) {
+             s.world.omni_lights.remove(&s.lamp);
+             s.world.omni_lights.remove(&s.blast);
+             s.samples.omni_lights.add(&s.flare_sample);
+         }},
         {"the decal and the light both reach it",
          [](PrewarmScene& s) {
              s.decal.transform.origin = Vec3(0, 1, 0);

@@ -1,6 +1,8 @@
 // Every table's round builds its shader variants while it loads: eight seconds of play (the countdown, the
 // cars under way, skids, the first pickups) then draw without building one more; a quality picked during
-// the round builds its own at once. Skips without GL.
+// the round builds its own at once. So does what play brings later: every power-up on every car (the
+// shield's bubble under the pool and workbench lamps), the hot potato's bomb, its timer and its blast with
+// its light. Skips without GL.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,23 +17,58 @@
 #include "engine/scene/scene_tree.h"
 #include "game/core/catalog.h"
 #include "game/core/game.h"
+#include "game/core/powerup_kinds.h"
 #include "game/core/scratch_platform.h"
+#include "game/match/arena.h"
+#include "game/match/car.h"
 #include "game/match/hud.h"
 #include "game/match/match_render.h"
+#include "game/match/modes/bomb_mode.h"
 #include "game/match/quick_match.h"
 
 namespace pf::test {
 namespace {
 
+// What happens a second after "GO!".
+enum class InPlay { Nothing, EveryPowerup, BombBlast };
+
 struct TableQuality {
     int table;
     int quality;
     int picked_in_play = -1;  // a quality picked a second into the round, as in the pause menu
+    InPlay in_play = InPlay::Nothing;
 };
+
+const char* in_play_name(InPlay e) {
+    switch (e) {
+        case InPlay::EveryPowerup:
+            return "every_powerup";
+        case InPlay::BombBlast:
+            return "bomb_blast";
+        case InPlay::Nothing:
+            break;
+    }
+    return "";
+}
 
 void PrintTo(const TableQuality& p, std::ostream* os) {
     *os << table_at(p.table).id << " at quality " << p.quality;
     if (p.picked_in_play >= 0) *os << " then " << p.picked_in_play;
+    if (p.in_play != InPlay::Nothing) *os << ", " << in_play_name(p.in_play);
+}
+
+void happen(InPlay what, eng::SceneTree& tree) {
+    auto* arena = dynamic_cast<Arena*>(tree.current_screen());
+    ASSERT_NE(arena, nullptr);
+    if (what == InPlay::EveryPowerup) {
+        for (Car* car : arena->cars)
+            for (const PowerupInfo& p : POWERUPS) car->apply_powerup(std::string(p.id));
+    } else if (what == InPlay::BombBlast) {
+        auto* bomb = dynamic_cast<BombMode*>(arena->mode_ctrl);
+        ASSERT_NE(bomb, nullptr);
+        ASSERT_NE(bomb->holder, nullptr) << "no bomb handed out at GO";
+        bomb->explode();
+    }
 }
 
 class MatchPrewarm : public ::testing::TestWithParam<TableQuality> {};
@@ -70,7 +107,10 @@ TEST_P(MatchPrewarm, PlayBuildsNoShaderAfterTheFirstFrame) {
     game->apply_settings();
     game->seed_random(77);
     game->setup().selected_table = GetParam().table;
-    start_quick_match(*game, renderer.get());
+    if (GetParam().in_play == InPlay::BombBlast)
+        start_mode_match(*game, "bomb", renderer.get());
+    else
+        start_quick_match(*game, renderer.get());
     auto frame = [&] {
         renderer->begin_frame({cfg.width, cfg.height});
         renderer->render_world(tree.ext<eng::RenderWorld>());
@@ -89,6 +129,7 @@ TEST_P(MatchPrewarm, PlayBuildsNoShaderAfterTheFirstFrame) {
             loaded = renderer->programs_built();
             continue;
         }
+        if (i == 5 * 60 && GetParam().in_play != InPlay::Nothing) happen(GetParam().in_play, tree);
         tree.advance(1.0 / 60);
         // Every other frame is drawn: what one frame meets, the next still shows.
         if (i % 2 == 0) frame();
@@ -101,6 +142,9 @@ std::vector<TableQuality> every_table() {
     for (int t = 0; t < int(TABLES.size()); ++t) out.push_back({t, 3});
     out.push_back({0, 1});  // the default quality filters shadows with other taps and has no sunbeams
     out.push_back({0, 3, 1});
+    out.push_back({2, 3, -1, InPlay::EveryPowerup});
+    out.push_back({4, 3, -1, InPlay::EveryPowerup});
+    out.push_back({0, 3, -1, InPlay::BombBlast});
     return out;
 }
 
@@ -110,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(EveryTable, MatchPrewarm, ::testing::ValuesIn(every_tab
                                                 std::to_string(info.param.quality);
                              if (info.param.picked_in_play >= 0)
                                  name += "_then" + std::to_string(info.param.picked_in_play);
+                             if (info.param.in_play != InPlay::Nothing)
+                                 name += std::string("_") + in_play_name(info.param.in_play);
                              return name;
                          });
 
