@@ -42,6 +42,28 @@ DecalItem blue_decal(Vec3 size) {
     return decal;
 }
 
+// A grey floor 10 x 10 round the origin, its top at height 0.
+MeshItem grey_floor() {
+    auto grey = white_material();
+    grey->albedo = Color(0.3f, 0.3f, 0.3f);
+    MeshItem floor;
+    floor.mesh = make_box_mesh(Vec3(10, 0.2f, 10));
+    floor.material_override = grey;
+    floor.transform.origin = Vec3(0, -0.1f, 0);
+    return floor;
+}
+
+// A light decal (emission only, as a table's lamp glow) over all of grey_floor, its light `picture`.
+DecalItem floor_glow(TextureId picture) {
+    DecalItem glow;
+    glow.size = Vec3(12, 2, 12);
+    glow.emission_texture = picture;
+    glow.albedo_mix = 0.0f;
+    glow.emission_energy = 0.15f;
+    glow.upper_fade = glow.lower_fade = 0.0f;
+    return glow;
+}
+
 // Two floor tiles side by side on different layers, one decal box over both: it paints only the tiles
 // whose layer is in its mask.
 TEST_F(GlTest, DecalShowsOnlyOnLayersInItsMask) {
@@ -91,19 +113,9 @@ TEST_F(GlTest, LightDecalLeavesEveryPaintSlotToPaintDecals) {
         FlatWorld flat({0, 12, 0.01f}, {0, 0, 0}, 60.0f);
         RenderWorld& world = flat.world;
         const CameraItem& cam = flat.cam;
-        auto grey = white_material();
-        grey->albedo = Color(0.3f, 0.3f, 0.3f);
-        MeshItem floor;
-        floor.mesh = make_box_mesh(Vec3(10, 0.2f, 10));
-        floor.material_override = grey;
-        floor.transform.origin = Vec3(0, -0.1f, 0);
+        MeshItem floor = grey_floor();
         world.meshes.add(&floor);
-        DecalItem glow;
-        glow.size = Vec3(12, 2, 12);
-        glow.emission_texture = white_tex;
-        glow.albedo_mix = 0.0f;
-        glow.emission_energy = 0.15f;
-        glow.upper_fade = glow.lower_fade = 0.0f;
+        DecalItem glow = floor_glow(white_tex);
         if (with_glow) world.decals.add(&glow);  // first, as a table's light comes before the cars
         DecalItem paint[4];
         for (int i = 0; i < 4; ++i) {
@@ -138,18 +150,9 @@ TEST_F(GlTest, HidingEveryPaintDecalKeepsTheSurfaceShader) {
     ASSERT_NE(white_tex, 0u);
     FlatWorld flat({0, 8, 0.01f}, {0, 0, 0}, 60.0f);
     RenderWorld& world = flat.world;
-    auto grey = white_material();
-    grey->albedo = Color(0.3f, 0.3f, 0.3f);
-    MeshItem floor;
-    floor.mesh = make_box_mesh(Vec3(10, 0.2f, 10));
-    floor.material_override = grey;
-    floor.transform.origin = Vec3(0, -0.1f, 0);
+    MeshItem floor = grey_floor();
     world.meshes.add(&floor);
-    DecalItem glow;
-    glow.size = Vec3(12, 2, 12);
-    glow.emission_texture = white_tex;
-    glow.albedo_mix = 0.0f;
-    glow.emission_energy = 0.15f;
+    DecalItem glow = floor_glow(white_tex);
     world.decals.add(&glow);
     DecalItem paint = blue_decal(Vec3(1.5f, 2, 1.5f));
     world.decals.add(&paint);
