@@ -89,10 +89,7 @@ void GlRenderer::update_texture(TextureId id, int x, int y, const TexturePixels&
 }
 
 void GlRenderer::destroy_texture(TextureId id) {
-    auto it = impl_->textures.find(id);
-    if (it == impl_->textures.end() || !it->second.owned) return;
-    glDeleteTextures(1, &it->second.id);
-    impl_->textures.erase(it);
+    impl_->drop_texture(id);
 }
 
 FrameSize GlRenderer::texture_size(TextureId id) const {

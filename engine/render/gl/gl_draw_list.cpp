@@ -112,4 +112,11 @@ TextureId GlRenderer::Impl::add_label_picture(int w, int h, const uint8_t* rgba)
     return tid;
 }
 
+void GlRenderer::Impl::drop_texture(TextureId id) {
+    auto it = textures.find(id);
+    if (it == textures.end() || !it->second.owned) return;
+    glDeleteTextures(1, &it->second.id);
+    textures.erase(it);
+}
+
 }  // namespace eng

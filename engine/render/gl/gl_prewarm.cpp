@@ -113,11 +113,7 @@ void GlRenderer::Impl::prewarm(RenderWorld& world, RenderWorld* samples) {
     warm_world(world);
     if (samples) warm_world(*samples);
     lists.clear();
-    for (TextureId id : label_shapes)
-        if (auto it = textures.find(id); id && it != textures.end()) {
-            glDeleteTextures(1, &it->second.id);
-            textures.erase(it);
-        }
+    for (TextureId id : label_shapes) drop_texture(id);
 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

@@ -227,8 +227,10 @@ struct GlRenderer::Impl {
     // compiles its code for the state it is drawn with.
     void prewarm(RenderWorld& world, RenderWorld* samples);
     TextureId label_texture(const LabelItem& l, int* w, int* h);
-    // A picture sampled as a label's is, registered in `textures`; the caller frees it.
+    // A picture sampled as a label's is, registered in `textures`; the caller frees it (drop_texture).
     TextureId add_label_picture(int w, int h, const uint8_t* rgba);
+    // Frees a texture this renderer owns and forgets its id; others' and unknown ids are left alone.
+    void drop_texture(TextureId id);
 
     // Shadow pass.
     void render_shadow(const std::vector<DrawEntry>& casters, ViewState& vs, const CameraItem& cam,
